@@ -1,0 +1,103 @@
+# Build helpers shared by every folder of the suite.
+
+set(ZEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(ZEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ZEL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# zel_library(NAME SOURCES ... [DEPS ...]) — one static library of a core folder.
+# Headers are included by folder: #include "core/program_file.h".
+function(zel_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/_generated)
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# zel_gtest(NAME LABEL label SOURCES ... [DEPS ...] [SERIAL]) — a GoogleTest suite run by CTest.
+# LABEL core marks suites without Qt; ./test runs those again under the sanitizers.
+# SERIAL keeps a timing-sensitive suite (serial line, simulator) from running beside others.
+function(zel_gtest name)
+  cmake_parse_arguments(A "SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
+  target_compile_definitions(${name} PRIVATE
+    ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEL_INSTALL_DIR="${ZEL_INSTALL_DIR}")
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(props LABELS "${A_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(A_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+endfunction()
+
+# zel_qtest(NAME SOURCES ... [DEPS ...]) — a Qt Test suite for pages, run offscreen.
+function(zel_qtest name)
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEL_INSTALL_DIR="${ZEL_INSTALL_DIR}")
+  target_link_libraries(${name} PRIVATE ${A_DEPS} Qt6::Test Qt6::Widgets)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(A_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+# zel_fuzz(NAME SOURCES ... [DEPS ...] [RUNS n]) — a libFuzzer target (clang builds with ZEL_FUZZ only).
+# The short bounded run is a CTest case labelled "fuzz"; longer runs are started by hand.
+function(zel_fuzz name)
+  cmake_parse_arguments(A "" "RUNS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ZEL_FUZZ)
+    return()
+  endif()
+  if(NOT A_RUNS)
+    set(A_RUNS 20000)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fuzz)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_test(NAME ${name} COMMAND ${name} -runs=${A_RUNS} -max_total_time=20 -rss_limit_mb=1024)
+  set_tests_properties(${name} PROPERTIES LABELS "core;fuzz")
+endfunction()
+
+# zel_bench(NAME SOURCES ... [DEPS ...]) — a Google Benchmark program, built, never run by ./test.
+function(zel_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(ZEL_SANITIZE OR NOT ZEL_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
+
+# zel_program(NAME [DIR subdir] SOURCES ... [DEPS ...]) — a shipped executable of the installation,
+# carrying the suite's version in its ELF note.
+function(zel_program name)
+  cmake_parse_arguments(A "" "DIR" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${ZEL_VERSION_NOTE_SOURCE})
+  if(A_DIR)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZEL_INSTALL_DIR}/${A_DIR})
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+endfunction()

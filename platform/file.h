@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file reads and crash-safe writes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+enum class ReadResult { kOk, kCannotOpen, kTooLarge };
+
+// Reads a whole file; files above max_bytes are refused without reading them.
+ReadResult ReadFileBytes(const std::string& path, std::vector<uint8_t>& out,
+                         size_t max_bytes = size_t(256) << 20);
+ReadResult ReadFileText(const std::string& path, std::string& out, size_t max_bytes = size_t(64) << 20);
+
+// Writes a temporary file beside `path`, flushes it and renames it over `path`, so a crash or a full
+// disk never leaves half a file. Keeps the permission bits of a file it replaces.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+inline bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return WriteFileAtomic(path, bytes.data(), bytes.size());
+}
+inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
+  return WriteFileAtomic(path, text.data(), text.size());
+}
+
+bool RemoveFile(const std::string& path);
+bool CopyFile(const std::string& from, const std::string& to);
+
+}  // namespace zel

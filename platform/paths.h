@@ -1,0 +1,29 @@
+#pragma once
+// The installation folder and the paths formed from it. Every file the suite uses is the
+// installation folder followed by a relative path; nothing uses the current directory.
+#include <string>
+
+namespace zel {
+
+// The folder of the running executable (from /proc/self/exe), unless SetInstallFolder chose another
+// before first use (tests, `zelc --home`).
+const std::string& InstallFolder();
+void SetInstallFolder(const std::string& folder);
+
+// InstallFolder() + relative path. Relative paths may be written with "\" as the suite's files name
+// them ("\data\sd8.isd"); they become "/".
+std::string InstallPath(const std::string& relative);
+
+// Joins a folder and a name with one "/".
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Creates one folder level; true when it was created.
+bool MakeFolder(const std::string& path);
+
+// A name given by a user or a file for something inside a working folder (a program, a package):
+// refused when it could leave that folder or name something else ("/", "\", ".", "..", NUL, empty).
+bool IsSafeFileName(const std::string& name);
+
+}  // namespace zel
