@@ -13,9 +13,40 @@ struct BuildMessageJob {
   std::string caller;           // program whose instruction reached it ("" for slot and special programs)
   int32_t caller_kind = 0;      // 0 for slot and special programs, else the reaching instruction's type
   int32_t caller_line = 0;      // line of that instruction in the caller
-  int32_t current_index = 0;    // index of the instruction being encoded when the message was sent
+  int32_t current_index = 0;    // line being encoded when the message was sent
   std::string temp_program;     // newest temporary program made for an extension instruction (12)
   uint16_t target_model = 0;    // model code the build is for (103)
+};
+
+// Codes the instruction encoder sends (texts in BuildMessageText).
+enum EncoderMessageCode : int {
+  kMsgProgramCannotOpen = 1,        // two forms, by caller_kind
+  kMsgProgramBadVersion = 2,        // two forms
+  kMsgSubThreadInterpolates = 4,    // two forms: program = the sub-thread program, caller = its caller
+  kMsgLoopStartNotBefore = 5,       // two forms; current_index = the loop's line
+  kMsgCompiling = 6,
+  kMsgExtDataFileMissing = 7,       // current_index = the extension line (7..11)
+  kMsgExtLibraryMismatch = 8,       // also when no extension library can expand the code
+  kMsgExtParseError = 9,
+  kMsgExtUnsupported = 10,
+  kMsgExtNotFound = 11,
+  kMsgExtTempProgram = 12,          // temp_program = the temporary program made
+  kMsgNothingToBuild = 100,
+  kMsgImageTooLarge = 101,
+  kMsgImageWriteFailed = 102,
+  kMsgWrongModel = 103,             // program, target_model
+  kMsgThreadsShareAxis = 104,
+  kMsgTooManyAxes = 105,
+  kMsgTooManyControlChanges = 107,  // a warning; the build goes on
+  // Limits of the encoder itself. Suggested texts:
+  // 108 "程序文件\"%s\"的行数超过65536行。" (program)
+  // 109 "程序文件\"%s\"编译生成的代码超过3M。" (program)
+  // 110 "程序文件\"%s\"的第%d行指令数据错误。" (program, current_index + 1)
+  // 111 "程序和变量初始值太多，程序表超出范围。" (none)
+  kMsgTooManyLines = 108,
+  kMsgProgramCodeTooLarge = 109,
+  kMsgBadInstructionData = 110,
+  kMsgProgramTableTooLarge = 111,
 };
 
 // Receives build messages synchronously, in the order they are sent. `job` is null for messages that
