@@ -1,0 +1,188 @@
+#pragma once
+// The catalogues delivered with an installation (controller models "\data\sd8.isd", controller
+// registers "\data\sd6.isd", follow targets "\data\sd5.isd", page-menu counts "\data\zelCtr.ini"), the
+// access profiles with their page passwords ("\data\sd7.isd") and the per-installation record that
+// guards those passwords (file-backed registry store).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+// ---- controller models (sd8.isd)
+
+struct ControllerModel {
+  uint32_t code = 0;
+  int16_t axes = 0;
+  int16_t inputs = 0;
+  int16_t outputs = 0;
+  int16_t analogInputs = 0;
+  int16_t analogOutputs = 0;
+  int16_t pwmOutputs = 0;
+};
+
+struct ModelSeries {
+  std::string name;
+  std::vector<ControllerModel> models;
+};
+
+// Stored counts are cut to these, so a damaged count never makes the loader loop or allocate without end.
+constexpr int kMaxModelSeries = 256;
+constexpr int kMaxModelsPerSeries = 1024;
+
+class ModelCatalogue {
+ public:
+  // Reads the catalogue; false (and an empty catalogue) when TYPEINFO lists no series.
+  bool Load(const std::string& path);
+
+  const std::vector<ModelSeries>& Series() const { return series_; }
+  std::string SeriesName(int index) const;  // "" out of range
+  // The model of a code, nullptr when the catalogue does not list it.
+  const ControllerModel* Find(uint32_t code) const;
+  // Counts of a code, 0 for a code not in the catalogue.
+  int Axes(uint32_t code) const;
+  int Inputs(uint32_t code) const;
+  int Outputs(uint32_t code) const;
+  int AnalogInputs(uint32_t code) const;
+  int AnalogOutputs(uint32_t code) const;
+  int PwmOutputs(uint32_t code) const;
+
+ private:
+  const ControllerModel& Lookup(uint32_t code) const;
+  std::vector<ModelSeries> series_;
+  mutable uint32_t cached_code_ = 0;
+  mutable ControllerModel cached_{};
+  mutable bool cache_valid_ = false;
+};
+
+// "zEL%04X": the name the user sees; "ZEL%04X": the model's section in sd8.isd.
+std::string ModelDisplayName(uint32_t code);
+std::string ModelSectionName(uint32_t code);
+
+// ---- controller registers (sd6.isd)
+
+struct RegisterInfo {
+  int32_t bit = 0;
+  int32_t addr = 0;
+  int32_t isG = 1;     // 1 global register, 0 per-axis register
+  double fac = 0.0;    // the user's value is multiplied by it before it is sent
+  std::string name;    // at most 63 characters
+  std::string tip;     // at most 127 characters
+};
+constexpr int kMaxRegisterEntries = 4096;
+
+class RegisterCatalogue {
+ public:
+  // Only format version 1 is read; any other leaves the catalogue empty. Returns whether it holds entries.
+  bool Load(const std::string& path);
+  const std::vector<RegisterInfo>& Entries() const { return entries_; }
+  // The entry of an identifier (its position); nullptr when the catalogue has no such entry.
+  const RegisterInfo* Find(int id) const;
+
+ private:
+  std::vector<RegisterInfo> entries_;
+};
+
+// ---- follow targets (sd5.isd)
+
+struct FollowTarget {
+  int32_t addr = 0;
+  int32_t isG = 1;
+  int32_t flag = 0;             // how the follow encoders scale the value: 0, 1 or 3
+  std::vector<uint16_t> reg;    // the extra register numbers (regNum of them)
+  std::string name;             // at most 63 characters
+  std::string tip;              // at most 127 characters
+};
+constexpr int kMaxFollowTargets = 1024;
+constexpr int kMaxFollowRegisters = 256;
+
+struct FollowTargets {
+  std::vector<FollowTarget> analogInput;   // ADfollowInfo / AD_ID_%d
+  std::vector<FollowTarget> analogOutput;  // DAfollowInfo / DA_ID_%d
+  std::vector<FollowTarget> pwm;           // PWMfollowInfo / PWM_ID_%d
+};
+bool LoadFollowTargets(const std::string& path, FollowTargets& targets);
+
+// ---- page-menu counts (zelCtr.ini, section ITEMMENU)
+
+// Added to the number of sub-page buttons of each menu item; only 0 or negative (diagnosis up to 1).
+struct MenuOptions {
+  int32_t factor = 0;
+  int32_t hand = 0;
+  int32_t monitor = 0;
+  int32_t prog = 0;
+  int32_t system = 0;
+};
+bool LoadMenuOptions(const std::string& path, MenuOptions& options);
+
+// ---- installation record (file-backed registry store)
+
+constexpr uint32_t kDefaultInstallationOffset = 5;  // the installation rotation
+constexpr uint32_t kDefaultProfileOffset = 3;       // the profile rotation
+
+struct InstallationRecord {
+  uint32_t index = 0;   // this installation's n of AppDir%d / PInfo%d
+  uint32_t mask = 0xFFFFFFFFu;
+  uint32_t offset = kDefaultInstallationOffset;
+  std::array<uint32_t, 4> pef{};  // first stored code unit of info0..info3
+  bool changed = false;           // set when a password change altered it; cleared by a save
+};
+// Finds or registers `install_folder` under SOFTWARE\Kelvane\Param and reads its PInfo%d key. A store
+// that cannot be opened leaves the defaults (index 0) and nothing is written.
+bool LoadInstallationRecord(const std::string& install_folder, InstallationRecord& record);
+// Writes Mask, Offset and Pef0..Pef3 when the record changed.
+bool SaveInstallationRecord(InstallationRecord& record);
+
+// ---- access profiles (sd7.isd)
+
+constexpr int kPasswordSlots = 4;        // info0 system, info1 factory, info2 program editing, info3 spare
+constexpr int kStoredPasswordUnits = 9;  // code units kept of a stored password
+constexpr int kMaxAccessProfiles = 256;
+
+// Permission bits of `mk`.
+constexpr int32_t kMayOpenSystem = 1, kMayOpenFactory = 2, kMayOpenProgram = 4;
+
+struct AccessProfile {
+  int32_t mk = -1;
+  int32_t offset = int32_t(kDefaultProfileOffset);
+  std::array<std::u16string, kPasswordSlots> info;  // scrambled code units; empty = no password
+};
+
+struct AccessProfiles {
+  int32_t id = 0;  // the active profile
+  std::vector<AccessProfile> profiles{AccessProfile{}};
+};
+
+// Result of LoadAccessProfiles: 0 all agree, else the first password slot (1..3) that disagrees.
+enum class ProfileCheck { kOk = 0, kSystemMismatch = 1, kFactoryMismatch = 2, kProgramMismatch = 3 };
+
+ProfileCheck LoadAccessProfiles(const std::string& path, const InstallationRecord& record,
+                                AccessProfiles& profiles);
+// Writes sd7.isd (short header B), then the installation record if it changed.
+bool SaveAccessProfiles(const std::string& path, const AccessProfiles& profiles, InstallationRecord& record);
+// A copy of the active profile (a default profile when the stored ID names none).
+AccessProfile GetActiveProfile(const AccessProfiles& profiles);
+void SetActiveProfile(AccessProfiles& profiles, const AccessProfile& profile);
+
+// Password texts: four hexadecimal digits per code unit, least significant digit first.
+std::string EncodePasswordText(const std::u16string& units);
+std::u16string DecodePasswordText(const std::string& text);
+
+// Scrambles a typed password (at most 10 code units) with the rotation (profile + optionally the
+// installation offset) mod 16, 0 taken as 1: each code unit rotated right within 16 bits.
+std::u16string PasswordScramble(const std::u16string& typed, int32_t profile_offset, bool with_installation,
+                                uint32_t installation_offset);
+// Compares a scrambled typed password with a stored one over at most 8 code units.
+bool PasswordMatches(const std::u16string& scrambled_typed, const std::u16string& stored);
+
+// ---- process-wide images
+
+ModelCatalogue& GlobalModelCatalogue();
+RegisterCatalogue& GlobalRegisterCatalogue();
+FollowTargets& GlobalFollowTargets();
+MenuOptions& GlobalMenuOptions();
+AccessProfiles& GlobalAccessProfiles();
+InstallationRecord& GlobalInstallationRecord();
+
+}  // namespace zel

@@ -1,0 +1,112 @@
+#pragma once
+// The system settings ("\data\sd2.isd": connection, shown instructions, instruction, port and variable
+// names) and the initial values of global variables ("\data\sd3.isd"), with the naming rules of the
+// instruction, port and alias pages.
+//
+// The instruction-name and port-name tables themselves are the working name tables of the program
+// model (core/name_tables.h); the loader and writers here read and rename their entries.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+constexpr int kShownInstructionCapacity = 256;
+constexpr int kGlobalVariableCount = 1024;
+constexpr int kInstructionNameChars = 30;  // kept by the loader
+constexpr int kPortNameChars = 30;
+constexpr int kVariableAliasChars = 62;
+constexpr int kInstructionRenameChars = 10;  // accepted by the instruction page
+
+struct SystemSettings {
+  // DEVICE
+  uint8_t com = 1;
+  uint8_t baud = 2;      // 0 = 38400, 1 = 57600, 2 = 115200
+  int32_t devID = 1;
+  int32_t devType = 0;   // selected controller model code, 0 = none
+  // CMD: instruction type numbers in display order, ended by the first 0
+  std::array<uint16_t, kShownInstructionCapacity> showID{};
+  // GVAR_NAME: alias of each global variable, empty = none
+  std::array<std::string, kGlobalVariableCount> gvarName;
+
+  SystemSettings();  // connection defaults and the default shown-instruction list
+};
+
+// The default shown-instruction list: every built-in instruction but the empty one, in table order.
+std::array<uint16_t, kShownInstructionCapacity> DefaultShownInstructions();
+
+struct VariableInit {
+  int32_t id = 0;
+  double value = 0.0;
+};
+// At most one entry per global variable is kept: a stored count above 1024 is cut to 1024.
+struct VariableInitList {
+  std::vector<VariableInit> entries;
+};
+
+// Loads all six sections of `path`: DEVICE, CMD and GVAR_NAME into `ss`, the instruction and port names
+// into the working name tables. Always succeeds.
+bool LoadSystemSettings(const std::string& path, SystemSettings& ss);
+// Writers; each creates the file with the system header when missing. DEVICE is overwritten, the others
+// replaced.
+bool SaveDevice(const std::string& path, const SystemSettings& ss);
+bool SaveInstructionNames(const std::string& path, const SystemSettings& ss);
+bool SaveVariableAliases(const std::string& path, const SystemSettings& ss);
+bool SaveInputNames(const std::string& path);
+bool SaveOutputNames(const std::string& path);
+bool SaveAxisSignalNames(const std::string& path);
+// The system backup: system header, then CMD, GVAR_NAME, INPUT_NAME and OUTPUT_NAME.
+bool SaveSystemBackup(const std::string& path, const SystemSettings& ss);
+
+bool LoadVariableInitList(const std::string& path, VariableInitList& list);
+bool SaveVariableInitList(const std::string& path, const VariableInitList& list);
+
+// The process-wide images and their files "\data\sd2.isd" and "\data\sd3.isd".
+SystemSettings& GlobalSystemSettings();
+VariableInitList& GlobalVariableInits();
+std::string SystemSettingsPath();
+std::string VariableInitPath();
+bool LoadSystemSettings();
+bool LoadVariableInitList();
+// n-th initial value of the global list, nothing when n is not below the count.
+std::optional<VariableInit> GetVariableInit(int n);
+
+// Name lookups for the other parts of the editor ("" for an index out of range).
+std::string InstructionDisplayName(int type);
+std::string InputName(int index);
+std::string OutputName(int index);
+std::string AxisSignalName(int index);
+std::string VariableAlias(const SystemSettings& ss, int number);
+
+// Results of the naming pages; MessageText gives the text the page shows (empty for kOk).
+enum class NamingResult {
+  kOk,
+  kNoInstructionSelected,   // "请先选择需要改名的指令！"
+  kNoPortSelected,          // "请先选择需要改名的端口！"
+  kTooLong,                 // "多于%d个字符！" with the page's limit
+  kDuplicateInstruction,    // "此指令名称已存在！"
+  kVariableOutOfRange,      // "全局变量ID超出范围！"
+  kAliasTooLong,            // "输入的别名超过%d个字符！" with 62
+};
+std::string NamingMessage(NamingResult result);
+
+enum class PortKind { kInput, kOutput, kAxisSignal };
+
+// Renames a built-in instruction type (type < 0: no row selected). At most 10 characters; an empty
+// name restores the default; a name another record already has is refused.
+NamingResult RenameInstruction(int type, const std::string& name);
+// Restores the default name of a built-in instruction type.
+NamingResult RestoreInstructionName(int type);
+// Renames a port (index < 0: no row selected). At most 30 characters; empty restores the default.
+NamingResult RenamePort(PortKind kind, int index, const std::string& name);
+NamingResult RestorePortName(PortKind kind, int index);
+// Sets (or, when empty, removes) the alias of a global variable. At most 62 characters.
+NamingResult SetVariableAlias(SystemSettings& ss, int number, const std::string& alias);
+
+// Instruction and port names share one dirty flag, variable aliases another.
+bool& NamesDirtyFlag();
+bool& AliasesDirtyFlag();
+
+}  // namespace zel
