@@ -1,0 +1,33 @@
+#pragma once
+// Texts of the build and download messages, one table shared by the build page, the debug page and the
+// downloader: a worker sends a code (and the job it is about), the page turns it into a line here.
+#include <string>
+
+#include "build/build_message_sink.h"
+
+namespace zel {
+
+// Message codes sent by the build worker and the download worker that are not the encoder's own.
+enum BuildMessageCode : int {
+  kMsgBuildSucceeded = 200,
+  kMsgBuildFailed = 201,
+  kMsgPackageName = 202,    // job->program carries the package name
+  kMsgPackageFolder = 203,
+  kMsgBuildTime = 204,
+  kMsgLastResultText = 310, // the link's last-result text at the time the line is made
+  kMsgIrqProgramInterpolates = 700,   // job->program names the program at fault (700..703)
+  kMsgPowerProgramInterpolates = 701,
+  kMsgEmstopProgramInterpolates = 702,
+  kMsgResetProgramInterpolates = 703,
+};
+
+// The line shown for a message code; empty for a code without text (the page adds no line then).
+// `job` may be null; the names and lines it would give are then empty.
+std::string BuildMessageText(int code, const BuildMessageJob* job);
+
+// Code 310 shows the link's process-wide last-result text. The link registers where to read it
+// (the build library does not depend on the link); until then 310 gives an empty text.
+using LastResultTextProvider = std::string (*)();
+void SetLastResultTextProvider(LastResultTextProvider provider);
+
+}  // namespace zel

@@ -1,0 +1,63 @@
+#include "build/build_selection.h"
+
+#include <mutex>
+
+#include "platform/paths.h"
+#include "settings/profile_file.h"
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kSection = "BIANYI";
+constexpr const char* kPackageKey = "zelExe";
+constexpr size_t kStoredValueMaxChars = 62;
+
+std::mutex g_mutex;
+BuildSelection g_selection;
+
+// "TH%d_%d": thread 0 or 1, position 0..7 within the thread.
+std::string SlotKey(int slot) {
+  return "TH" + std::to_string(slot / kSlotsPerThread) + "_" + std::to_string(slot % kSlotsPerThread);
+}
+
+}  // namespace
+
+BuildSelection CurrentBuildSelection() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_selection;
+}
+
+void SetBuildSelection(const BuildSelection& selection) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_selection = selection;
+}
+
+std::string BuildSelectionPath() { return InstallPath("\\data\\sd4.isd"); }
+
+BuildSelection ReadBuildSelection(const std::string& path) {
+  ProfileFile file(path);
+  BuildSelection selection;
+  selection.package_name = file.ReadString(kSection, kPackageKey, "", kStoredValueMaxChars);
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    selection.slots[size_t(slot)] = file.ReadString(kSection, SlotKey(slot), "", kStoredValueMaxChars);
+  return selection;
+}
+
+bool WriteBuildSelection(const std::string& path, const BuildSelection& selection) {
+  EnsureSettingsFile(path, SettingsHeader::kBuild);
+  ProfileFile file(path);
+  file.DeleteSection(kSection);
+  if (!selection.package_name.empty()) file.WriteValue(kSection, kPackageKey, selection.package_name);
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string& name = selection.slots[size_t(slot)];
+    if (!name.empty()) file.WriteValue(kSection, SlotKey(slot), name);
+  }
+  return file.Save();
+}
+
+void LoadBuildSelection() { SetBuildSelection(ReadBuildSelection(BuildSelectionPath())); }
+
+bool SaveBuildSelection() { return WriteBuildSelection(BuildSelectionPath(), CurrentBuildSelection()); }
+
+}  // namespace zel

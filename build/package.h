@@ -1,0 +1,58 @@
+#pragma once
+// The downloadable package "<inst>/build/NAME.zelExe": one file that joins the parameter file, the
+// system file and the program image of a build, and the readers of those three intermediate files.
+//
+// Layout: 24-byte QVX header (format 12, minor 1, record size 1, record count P + S + B), then
+// i32 model, u32 package version, i32 P, i32 S, i32 B, then the three files whole, in that order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+constexpr int32_t kPackageFormat = 12;
+constexpr int32_t kTempFileFormat = 11;  // _tmp_.cfgp, _tmp_.cfgs and _tmp_.bin
+// Byte 3: firmware major version required; byte 2: lowest firmware minor version accepted.
+constexpr uint32_t kPackageVersion = 0x02031909;
+constexpr size_t kPackageHeaderSize = 44;
+
+// Intermediate build files, in the "tmp" working folder.
+constexpr const char* kParameterFileName = "_tmp_.cfgp";
+constexpr const char* kSystemFileName = "_tmp_.cfgs";
+constexpr const char* kProgramFileName = "_tmp_.bin";
+
+std::string TempFolderPath();                              // <inst>/tmp
+std::string TempFilePath(const char* file_name);           // <inst>/tmp/<file_name>
+std::string PackagePath(const std::string& package_name);  // <inst>/build/<name>.zelExe
+
+// Joins the three intermediate files of "tmp" into the package `package_name` in "build" (created
+// when missing), replacing an existing package atomically. False, and no package written, when a
+// part is missing or too large, the name is not a plain file name, or the file cannot be written.
+bool WritePackage(const std::string& package_name, uint32_t target_model);
+
+enum SplitPackageResult : int {
+  kSplitOk = 0,
+  kSplitCannotOpen = 1,
+  kSplitBadFormat = 2,       // not a package of format 12 (minor < 2), or its sizes do not add up
+  kSplitWrongModel = 3,
+  kSplitNoProgramData = 4,   // record count below 1
+  kSplitVersionMismatch = 5, // against the connected firmware (CurrentLinkState)
+};
+
+// Checks the package at `package_path` (open, header, record count, model, version) and, only when
+// all pass, writes its three parts back into "tmp" as the intermediate files. A part file that
+// cannot be written is skipped. A failing split writes nothing.
+int SplitPackage(const std::string& package_path, uint32_t expected_model);
+
+// The record size × record count bytes after the header of "_tmp_.cfgp" / "_tmp_.cfgs" in `folder`.
+// False when the file is missing, its header is not format 11 with minor below 2, the record count
+// is below 1, or the file is shorter than its header says.
+bool ReadParameterPayload(const std::string& folder, std::vector<uint8_t>& payload);
+bool ReadSystemPayload(const std::string& folder, std::vector<uint8_t>& payload);
+
+// Everything after the 24-byte header of a "_tmp_.bin" file: the program table block and the code
+// of every program. False when the file is missing, its header is not format 11 with minor below 2,
+// the record count is below 1, or the table does not describe the file's contents exactly.
+bool ReadProgramImage(const std::string& path, std::vector<uint8_t>& image);
+
+}  // namespace zel
