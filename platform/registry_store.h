@@ -42,6 +42,7 @@ class RegistryStore {
   };
   void Load();
   bool Store() const;
+  bool Put(const std::string& key, const std::string& name, const Value& value);
 
   std::string path_;
   bool readable_ = false;

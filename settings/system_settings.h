@@ -73,11 +73,8 @@ bool LoadVariableInitList();
 // n-th initial value of the global list, nothing when n is not below the count.
 std::optional<VariableInit> GetVariableInit(int n);
 
-// Name lookups for the other parts of the editor ("" for an index out of range).
-std::string InstructionDisplayName(int type);
-std::string InputName(int index);
-std::string OutputName(int index);
-std::string AxisSignalName(int index);
+// Alias of a global variable ("" when it has none or the number is out of range). Instruction and port
+// names are looked up in core/name_tables.h.
 std::string VariableAlias(const SystemSettings& ss, int number);
 
 // Results of the naming pages; MessageText gives the text the page shows (empty for kOk).
@@ -94,16 +91,17 @@ std::string NamingMessage(NamingResult result);
 
 enum class PortKind { kInput, kOutput, kAxisSignal };
 
+// The naming pages' actions, checked as the pages check them.
 // Renames a built-in instruction type (type < 0: no row selected). At most 10 characters; an empty
 // name restores the default; a name another record already has is refused.
-NamingResult RenameInstruction(int type, const std::string& name);
+NamingResult UserRenameInstruction(int type, const std::string& name);
 // Restores the default name of a built-in instruction type.
-NamingResult RestoreInstructionName(int type);
+NamingResult UserRestoreInstructionName(int type);
 // Renames a port (index < 0: no row selected). At most 30 characters; empty restores the default.
-NamingResult RenamePort(PortKind kind, int index, const std::string& name);
-NamingResult RestorePortName(PortKind kind, int index);
+NamingResult UserRenamePort(PortKind kind, int index, const std::string& name);
+NamingResult UserRestorePortName(PortKind kind, int index);
 // Sets (or, when empty, removes) the alias of a global variable. At most 62 characters.
-NamingResult SetVariableAlias(SystemSettings& ss, int number, const std::string& alias);
+NamingResult UserSetVariableAlias(SystemSettings& ss, int number, const std::string& alias);
 
 // Instruction and port names share one dirty flag, variable aliases another.
 bool& NamesDirtyFlag();
