@@ -1,0 +1,232 @@
+#include "core/program_file.h"
+
+#include <algorithm>
+
+#include "core/qvx_header.h"
+#include "platform/bytes.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kReadMessages[] = {
+    "",
+    "无法打开文件",
+    "打开失败，文件版本不正确！",
+    "打开失败，文件已损坏！",
+};
+
+constexpr const char* kModelCheckMessages[] = {
+    "",
+    "请先在【设备】界面中选择控制器型号！",
+    "原文件对应的控制器型号不能兼容当前设置的控制器型号！  保存失败！",
+};
+
+constexpr int32_t kChunkEndLine = -1;
+
+bool LineInProgram(int32_t line, size_t line_count) { return line >= 0 && size_t(line) < line_count; }
+
+void WriteComments(ByteWriter& w, const std::vector<CommentEntry>& comments) {
+  w.I32(kCommentChunkId);
+  for (const CommentEntry& c : comments) {
+    std::u16string units = Utf8ToUtf16(c.text);
+    w.I32(c.line);
+    w.I32(int32_t(units.size()));
+    for (char16_t u : units) w.U16(u);
+  }
+  w.I32(kChunkEndLine);
+  w.I32(0);
+}
+
+void WriteExtensions(ByteWriter& w, const std::vector<ExtensionEntry>& extensions) {
+  w.I32(kExtensionChunkId);
+  for (const ExtensionEntry& e : extensions) {
+    w.I32(e.line);
+    w.I32(int32_t(e.data.bodies.size()));
+    for (const InstructionBody& body : e.data.bodies) w.Bytes(body.data(), body.size());
+    w.I32(e.line);
+    w.I32(int32_t(e.data.bytes.size()));
+    w.Bytes(e.data.bytes.data(), e.data.bytes.size());
+  }
+  w.I32(kChunkEndLine);
+  w.I32(0);
+}
+
+// A count read from the file that must cover `unit` bytes each within what remains.
+bool CountFits(const ByteReader& r, int32_t count, size_t unit) {
+  return count >= 0 && size_t(count) <= r.Remaining() / unit;
+}
+
+bool ReadCommentChunk(ByteReader& r, size_t line_count, std::vector<CommentEntry>& out) {
+  for (;;) {
+    int32_t line = r.I32();
+    int32_t units = r.I32();
+    if (!r.Ok()) return false;
+    if (line == kChunkEndLine && units == 0) return true;
+    if (!CountFits(r, units, 2)) return false;
+    const uint8_t* p = r.Bytes(size_t(units) * 2);
+    if (!LineInProgram(line, line_count) || units == 0) continue;
+    std::u16string text(size_t(units), u'\0');
+    for (int32_t i = 0; i < units; ++i) text[size_t(i)] = char16_t(GetU16(p + 2 * size_t(i)));
+    out.push_back({line, Utf16ToUtf8(text)});
+  }
+}
+
+bool ReadExtensionChunk(ByteReader& r, size_t line_count, std::vector<ExtensionEntry>& out) {
+  for (;;) {
+    int32_t line = r.I32();
+    int32_t bodies = r.I32();
+    if (!r.Ok()) return false;
+    if (line == kChunkEndLine && bodies == 0) return true;
+    if (!CountFits(r, bodies, kRecordBodySize)) return false;
+    ExtensionEntry entry;
+    entry.line = line;
+    entry.data.bodies.resize(size_t(bodies));
+    for (InstructionBody& body : entry.data.bodies) {
+      const uint8_t* p = r.Bytes(body.size());
+      std::copy(p, p + body.size(), body.begin());
+    }
+    r.I32();  // the line index, repeated before the byte block
+    int32_t nbytes = r.I32();
+    if (!r.Ok() || !CountFits(r, nbytes, 1)) return false;
+    const uint8_t* p = r.Bytes(size_t(nbytes));
+    entry.data.bytes.assign(p, p + nbytes);
+    if (LineInProgram(line, line_count) && bodies > 0) out.push_back(std::move(entry));
+  }
+}
+
+}  // namespace
+
+const char* ProgramReadMessage(ProgramReadResult result) { return kReadMessages[int(result)]; }
+
+std::string ProgramPath(const std::string& name) {
+  if (!IsSafeFileName(name)) return std::string();
+  return InstallPath("\\save\\" + name + ".ilc");
+}
+
+std::vector<uint8_t> EncodeProgram(int32_t model, const std::vector<InstructionRecord>& records,
+                                   const AttachmentChunks* chunks) {
+  std::vector<uint8_t> out;
+  size_t reserve = kProgramRecordsOffset + records.size() * kRecordSize;
+  out.reserve(reserve);
+  QvxHeader header;
+  header.format = kQvxFormatProgram;
+  header.record_size = int32_t(kRecordSize);
+  header.record_count = int32_t(records.size());
+  WriteQvxHeader(out, header);
+  ByteWriter w(out);
+  w.I32(model);
+  for (const InstructionRecord& r : records) {
+    w.U32(0);  // the in-memory attachment association is never stored
+    w.Bytes(r.Bytes().data() + 4, kRecordSize - 4);
+  }
+  if (chunks) {
+    if (!chunks->comments.empty()) WriteComments(w, chunks->comments);
+    if (!chunks->extensions.empty()) WriteExtensions(w, chunks->extensions);
+  }
+  return out;
+}
+
+ProgramReadResult DecodeProgram(const uint8_t* data, size_t size, bool want_attachments,
+                                ProgramData& program) {
+  program = ProgramData();
+  QvxHeader header;
+  if (!ReadQvxHeader(data, size, header) || !QvxHeaderAccepted(header, kQvxFormatProgram))
+    return ProgramReadResult::kBadHeader;
+  // The editor only ever writes 256-byte records; another size is not a program it can read.
+  if (header.record_size != int32_t(kRecordSize)) return ProgramReadResult::kBadHeader;
+  ByteReader r(data + kQvxHeaderSize, size - kQvxHeaderSize);
+  int32_t model = r.I32();
+  if (!r.Ok() || !CountFits(r, header.record_count, kRecordSize)) return ProgramReadResult::kDamaged;
+  std::vector<InstructionRecord> records(size_t(header.record_count));
+  for (InstructionRecord& rec : records) {
+    const uint8_t* p = r.Bytes(kRecordSize);
+    std::copy(p + 4, p + kRecordSize, rec.Bytes().begin() + 4);
+  }
+  AttachmentChunks chunks;
+  if (want_attachments) {
+    while (!r.AtEnd()) {
+      int32_t id = r.I32();
+      bool ok = r.Ok();
+      if (ok && id == kCommentChunkId)
+        ok = ReadCommentChunk(r, records.size(), chunks.comments);
+      else if (ok && id == kExtensionChunkId)
+        ok = ReadExtensionChunk(r, records.size(), chunks.extensions);
+      else
+        ok = false;  // an unknown chunk cannot be skipped: its length is not known
+      if (!ok) return ProgramReadResult::kDamaged;
+    }
+  }
+  program.model = model;
+  program.records = std::move(records);
+  program.chunks = std::move(chunks);
+  return ProgramReadResult::kOk;
+}
+
+ProgramReadResult ReadProgramFile(const std::string& path, bool want_attachments, ProgramData& program) {
+  program = ProgramData();
+  std::vector<uint8_t> bytes;
+  if (path.empty() || ReadFileBytes(path, bytes) != ReadResult::kOk) return ProgramReadResult::kCannotOpen;
+  return DecodeProgram(bytes.data(), bytes.size(), want_attachments, program);
+}
+
+ProgramWriteResult WriteProgramFile(const std::string& path, int32_t model,
+                                    const std::vector<InstructionRecord>& records,
+                                    const AttachmentChunks* chunks) {
+  if (path.empty()) return ProgramWriteResult::kCannotCreate;
+  return WriteFileAtomic(path, EncodeProgram(model, records, chunks)) ? ProgramWriteResult::kOk
+                                                                      : ProgramWriteResult::kCannotCreate;
+}
+
+ProgramReadResult ReadProgram(const std::string& name, bool want_attachments, ProgramData& program) {
+  return ReadProgramFile(ProgramPath(name), want_attachments, program);
+}
+
+ProgramWriteResult WriteProgram(const std::string& name, int32_t model,
+                                const std::vector<InstructionRecord>& records,
+                                const AttachmentChunks* chunks) {
+  return WriteProgramFile(ProgramPath(name), model, records, chunks);
+}
+
+AttachmentChunks CollectAttachments(const std::vector<LineAttachment>& lines) {
+  AttachmentChunks chunks;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const LineAttachment& a = lines[i];
+    if (!a.comment.empty()) chunks.comments.push_back({int32_t(i), a.comment});
+    if (!a.extension.bodies.empty()) chunks.extensions.push_back({int32_t(i), a.extension});
+  }
+  return chunks;
+}
+
+std::vector<LineAttachment> ApplyAttachments(size_t line_count, const AttachmentChunks& chunks) {
+  std::vector<LineAttachment> lines(line_count);
+  for (const CommentEntry& c : chunks.comments)
+    if (LineInProgram(c.line, line_count)) lines[size_t(c.line)].comment = c.text;
+  for (const ExtensionEntry& e : chunks.extensions) {
+    if (!LineInProgram(e.line, line_count)) continue;
+    ExtensionData& d = lines[size_t(e.line)].extension;
+    d = e.data.bodies.empty() ? ExtensionData() : e.data;
+  }
+  return lines;
+}
+
+ModelCheckResult CheckModelCompatibility(int32_t program_model, int32_t current_model,
+                                         const ModelCountsLookup& lookup) {
+  if (current_model < 1) return ModelCheckResult::kNoModelChosen;
+  if (program_model < 1 || program_model == current_model) return ModelCheckResult::kPass;
+  ModelCounts program, current;
+  // A model missing from the catalogue cannot be shown to be compatible.
+  if (!lookup || !lookup(program_model, program) || !lookup(current_model, current))
+    return ModelCheckResult::kIncompatible;
+  bool fits = current.axes >= program.axes && current.inputs >= program.inputs &&
+              current.outputs >= program.outputs &&
+              ModelHasAnalog(current_model) == ModelHasAnalog(program_model);
+  return fits ? ModelCheckResult::kPass : ModelCheckResult::kIncompatible;
+}
+
+const char* ModelCheckMessage(ModelCheckResult result) { return kModelCheckMessages[int(result)]; }
+
+}  // namespace zel
