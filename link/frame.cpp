@@ -128,14 +128,14 @@ bool ReplyFrameValid(const uint8_t* frame, size_t size) {
   return GetU16(frame + size - 2) == crc;
 }
 
-int CheckReplyPacket(const uint8_t* packet, size_t size, uint8_t expected_code, PacketLengthFrom from) {
+int CheckReplyPacket(const uint8_t* packet, size_t size, int expected_code, PacketLengthFrom from) {
   // Without a result byte there is nothing to check against; treat it as a broken packet.
   if (size <= kPktResult) return kResultChecksum;
   size_t length = from == PacketLengthFrom::kLengthByte ? packet[kPktLength] : size;
   // A length byte that points outside the received packet cannot be checked: a broken packet.
   if (length <= kPktResult || length > size) return kResultChecksum;
   if (packet[length - 1] != PacketCheck(packet, length)) return kResultChecksum;
-  if (packet[kPktCode] != expected_code) return kResultTimeout;
+  if (expected_code >= 0 && packet[kPktCode] != expected_code) return kResultTimeout;
   return 0;
 }
 

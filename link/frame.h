@@ -115,8 +115,9 @@ enum class PacketLengthFrom { kLengthByte, kReceived };
 
 // Steps 2 and 3 on the reply packet (frame without head and CRC): returns 0 when the packet check
 // byte and the echo pass, else kResultChecksum (bad check byte, or a packet too short to hold its
-// result code) or kResultTimeout (another command's echo). The result byte is left to the caller.
-int CheckReplyPacket(const uint8_t* packet, size_t size, uint8_t expected_code, PacketLengthFrom from);
+// result code) or kResultTimeout (another command's echo). `expected_code` below 0 skips the echo
+// check. The result byte is left to the caller.
+int CheckReplyPacket(const uint8_t* packet, size_t size, int expected_code, PacketLengthFrom from);
 
 // Item count of a validated data reply: count byte + (received length - length byte), cut to
 // max_items when that is not 0, to what the received packet holds from offset 10, and never below 0.

@@ -1,0 +1,62 @@
+#pragma once
+// Downloading a package into the controller: parameter configuration, system configuration and
+// program image, each as a block transfer closed by a finish packet, with progress codes 300..319
+// (texts in the build message table). The button procedures of the build page, as functions.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zel {
+
+enum DownloadMode : int {
+  kDownloadTrial = 0,          // temporary files of the last build, not kept
+  kDownloadPackage = 1,        // "\build\" + name + ".zelExe"
+  kDownloadConfiguration = 2,  // current configuration, then Reload
+};
+
+using DownloadPassword = std::array<uint8_t, 8>;
+
+struct DownloadRequest {
+  std::function<void(int code)> progress;  // one progress code per line, sent synchronously
+  uint32_t expected_model = 0;             // connected model id at the start
+  int mode = kDownloadPackage;
+  std::atomic<bool>* busy = nullptr;       // set by the starter, cleared by the worker at every end
+  std::string package_name;                // without folder and extension
+  DownloadPassword password{};             // eight zero bytes when none
+};
+
+// The worker procedure; true only when every part went through. Runs on the caller's thread.
+bool DownloadWorker(DownloadRequest& request);
+
+// Lines the download buttons add instead of starting the worker.
+extern const char* const kLineDisconnected;       // "设备已断开。"
+extern const char* const kLineBusy;               // "正在下载..."
+extern const char* const kLineChoosePackage;      // "请先选择下载的程序文件。"
+extern const char* const kLinePasswordLength;     // "下载密码 长度不正确。"
+extern const char* const kLineVersionMismatch;    // "软件与硬件版本不匹配！"
+extern const char* const kLineChooseTrialPackage; // "请先选择测试的zelExe文件。"
+extern const char* const kLinePackageErased;      // "注意：如果控制器中已下载有zelExe程序，则下载的程序会被清除！"
+
+// A password field: exactly 8 characters (each stored as the low byte of its UTF-16 code) or empty
+// (eight zero bytes). False for any other length.
+bool PasswordFromField(const std::string& field, DownloadPassword& password);
+
+// The checks of a button before its worker starts. Each returns true when the worker may start
+// (the request is then filled and *busy set), else false with the line to add.
+// "下载zelExe程序"
+bool PreparePackageDownload(const std::string& package_name, const std::string& password_field,
+                            std::atomic<bool>& busy, DownloadRequest& request, std::string& line);
+// "下载当前系统配置": the link's checks (port, busy, firmware major 2 and minor above 2). The page
+// then examines and compiles the special programs and builds both configuration files before it
+// calls StartConfigurationDownload.
+bool CheckConfigurationDownload(const std::atomic<bool>& busy, std::string& line);
+// Firmware of the connected controller accepted for a configuration download.
+bool FirmwareAcceptsConfiguration(uint32_t firmware_version);
+void StartConfigurationDownload(const DownloadPassword& password, std::atomic<bool>& busy, DownloadRequest& request);
+// "测试程序"
+bool PrepareTrialDownload(const std::string& package_name, std::atomic<bool>& busy, DownloadRequest& request,
+                          std::string& line);
+
+}  // namespace zel
