@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zel {
@@ -40,7 +41,8 @@ class ModelCatalogue {
   std::string SeriesName(int index) const;  // "" out of range
   // The model of a code, nullptr when the catalogue does not list it.
   const ControllerModel* Find(uint32_t code) const;
-  // Counts of a code, 0 for a code not in the catalogue.
+  // Counts of a code, 0 for a code not in the catalogue. Lookups go through an index built at load
+  // time, so repeated lookups are cheap and safe from any thread.
   int Axes(uint32_t code) const;
   int Inputs(uint32_t code) const;
   int Outputs(uint32_t code) const;
@@ -51,9 +53,7 @@ class ModelCatalogue {
  private:
   const ControllerModel& Lookup(uint32_t code) const;
   std::vector<ModelSeries> series_;
-  mutable uint32_t cached_code_ = 0;
-  mutable ControllerModel cached_{};
-  mutable bool cache_valid_ = false;
+  std::unordered_map<uint32_t, ControllerModel> by_code_;  // first model of each code
 };
 
 // "zEL%04X": the name the user sees; "ZEL%04X": the model's section in sd8.isd.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "core/instruction_record.h"
 #include "platform/paths.h"
 #include "settings/profile_file.h"
 #include "settings/settings_io.h"
@@ -10,8 +11,6 @@
 namespace zel {
 
 namespace {
-
-constexpr const char kAxisLetters[] = "XYZABCDEFGHIJKLM";
 
 // One per-axis key of a section: its name after "a%d_", the member it fills and, for texts, the number
 // of characters kept.
@@ -355,6 +354,10 @@ void WriteSection(ProfileFile& pf, const FactorySettings& fs, const SectionIo& i
   io.write(pf, io.name, fs);
 }
 
+void LoadAll(const ProfileFile& pf, FactorySettings& fs) {
+  for (const SectionIo& io : kSections) io.load(pf, io.name, fs);
+}
+
 }  // namespace
 
 int BaudIndexFromRate(int32_t rate) { return rate == 38400 ? 0 : rate == 57600 ? 1 : 2; }
@@ -375,8 +378,7 @@ double MaxAxisSpeed(const FactorySettings& fs, int axis) {
 }
 
 bool LoadFactorySettings(const std::string& path, FactorySettings& fs) {
-  ProfileFile pf(path);
-  for (const SectionIo& io : kSections) io.load(pf, io.name, fs);
+  LoadAll(ProfileFile(path), fs);
   return true;
 }
 
@@ -392,6 +394,13 @@ bool SaveAllFactorySections(const std::string& path, const FactorySettings& fs) 
   ProfileFile pf(path);
   for (const SectionIo& io : kSections) WriteSection(pf, fs, io);
   return pf.Save();
+}
+
+bool RestoreFactoryBackup(const std::string& path, FactorySettings& fs) {
+  ProfileFile pf(path);
+  if (!pf.Loaded()) return false;
+  LoadAll(pf, fs);
+  return true;
 }
 
 FactorySettings& GlobalFactorySettings() {

@@ -208,6 +208,10 @@ bool SaveFactorySection(const std::string& path, const FactorySettings& fs, Fact
 // The factory header and all 16 sections in table order, into any file (sd1.isd or a backup).
 bool SaveAllFactorySections(const std::string& path, const FactorySettings& fs);
 
+// Restores a factory backup into `fs` (every key the backup lacks takes its default). A file that
+// cannot be read changes nothing and returns false.
+bool RestoreFactoryBackup(const std::string& path, FactorySettings& fs);
+
 // The process-wide image and its file "\data\sd1.isd".
 FactorySettings& GlobalFactorySettings();
 std::string FactorySettingsPath();

@@ -57,8 +57,13 @@ bool SaveVariableAliases(const std::string& path, const SystemSettings& ss);
 bool SaveInputNames(const std::string& path);
 bool SaveOutputNames(const std::string& path);
 bool SaveAxisSignalNames(const std::string& path);
-// The system backup: system header, then CMD, GVAR_NAME, INPUT_NAME and OUTPUT_NAME.
+// The system backup: system header, then CMD, GVAR_NAME, INPUT_NAME and OUTPUT_NAME; an existing file
+// keeps its other sections.
 bool SaveSystemBackup(const std::string& path, const SystemSettings& ss);
+// Restores a system backup into `ss` and the working name tables. The backup holds no connection and
+// no axis signal names, so those keep their current values. A file that cannot be read changes nothing
+// and returns false.
+bool RestoreSystemBackup(const std::string& path, SystemSettings& ss);
 
 bool LoadVariableInitList(const std::string& path, VariableInitList& list);
 bool SaveVariableInitList(const std::string& path, const VariableInitList& list);
@@ -82,7 +87,8 @@ enum class NamingResult {
   kOk,
   kNoInstructionSelected,   // "请先选择需要改名的指令！"
   kNoPortSelected,          // "请先选择需要改名的端口！"
-  kTooLong,                 // "多于%d个字符！" with the page's limit
+  kInstructionNameTooLong,  // "多于%d个字符！" with 10
+  kPortNameTooLong,         // "多于%d个字符！" with 30
   kDuplicateInstruction,    // "此指令名称已存在！"
   kVariableOutOfRange,      // "全局变量ID超出范围！"
   kAliasTooLong,            // "输入的别名超过%d个字符！" with 62

@@ -1,0 +1,360 @@
+#include "settings/catalogues.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/registry_store.h"
+#include "settings/profile_file.h"
+#include "settings/settings_io.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kSeriesNameChars = 14;
+constexpr int kModelCodeChars = 31;
+constexpr int kCatalogueNameChars = 63;
+constexpr int kCatalogueTipChars = 127;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The "%x" reading of a model code: blanks, an optional 0x, hexadecimal digits; 0 when there are none.
+uint32_t ParseHexCode(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+      HexDigit(text[i + 2]) >= 0)
+    i += 2;
+  uint32_t code = 0;
+  for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) code = (code << 4) | uint32_t(HexDigit(text[i]));
+  return code;
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+std::string FormatCode(const char* format, uint32_t code) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, unsigned(code));
+  return buf;
+}
+
+// ---- follow targets
+struct FollowList {
+  const char* info_section;
+  const char* entry_prefix;
+  std::vector<FollowTarget> FollowTargets::*list;
+};
+const FollowList kFollowLists[] = {
+    {"ADfollowInfo", "AD_ID_", &FollowTargets::analogInput},
+    {"DAfollowInfo", "DA_ID_", &FollowTargets::analogOutput},
+    {"PWMfollowInfo", "PWM_ID_", &FollowTargets::pwm},
+};
+
+// ---- installation record keys
+constexpr const char* kParamKey = "SOFTWARE\\Kelvane\\Param";
+constexpr uint32_t kMaxRegisteredInstallations = 4096;
+
+std::string InstallationKey(uint32_t index) { return "SOFTWARE\\Kelvane\\PInfo" + std::to_string(index); }
+
+bool SameFolder(const std::string& a, const std::string& b) { return UpperAscii(a) == UpperAscii(b); }
+
+char16_t RotateRight(char16_t unit, int r) { return char16_t(((unit >> r) | (unit << (16 - r))) & 0xFFFF); }
+
+constexpr const char* kSoftInfo = "SOFTINFO";
+constexpr int kPasswordTextChars = 4 * kStoredPasswordUnits;
+
+}  // namespace
+
+// ---- models
+
+bool ModelCatalogue::Load(const std::string& path) {
+  series_.clear();
+  by_code_.clear();
+  ProfileFile pf(path);
+  const int num = ReadCount(pf, "TYPEINFO", "num", kMaxModelSeries);
+  if (num < 1) return false;
+  for (int i = 0; i < num; ++i) {
+    ModelSeries series;
+    series.name = pf.ReadString("TYPEINFO", IndexedKey("xilie", i), "", kSeriesNameChars);
+    const std::string section = UpperAscii(series.name);
+    const int models = ReadCount(pf, section.c_str(), "num", kMaxModelsPerSeries);
+    for (int k = 0; k < models; ++k) {
+      ControllerModel m;
+      m.code = ParseHexCode(pf.ReadString(section, IndexedKey("type", k), "", kModelCodeChars));
+      const std::string model_section = ModelSectionName(m.code);
+      m.axes = int16_t(pf.ReadInt(model_section, "naxis", 0));
+      m.inputs = int16_t(pf.ReadInt(model_section, "in", 0));
+      m.outputs = int16_t(pf.ReadInt(model_section, "out", 0));
+      m.analogInputs = int16_t(pf.ReadInt(model_section, "ad", 0));
+      m.analogOutputs = int16_t(pf.ReadInt(model_section, "da", 0));
+      m.pwmOutputs = int16_t(pf.ReadInt(model_section, "pwm", 0));
+      series.models.push_back(m);
+      by_code_.emplace(m.code, m);
+    }
+    series_.push_back(std::move(series));
+  }
+  return true;
+}
+
+std::string ModelCatalogue::SeriesName(int index) const {
+  return index >= 0 && size_t(index) < series_.size() ? series_[size_t(index)].name : std::string();
+}
+
+const ControllerModel* ModelCatalogue::Find(uint32_t code) const {
+  auto it = by_code_.find(code);
+  return it == by_code_.end() ? nullptr : &it->second;
+}
+
+const ControllerModel& ModelCatalogue::Lookup(uint32_t code) const {
+  static const ControllerModel kUnknown{};
+  const ControllerModel* m = Find(code);
+  return m ? *m : kUnknown;
+}
+
+int ModelCatalogue::Axes(uint32_t code) const { return Lookup(code).axes; }
+int ModelCatalogue::Inputs(uint32_t code) const { return Lookup(code).inputs; }
+int ModelCatalogue::Outputs(uint32_t code) const { return Lookup(code).outputs; }
+int ModelCatalogue::AnalogInputs(uint32_t code) const { return Lookup(code).analogInputs; }
+int ModelCatalogue::AnalogOutputs(uint32_t code) const { return Lookup(code).analogOutputs; }
+int ModelCatalogue::PwmOutputs(uint32_t code) const { return Lookup(code).pwmOutputs; }
+
+std::string ModelDisplayName(uint32_t code) { return FormatCode("zEL%04X", code); }
+std::string ModelSectionName(uint32_t code) { return FormatCode("ZEL%04X", code); }
+
+// ---- registers
+
+bool RegisterCatalogue::Load(const std::string& path) {
+  entries_.clear();
+  ProfileFile pf(path);
+  if (pf.ReadInt("RegInfo", "ver", 1) != 1) return false;
+  const int num = ReadCount(pf, "RegInfo", "num", kMaxRegisterEntries);
+  entries_.resize(size_t(num));
+  for (int n = 0; n < num; ++n) {
+    const std::string s = IndexedKey("Reg_ID_", n);
+    RegisterInfo& r = entries_[size_t(n)];
+    r.bit = pf.ReadInt(s, "bit", 0);
+    r.addr = pf.ReadInt(s, "addr", 0);
+    r.isG = pf.ReadInt(s, "isG", 1);
+    r.fac = pf.ReadReal(s, "fac", "", r.fac);
+    r.name = pf.ReadString(s, "name", "", kCatalogueNameChars);
+    r.tip = pf.ReadString(s, "tip", "", kCatalogueTipChars);
+  }
+  return !entries_.empty();
+}
+
+const RegisterInfo* RegisterCatalogue::Find(int id) const {
+  return id >= 0 && size_t(id) < entries_.size() ? &entries_[size_t(id)] : nullptr;
+}
+
+// ---- follow targets
+
+bool LoadFollowTargets(const std::string& path, FollowTargets& targets) {
+  ProfileFile pf(path);
+  for (const FollowList& fl : kFollowLists) {
+    std::vector<FollowTarget>& list = targets.*fl.list;
+    list.assign(size_t(ReadCount(pf, fl.info_section, "num", kMaxFollowTargets)), FollowTarget{});
+    for (size_t n = 0; n < list.size(); ++n) {
+      const std::string s = IndexedKey(fl.entry_prefix, int(n));
+      FollowTarget& t = list[n];
+      t.addr = pf.ReadInt(s, "addr", 0);
+      t.isG = pf.ReadInt(s, "isG", 1);
+      t.flag = pf.ReadInt(s, "flag", 0);
+      t.reg.resize(size_t(ReadCount(pf, s.c_str(), "regNum", kMaxFollowRegisters)));
+      for (size_t k = 0; k < t.reg.size(); ++k) t.reg[k] = uint16_t(pf.ReadInt(s, IndexedKey("reg_", int(k)), 0));
+      t.name = pf.ReadString(s, "name", "", kCatalogueNameChars);
+      t.tip = pf.ReadString(s, "tip", "", kCatalogueTipChars);
+    }
+  }
+  return true;
+}
+
+// ---- page-menu counts
+
+bool LoadMenuOptions(const std::string& path, MenuOptions& options) {
+  ProfileFile pf(path);
+  options.factor = std::min(pf.ReadInt("ITEMMENU", "factor", 0), 0);
+  options.hand = std::min(pf.ReadInt("ITEMMENU", "hand", 0), 1);
+  options.monitor = std::min(pf.ReadInt("ITEMMENU", "monitor", 0), 0);
+  options.prog = std::min(pf.ReadInt("ITEMMENU", "prog", 0), 0);
+  options.system = std::min(pf.ReadInt("ITEMMENU", "system", 0), 0);
+  return true;
+}
+
+// ---- installation record
+
+bool LoadInstallationRecord(const std::string& install_folder, InstallationRecord& record) {
+  record = InstallationRecord{};
+  RegistryStore store;
+  bool existed = false;
+  if (store.OpenKey(kParamKey, true, &existed)) {
+    const uint32_t count = existed ? store.ReadDword(kParamKey, "AppNum").value_or(0) : 0;
+    bool found = false;
+    for (uint32_t n = 0; n < std::min(count, kMaxRegisteredInstallations) && !found; ++n) {
+      auto dir = store.ReadString(kParamKey, "AppDir" + std::to_string(n));
+      if (dir && SameFolder(*dir, install_folder)) {
+        record.index = n;
+        found = true;
+      }
+    }
+    if (!found) {
+      record.index = count;
+      store.WriteDword(kParamKey, "AppNum", count + 1);
+      store.WriteString(kParamKey, "AppDir" + std::to_string(count), install_folder);
+    }
+  }
+  const std::string key = InstallationKey(record.index);
+  if (store.OpenKey(key, true, &existed) && existed) {
+    record.mask = store.ReadDword(key, "Mask").value_or(record.mask);
+    record.offset = store.ReadDword(key, "Offset").value_or(record.offset);
+    for (int i = 0; i < 4; ++i)
+      record.pef[size_t(i)] = store.ReadDword(key, "Pef" + std::to_string(i)).value_or(0);
+  }
+  return true;
+}
+
+bool SaveInstallationRecord(InstallationRecord& record) {
+  if (!record.changed) return true;
+  RegistryStore store;
+  const std::string key = InstallationKey(record.index);
+  bool ok = store.WriteDword(key, "Mask", record.mask) && store.WriteDword(key, "Offset", record.offset);
+  for (int i = 0; i < 4 && ok; ++i) ok = store.WriteDword(key, "Pef" + std::to_string(i), record.pef[size_t(i)]);
+  if (ok) record.changed = false;
+  return ok;
+}
+
+// ---- access profiles
+
+std::string EncodePasswordText(const std::u16string& units) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (char16_t u : units) {
+    if (u == 0) break;
+    for (int d = 0; d < 4; ++d) text += kDigits[(u >> (4 * d)) & 0xF];
+  }
+  return text;
+}
+
+std::u16string DecodePasswordText(const std::string& text) {
+  std::u16string units;
+  for (size_t i = 0; i < text.size() && units.size() < size_t(kStoredPasswordUnits); i += 4) {
+    uint32_t unit = 0;
+    for (size_t d = 0; d < 4 && i + d < text.size(); ++d)
+      unit |= uint32_t(std::max(HexDigit(text[i + d]), 0)) << (4 * d);
+    if (unit == 0) break;  // a zero code unit ends the password
+    units += char16_t(unit);
+  }
+  return units;
+}
+
+std::u16string PasswordScramble(const std::u16string& typed, int32_t profile_offset, bool with_installation,
+                                uint32_t installation_offset) {
+  constexpr size_t kTypedUnits = 10;
+  int64_t sum = int64_t(profile_offset) + (with_installation ? int64_t(installation_offset) : 0);
+  int r = int(((sum % 16) + 16) % 16);  // a negative rotation still gives 0..15
+  if (r == 0) r = 1;
+  std::u16string out;
+  for (size_t i = 0; i < typed.size() && i < kTypedUnits && typed[i] != 0; ++i) out += RotateRight(typed[i], r);
+  return out;
+}
+
+bool PasswordMatches(const std::u16string& scrambled_typed, const std::u16string& stored) {
+  for (size_t i = 0; i < 8; ++i) {
+    char16_t a = i < scrambled_typed.size() ? scrambled_typed[i] : 0;
+    char16_t b = i < stored.size() ? stored[i] : 0;
+    if (a != b) return false;
+    if (a == 0) return true;
+  }
+  return true;
+}
+
+ProfileCheck LoadAccessProfiles(const std::string& path, const InstallationRecord& record,
+                                AccessProfiles& profiles) {
+  ProfileFile pf(path);
+  profiles.id = pf.ReadInt(kSoftInfo, "ID", 0);
+  const int num = std::clamp(pf.ReadInt(kSoftInfo, "num", 1), 0, kMaxAccessProfiles);
+  profiles.profiles.assign(size_t(num), AccessProfile{});
+  for (int n = 0; n < num; ++n) {
+    const std::string s = IndexedKey("INFO_ID", n);
+    AccessProfile& p = profiles.profiles[size_t(n)];
+    p.mk = pf.ReadInt(s, "mk", -1);
+    p.offset = pf.ReadInt(s, "offset", int32_t(kDefaultProfileOffset));
+    for (int i = 0; i < kPasswordSlots; ++i)
+      p.info[size_t(i)] = DecodePasswordText(pf.ReadString(s, IndexedKey("info", i), "", kPasswordTextChars));
+  }
+  const AccessProfile active = GetActiveProfile(profiles);
+  static const ProfileCheck kMismatch[] = {ProfileCheck::kSystemMismatch, ProfileCheck::kFactoryMismatch,
+                                           ProfileCheck::kProgramMismatch};
+  for (int i = 0; i < 3; ++i) {
+    const std::u16string& info = active.info[size_t(i)];
+    const uint32_t first = info.empty() ? 0 : info[0];
+    if (first != record.pef[size_t(i)]) return kMismatch[i];
+  }
+  return ProfileCheck::kOk;
+}
+
+bool SaveAccessProfiles(const std::string& path, const AccessProfiles& profiles, InstallationRecord& record) {
+  EnsureSettingsFile(path, SettingsHeader::kShortB);
+  ProfileFile pf(path);
+  WriteInt(pf, kSoftInfo, "ID", profiles.id);
+  WriteInt(pf, kSoftInfo, "num", int64_t(profiles.profiles.size()));
+  for (size_t n = 0; n < profiles.profiles.size(); ++n) {
+    const std::string s = IndexedKey("INFO_ID", int(n));
+    const AccessProfile& p = profiles.profiles[n];
+    pf.DeleteSection(s);
+    WriteInt(pf, s.c_str(), "mk", p.mk);
+    WriteInt(pf, s.c_str(), "offset", p.offset);
+    for (int i = 0; i < kPasswordSlots; ++i)
+      WriteText(pf, s.c_str(), IndexedKey("info", i), EncodePasswordText(p.info[size_t(i)]), true);
+  }
+  const bool saved = pf.Save();
+  const bool recorded = SaveInstallationRecord(record);
+  return saved && recorded;
+}
+
+AccessProfile GetActiveProfile(const AccessProfiles& profiles) {
+  if (profiles.id < 0 || size_t(profiles.id) >= profiles.profiles.size()) return AccessProfile{};
+  return profiles.profiles[size_t(profiles.id)];
+}
+
+void SetActiveProfile(AccessProfiles& profiles, const AccessProfile& profile) {
+  if (profiles.id < 0 || size_t(profiles.id) >= profiles.profiles.size()) return;
+  profiles.profiles[size_t(profiles.id)] = profile;
+}
+
+// ---- process-wide images
+
+ModelCatalogue& GlobalModelCatalogue() {
+  static ModelCatalogue catalogue;
+  return catalogue;
+}
+RegisterCatalogue& GlobalRegisterCatalogue() {
+  static RegisterCatalogue catalogue;
+  return catalogue;
+}
+FollowTargets& GlobalFollowTargets() {
+  static FollowTargets targets;
+  return targets;
+}
+MenuOptions& GlobalMenuOptions() {
+  static MenuOptions options;
+  return options;
+}
+AccessProfiles& GlobalAccessProfiles() {
+  static AccessProfiles profiles;
+  return profiles;
+}
+InstallationRecord& GlobalInstallationRecord() {
+  static InstallationRecord record;
+  return record;
+}
+
+}  // namespace zel

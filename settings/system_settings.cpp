@@ -1,0 +1,311 @@
+#include "settings/system_settings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/name_tables.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "settings/profile_file.h"
+#include "settings/settings_io.h"
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kDevice = "DEVICE";
+constexpr const char* kCmd = "CMD";
+constexpr const char* kGvarName = "GVAR_NAME";
+constexpr const char* kGvarInit = "GVAR_INIT";
+
+// The port name sections: section, key prefix, name table and number of entries.
+struct PortSection {
+  PortKind kind;
+  const char* section;
+  const char* key_prefix;
+  NameTable table;
+  int count;
+};
+const PortSection kPortSections[] = {
+    {PortKind::kInput, "INPUT_NAME", "input_", NameTable::kInput, int(kInputNameEntries)},
+    {PortKind::kOutput, "OUTPUT_NAME", "output_", NameTable::kOutput, int(kOutputNameEntries)},
+    {PortKind::kAxisSignal, "AIO_NAME", "aio_", NameTable::kAxisPort, int(kAxisPortNameEntries)},
+};
+const PortSection& PortSectionOf(PortKind kind) { return kPortSections[int(kind)]; }
+
+struct NamingText {
+  NamingResult result;
+  const char* text;
+  int limit;  // the number put into the text's %d, 0 when it has none
+};
+const NamingText kNamingTexts[] = {
+    {NamingResult::kOk, "", 0},
+    {NamingResult::kNoInstructionSelected, "请先选择需要改名的指令！", 0},
+    {NamingResult::kNoPortSelected, "请先选择需要改名的端口！", 0},
+    {NamingResult::kInstructionNameTooLong, "多于%d个字符！", kInstructionRenameChars},
+    {NamingResult::kPortNameTooLong, "多于%d个字符！", kPortNameChars},
+    {NamingResult::kDuplicateInstruction, "此指令名称已存在！", 0},
+    {NamingResult::kVariableOutOfRange, "全局变量ID超出范围！", 0},
+    {NamingResult::kAliasTooLong, "输入的别名超过%d个字符！", kVariableAliasChars},
+};
+
+bool HasInstructionRecord(int type) {
+  std::string unused;
+  return LookupName(NameTable::kInstruction, type, unused);
+}
+
+void LoadDevice(const ProfileFile& pf, SystemSettings& ss) {
+  ss.com = uint8_t(pf.ReadInt(kDevice, "com", 1));
+  ss.baud = uint8_t(pf.ReadInt(kDevice, "baud", 2));
+  ss.devID = pf.ReadInt(kDevice, "devID", 1);
+  ss.devType = pf.ReadInt(kDevice, "devType", 0);
+}
+
+void LoadInstructions(const ProfileFile& pf, SystemSettings& ss) {
+  // A stored count above the list's 256 entries is cut to 256.
+  const int show_num = std::min(pf.ReadInt(kCmd, "showNum", 0), kShownInstructionCapacity);
+  if (show_num <= 0) {
+    ss.showID = DefaultShownInstructions();
+  } else {
+    ss.showID.fill(0);
+    for (int n = 0; n < show_num; ++n) ss.showID[n] = uint16_t(pf.ReadInt(kCmd, IndexedKey("showID_", n), 0));
+  }
+  for (int type = 0; type < int(kInstructionNameEntries); ++type) {
+    if (!HasInstructionRecord(type)) continue;
+    const std::string fallback = DefaultName(NameTable::kInstruction, type);
+    SetName(NameTable::kInstruction, type,
+            pf.ReadString(kCmd, IndexedKey("Name_", type), fallback, kInstructionNameChars));
+  }
+}
+
+void LoadAliases(const ProfileFile& pf, SystemSettings& ss) {
+  for (int n = 0; n < kGlobalVariableCount; ++n)
+    ss.gvarName[n] = pf.ReadString(kGvarName, IndexedKey("id_", n), "", kVariableAliasChars);
+}
+
+void LoadPortNames(const ProfileFile& pf, const PortSection& ps) {
+  for (int i = 0; i < ps.count; ++i) {
+    SetName(ps.table, i,
+            pf.ReadString(ps.section, IndexedKey(ps.key_prefix, i), DefaultName(ps.table, i), kPortNameChars));
+  }
+}
+
+void WriteInstructions(ProfileFile& pf, const SystemSettings& ss) {
+  pf.DeleteSection(kCmd);
+  int written = 0;
+  for (; written < kShownInstructionCapacity && ss.showID[written] != 0; ++written)
+    WriteInt(pf, kCmd, IndexedKey("showID_", written), ss.showID[written]);
+  WriteInt(pf, kCmd, "showNum", written);
+  for (int type = 1; type < int(kInstructionNameEntries); ++type) {
+    std::string name;
+    if (LookupName(NameTable::kInstruction, type, name)) WriteText(pf, kCmd, IndexedKey("Name_", type), name);
+  }
+}
+
+void WriteAliases(ProfileFile& pf, const SystemSettings& ss) {
+  pf.DeleteSection(kGvarName);
+  for (int n = 0; n < kGlobalVariableCount; ++n) WriteText(pf, kGvarName, IndexedKey("id_", n), ss.gvarName[n], true);
+}
+
+void WritePortNames(ProfileFile& pf, const PortSection& ps) {
+  pf.DeleteSection(ps.section);
+  for (int i = 0; i < ps.count; ++i) {
+    std::string name;
+    LookupName(ps.table, i, name);
+    WriteText(pf, ps.section, IndexedKey(ps.key_prefix, i), name);
+  }
+}
+
+// Opens the system settings file (created with its header when missing), applies the writer, saves.
+template <class Write>
+bool UpdateSystemFile(const std::string& path, Write write) {
+  EnsureSettingsFile(path, SettingsHeader::kSystem);
+  ProfileFile pf(path);
+  write(pf);
+  return pf.Save();
+}
+
+}  // namespace
+
+SystemSettings::SystemSettings() : showID(DefaultShownInstructions()) {}
+
+std::array<uint16_t, kShownInstructionCapacity> DefaultShownInstructions() {
+  std::array<uint16_t, kShownInstructionCapacity> list{};
+  int n = 0;
+  const std::vector<NameEntry>& table = DefaultNameTable(NameTable::kInstruction);
+  // Every named record but the empty instruction (record 0), in table order.
+  for (size_t i = 1; i < table.size() && n < kShownInstructionCapacity; ++i)
+    if (table[i].code != 0 && !table[i].name.empty()) list[n++] = uint16_t(table[i].code);
+  return list;
+}
+
+bool LoadSystemSettings(const std::string& path, SystemSettings& ss) {
+  ProfileFile pf(path);
+  LoadDevice(pf, ss);
+  LoadInstructions(pf, ss);
+  LoadAliases(pf, ss);
+  for (const PortSection& ps : kPortSections) LoadPortNames(pf, ps);
+  return true;
+}
+
+bool RestoreSystemBackup(const std::string& path, SystemSettings& ss) {
+  ProfileFile pf(path);
+  if (!pf.Loaded()) return false;
+  LoadInstructions(pf, ss);
+  LoadAliases(pf, ss);
+  LoadPortNames(pf, PortSectionOf(PortKind::kInput));
+  LoadPortNames(pf, PortSectionOf(PortKind::kOutput));
+  return true;
+}
+
+bool SaveDevice(const std::string& path, const SystemSettings& ss) {
+  return UpdateSystemFile(path, [&](ProfileFile& pf) {
+    WriteInt(pf, kDevice, "com", ss.com);
+    WriteInt(pf, kDevice, "baud", ss.baud);
+    WriteInt(pf, kDevice, "devID", ss.devID);
+    WriteInt(pf, kDevice, "devType", ss.devType);
+  });
+}
+
+bool SaveInstructionNames(const std::string& path, const SystemSettings& ss) {
+  bool ok = UpdateSystemFile(path, [&](ProfileFile& pf) { WriteInstructions(pf, ss); });
+  if (ok) ClearInstructionNamesChanged();
+  return ok;
+}
+
+bool SaveVariableAliases(const std::string& path, const SystemSettings& ss) {
+  return UpdateSystemFile(path, [&](ProfileFile& pf) { WriteAliases(pf, ss); });
+}
+
+bool SaveInputNames(const std::string& path) {
+  return UpdateSystemFile(path, [](ProfileFile& pf) { WritePortNames(pf, PortSectionOf(PortKind::kInput)); });
+}
+
+bool SaveOutputNames(const std::string& path) {
+  return UpdateSystemFile(path, [](ProfileFile& pf) { WritePortNames(pf, PortSectionOf(PortKind::kOutput)); });
+}
+
+bool SaveAxisSignalNames(const std::string& path) {
+  return UpdateSystemFile(path,
+                          [](ProfileFile& pf) { WritePortNames(pf, PortSectionOf(PortKind::kAxisSignal)); });
+}
+
+bool SaveSystemBackup(const std::string& path, const SystemSettings& ss) {
+  return UpdateSystemFile(path, [&](ProfileFile& pf) {
+    WriteInstructions(pf, ss);
+    WriteAliases(pf, ss);
+    WritePortNames(pf, PortSectionOf(PortKind::kInput));
+    WritePortNames(pf, PortSectionOf(PortKind::kOutput));
+  });
+}
+
+bool LoadVariableInitList(const std::string& path, VariableInitList& list) {
+  ProfileFile pf(path);
+  const int num = ReadCount(pf, kGvarInit, "num", kGlobalVariableCount);
+  list.entries.assign(size_t(num), VariableInit{});
+  for (int n = 0; n < num; ++n) {
+    VariableInit& v = list.entries[n];
+    v.id = pf.ReadInt(kGvarInit, IndexedKey("id", n), 0);
+    v.value = ReadRealKey(pf, kGvarInit, IndexedKey("data", n), 0.0, v.value);
+  }
+  return true;
+}
+
+bool SaveVariableInitList(const std::string& path, const VariableInitList& list) {
+  EnsureSettingsFile(path, SettingsHeader::kVariable);
+  ProfileFile pf(path);
+  pf.DeleteSection(kGvarInit);
+  WriteInt(pf, kGvarInit, "num", int64_t(list.entries.size()));
+  for (size_t n = 0; n < list.entries.size(); ++n) {
+    WriteInt(pf, kGvarInit, IndexedKey("id", int(n)), list.entries[n].id);
+    WriteReal(pf, kGvarInit, IndexedKey("data", int(n)), list.entries[n].value);
+  }
+  return pf.Save();
+}
+
+SystemSettings& GlobalSystemSettings() {
+  static SystemSettings settings;
+  return settings;
+}
+
+VariableInitList& GlobalVariableInits() {
+  static VariableInitList list;
+  return list;
+}
+
+std::string SystemSettingsPath() { return InstallPath("\\data\\sd2.isd"); }
+std::string VariableInitPath() { return InstallPath("\\data\\sd3.isd"); }
+
+bool LoadSystemSettings() { return LoadSystemSettings(SystemSettingsPath(), GlobalSystemSettings()); }
+bool LoadVariableInitList() { return LoadVariableInitList(VariableInitPath(), GlobalVariableInits()); }
+
+std::optional<VariableInit> GetVariableInit(int n) {
+  const auto& entries = GlobalVariableInits().entries;
+  if (n < 0 || size_t(n) >= entries.size()) return std::nullopt;
+  return entries[size_t(n)];
+}
+
+std::string VariableAlias(const SystemSettings& ss, int number) {
+  if (number < 0 || number >= kGlobalVariableCount) return std::string();
+  return ss.gvarName[number];
+}
+
+std::string NamingMessage(NamingResult result) {
+  for (const NamingText& t : kNamingTexts) {
+    if (t.result != result) continue;
+    if (t.limit == 0) return t.text;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, t.text, t.limit);
+    return buf;
+  }
+  return std::string();
+}
+
+NamingResult UserRenameInstruction(int type, const std::string& name) {
+  if (type < 0 || !HasInstructionRecord(type)) return NamingResult::kNoInstructionSelected;
+  if (Utf16Length(name) > size_t(kInstructionRenameChars)) return NamingResult::kInstructionNameTooLong;
+  if (name.empty()) return UserRestoreInstructionName(type);
+  for (const NameEntry& e : WorkingNameTable(NameTable::kInstruction))
+    if (e.code != type && e.name == name) return NamingResult::kDuplicateInstruction;
+  RenameInstruction(type, name);
+  NamesDirtyFlag() = true;
+  return NamingResult::kOk;
+}
+
+NamingResult UserRestoreInstructionName(int type) {
+  if (type < 0 || !HasInstructionRecord(type)) return NamingResult::kNoInstructionSelected;
+  RenameInstruction(type, DefaultName(NameTable::kInstruction, type));
+  NamesDirtyFlag() = true;
+  return NamingResult::kOk;
+}
+
+NamingResult UserRenamePort(PortKind kind, int index, const std::string& name) {
+  const PortSection& ps = PortSectionOf(kind);
+  if (index < 0 || index >= ps.count) return NamingResult::kNoPortSelected;
+  if (Utf16Length(name) > size_t(kPortNameChars)) return NamingResult::kPortNameTooLong;
+  SetName(ps.table, index, name.empty() ? DefaultName(ps.table, index) : name);
+  NamesDirtyFlag() = true;
+  return NamingResult::kOk;
+}
+
+NamingResult UserRestorePortName(PortKind kind, int index) { return UserRenamePort(kind, index, std::string()); }
+
+NamingResult UserSetVariableAlias(SystemSettings& ss, int number, const std::string& alias) {
+  if (number < 0 || number >= kGlobalVariableCount) return NamingResult::kVariableOutOfRange;
+  if (Utf16Length(alias) > size_t(kVariableAliasChars)) return NamingResult::kAliasTooLong;
+  ss.gvarName[number] = alias;
+  AliasesDirtyFlag() = true;
+  return NamingResult::kOk;
+}
+
+bool& NamesDirtyFlag() {
+  static bool dirty = false;
+  return dirty;
+}
+
+bool& AliasesDirtyFlag() {
+  static bool dirty = false;
+  return dirty;
+}
+
+}  // namespace zel
