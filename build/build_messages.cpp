@@ -170,6 +170,16 @@ std::string BuildMessageText(int code, const BuildMessageJob* job) {
   return found ? Fill(found->text, found->args, job) : std::string();
 }
 
+const char* BuildRefusalText(BuildRefusal refusal) {
+  switch (refusal) {
+    case BuildRefusal::kNoPackageName: return "生成失败！ 请先输入目标文件名。";
+    case BuildRefusal::kModelMix: return "有用于不同型号的程序文件被选择。";
+    case BuildRefusal::kNoProgram: return "生成失败！ 请先选择程序。";
+    case BuildRefusal::kSameProgramInThreads: return "主线程1和主线程2不能选择相同的程序。";
+  }
+  return "";
+}
+
 void SetLastResultTextProvider(LastResultTextProvider provider) { g_last_result_provider = provider; }
 
 }  // namespace zel

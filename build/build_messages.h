@@ -25,6 +25,17 @@ enum BuildMessageCode : int {
 // `job` may be null; the names and lines it would give are then empty.
 std::string BuildMessageText(int code, const BuildMessageJob* job);
 
+// Lines of the build button that refuse a build before any worker starts, and its overwrite question.
+enum class BuildRefusal {
+  kNoPackageName,         // empty (or unusable) target file name
+  kModelMix,              // programs of different models chosen
+  kNoProgram,             // all 16 program fields empty
+  kSameProgramInThreads,  // one program in both main threads
+};
+const char* BuildRefusalText(BuildRefusal refusal);
+constexpr const char* kOverwriteCaption = "提示";
+constexpr const char* kOverwriteQuestion = "文件已经存在，是否覆盖？";
+
 // Code 310 shows the link's process-wide last-result text. The link registers where to read it
 // (the build library does not depend on the link); until then 310 gives an empty text.
 using LastResultTextProvider = std::string (*)();

@@ -10,8 +10,6 @@
 
 namespace zel {
 
-constexpr int32_t kPackageFormat = 12;
-constexpr int32_t kTempFileFormat = 11;  // _tmp_.cfgp, _tmp_.cfgs and _tmp_.bin
 // Byte 3: firmware major version required; byte 2: lowest firmware minor version accepted.
 constexpr uint32_t kPackageVersion = 0x02031909;
 constexpr size_t kPackageHeaderSize = 44;
@@ -24,6 +22,12 @@ constexpr const char* kProgramFileName = "_tmp_.bin";
 std::string TempFolderPath();                              // <inst>/tmp
 std::string TempFilePath(const char* file_name);           // <inst>/tmp/<file_name>
 std::string PackagePath(const std::string& package_name);  // <inst>/build/<name>.zelExe
+
+// Writes an intermediate file of "tmp" (created when missing): QVX header of format 11 with the given
+// record size and count, then the payload. Atomic; false when it cannot be written.
+bool WriteTempFile(const char* file_name, int32_t record_size, int32_t record_count,
+                   const std::vector<uint8_t>& payload);
+void RemoveTempFile(const char* file_name);
 
 // Joins the three intermediate files of "tmp" into the package `package_name` in "build" (created
 // when missing), replacing an existing package atomically. False, and no package written, when a

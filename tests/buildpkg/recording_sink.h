@@ -1,0 +1,34 @@
+#pragma once
+// A message sink that keeps every message with its text, as the build page would list it.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "build/build_message_sink.h"
+#include "build/build_messages.h"
+
+namespace zel {
+
+class RecordingSink : public BuildMessageSink {
+ public:
+  void Send(int code, const BuildMessageJob* job) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    codes_.push_back(code);
+    texts_.push_back(BuildMessageText(code, job));
+  }
+  std::vector<int> Codes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return codes_;
+  }
+  std::vector<std::string> Texts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<int> codes_;
+  std::vector<std::string> texts_;
+};
+
+}  // namespace zel
