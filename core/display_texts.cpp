@@ -1,0 +1,93 @@
+#include "core/display_texts.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "core/qvx_header.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace zel {
+
+namespace {
+
+constexpr char kDisplayTextsFile[] = "\\data\\d4.dat";
+
+struct BuiltInText {
+  DisplayText text;
+  const char* value;
+};
+// The maker's details stay empty until the factory page fills them.
+constexpr BuiltInText kBuiltInTexts[] = {
+    {DisplayText::kSystemName, "ZEL8xxK/B控制器编程系统"},
+    {DisplayText::kDate, "2018/11/17"},
+};
+
+const DisplayTextField& FieldOf(DisplayText text) { return kDisplayTextFields[size_t(text)]; }
+
+std::mutex g_mutex;
+
+DisplayTexts& Current() {
+  static DisplayTexts texts;
+  return texts;
+}
+
+}  // namespace
+
+DisplayTexts::DisplayTexts() {
+  bytes_.fill(0);
+  for (const BuiltInText& t : kBuiltInTexts) Set(t.text, t.value);
+}
+
+std::string DisplayTexts::Get(DisplayText text) const {
+  const DisplayTextField& f = FieldOf(text);
+  return ReadUtf16Field(bytes_.data() + f.offset, f.units);
+}
+
+void DisplayTexts::Set(DisplayText text, const std::string& utf8) {
+  const DisplayTextField& f = FieldOf(text);
+  WriteUtf16Field(bytes_.data() + f.offset, f.units, utf8);
+}
+
+DisplayTexts CurrentDisplayTexts() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return Current();
+}
+
+void SetDisplayTexts(const DisplayTexts& texts) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Current() = texts;
+}
+
+bool DecodeDisplayTexts(const uint8_t* data, size_t size, DisplayTexts& texts) {
+  QvxHeader header;
+  if (!ReadQvxHeader(data, size, header) || !QvxHeaderAccepted(header, kQvxFormatDisplayTexts)) return false;
+  size_t take = std::min(size - kQvxHeaderSize, kDisplayTextsSize);
+  std::copy(data + kQvxHeaderSize, data + kQvxHeaderSize + take, texts.Bytes().begin());
+  return true;
+}
+
+bool LoadDisplayTexts() {
+  std::vector<uint8_t> file;
+  if (ReadFileBytes(InstallPath(kDisplayTextsFile), file, 1 << 20) != ReadResult::kOk) return false;
+  DisplayTexts texts = CurrentDisplayTexts();
+  if (!DecodeDisplayTexts(file.data(), file.size(), texts)) return false;
+  SetDisplayTexts(texts);
+  return true;
+}
+
+bool SaveDisplayTexts() {
+  std::vector<uint8_t> out;
+  QvxHeader header;
+  header.format = kQvxFormatDisplayTexts;
+  header.record_size = int32_t(kDisplayTextsSize);
+  header.record_count = 1;
+  WriteQvxHeader(out, header);
+  const DisplayTexts texts = CurrentDisplayTexts();
+  out.insert(out.end(), texts.Bytes().begin(), texts.Bytes().end());
+  return WriteFileAtomic(InstallPath(kDisplayTextsFile), out);
+}
+
+}  // namespace zel
