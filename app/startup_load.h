@@ -1,0 +1,45 @@
+#pragma once
+// The start-up load of the editor: working folders, name tables, installation record, catalogues and
+// settings, in their fixed order, before any page is shown.
+#include <functional>
+#include <string>
+
+namespace zel {
+
+// The steps in their order (numbered as the start-up sequence counts them).
+enum class StartupStep {
+  kInstallFolder = 1,
+  kWorkingFolders = 2,
+  kNameTables = 3,
+  kInstallationRecord = 4,
+  kRegisterCatalogue = 5,
+  kMenuOptions = 6,
+  kFollowTargets = 7,
+  kExtensions = 8,
+  kDisplayTexts = 9,
+  kModelCatalogue = 10,
+  kSystemSettings = 11,
+  kFactorySettings = 12,
+  kVariableInits = 13,
+  kBuildSelection = 14,
+  kAccessProfiles = 15,
+  kMenus = 16,
+};
+
+enum class StartupResult {
+  kOk,
+  kNoModelCatalogue,  // the model catalogue lists no controller model
+  kProfileMismatch,   // the access profiles disagree with the installation record
+};
+
+// Told of each step just before it runs, with the file it reads (empty for steps without one).
+using StartupObserver = std::function<void(StartupStep step, const std::string& path)>;
+
+// Runs steps 1 to 15 in order; building the page-group menus (step 16) is left to the main window,
+// which calls this while it is being set up. Stops at the first failing step.
+StartupResult RunStartupLoad(const StartupObserver& observer = {});
+
+// What the main window shows before it closes when the start-up load fails.
+extern const char* const kStartupFailedText;
+
+}  // namespace zel
