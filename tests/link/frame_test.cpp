@@ -259,7 +259,9 @@ TEST(RegisterMap, LookupByName) {
   for (const Case& c : cases) {
     int i = FindRegister(c.name);
     ASSERT_GE(i, 0) << c.name;
-    if (c.index != -2) EXPECT_EQ(i, c.index) << c.name;
+    if (c.index != -2) {
+      EXPECT_EQ(i, c.index) << c.name;
+    }
     EXPECT_EQ(RegisterAt(i).address, c.address) << c.name;
     EXPECT_EQ(RegisterAt(i).length_code, c.length) << c.name;
     EXPECT_EQ(RegisterAt(i).IsGlobal(), c.global) << c.name;

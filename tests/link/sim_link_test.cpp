@@ -1,0 +1,439 @@
+// The link against zelsim on a pseudo-terminal over real termios: every command function as the
+// controller receives it, the exchange rules under scripted line faults, the broken-link rule and
+// two threads sharing the port.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "core/link_state.h"
+#include "link/commands.h"
+#include "link/connection.h"
+#include "link/crc16.h"
+#include "link/exchange.h"
+#include "link/frame.h"
+#include "link/serial_port.h"
+#include "tests/link/sim_process.h"
+
+namespace zel {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint16_t BitwiseCrc(const Bytes& data) {
+  uint16_t crc = 0xFFFF;
+  for (uint8_t b : data) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+  }
+  return crc;
+}
+
+// The request frame for device 1 by the packet table: 0C, id, direction, L = payload + 6, code,
+// payload, check byte; then id, 42 in front and the CRC behind.
+std::string ExpectedHex(uint8_t direction, uint8_t code, const Bytes& payload) {
+  Bytes packet{0x0C, 0x01, direction, uint8_t(payload.size() + 6), code};
+  packet.insert(packet.end(), payload.begin(), payload.end());
+  packet.push_back(uint8_t(BitwiseCrc(packet)));
+  Bytes frame{0x01, 0x42};
+  frame.insert(frame.end(), packet.begin(), packet.end());
+  uint16_t crc = BitwiseCrc(frame);
+  frame.push_back(uint8_t(crc));
+  frame.push_back(uint8_t(crc >> 8));
+  std::string hex;
+  char b[3];
+  for (uint8_t v : frame) {
+    std::snprintf(b, sizeof b, "%02x", v);
+    hex += b;
+  }
+  return hex;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
+}
+
+class SimLink : public ::testing::Test {
+ protected:
+  void StartSim(const std::vector<std::string>& options = {}) {
+    ASSERT_TRUE(sim_.Start(options)) << sim_.error();
+    ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, 2)) << LastConnectErrorText();
+    sim_.Control("log-clear");
+  }
+  void SetUp() override { SetDeviceId(1); }
+  void TearDown() override {
+    Disconnect();
+    sim_.Stop();
+    ResetLinkCounters();
+  }
+  std::vector<std::string> Log() { return Split(sim_.Value("log")); }
+
+  test::SimProcess sim_;
+};
+
+const uint8_t kNoPassword[8] = {};
+const uint8_t kNewPassword[8] = {'1', '2', '3', '4', '5', '6', '7', '8'};
+
+TEST_F(SimLink, EveryCommandFunctionSendsItsRequest) {
+  StartSim();
+  std::vector<double> f64;
+  std::vector<int32_t> i32;
+  std::vector<uint16_t> u16;
+  std::vector<uint8_t> u8;
+  std::vector<uint32_t> u32;
+  std::array<uint16_t, 2> in2;
+  std::array<uint16_t, 3> out3;
+  std::array<int32_t, 2> i2;
+  std::array<uint32_t, 2> u2;
+  double value = 0;
+  DeviceInfo info;
+  int32_t scalar = 0;
+  JogSettings jog;
+  float rate = 0;
+  uint16_t mask = 0;
+  SlaveReply slave;
+  int32_t status = 0;
+  struct Row {
+    const char* name;
+    std::function<bool()> call;
+    uint8_t direction, code;
+    Bytes payload;
+  } rows[] = {
+      {"ReadAxisPositions", [&] { return ReadAxisPositions(f64); }, 0x00, 0x01, {0x01}},
+      {"ReadAxisPulsePositions", [&] { return ReadAxisPulsePositions(i32); }, 0x00, 0x01, {0x00}},
+      {"ReadPulseCounters", [&] { return ReadPulseCounters(i32); }, 0x00, 0x03, {0x00}},
+      {"ReadRunStatus", [&] { return ReadRunStatus(u8); }, 0x00, 0x06, {0x01}},
+      {"ReadAxisErrors", [&] { return ReadAxisErrors(u16); }, 0x00, 0x07, {0x01}},
+      {"ReadInputs", [&] { return ReadInputs(in2); }, 0x00, 0x08, {0x01}},
+      {"ReadAxisStatus", [&] { return ReadAxisStatus(u16); }, 0x00, 0x09, {0x01}},
+      {"ReadOutputs", [&] { return ReadOutputs(out3); }, 0x00, 0x0A, {0x01}},
+      {"ReadStartPrograms", [&] { return ReadStartPrograms(i2); }, 0x00, 0x0B, {0x01}},
+      {"ReadRegister", [&] { return ReadRegister(0x0143, 2, 0, u16); }, 0x00, 0x0C, {0x43, 0x01, 0x02, 0x00}},
+      {"ReadVariable", [&] { return ReadVariable(511, value); }, 0x00, 0x0D, {0xFF, 0x01}},
+      {"ReadDeviceInfo", [&] { return ReadDeviceInfo(info); }, 0x00, 0x0E, {0x01}},
+      {"ReadSystemError", [&] { return ReadSystemError(scalar); }, 0x00, 0x0F, {0x01}},
+      {"ReadHandwheel", [&] { return ReadHandwheel(i32); }, 0x00, 0x10, {0x01}},
+      {"ReadPieceCounts", [&] { return ReadPieceCounts(i2); }, 0x00, 0x11, {0x01}},
+      {"ReadPieceTimes", [&] { return ReadPieceTimes(u2); }, 0x00, 0x12, {0x01}},
+      {"ReadRunTimes", [&] { return ReadRunTimes(u2); }, 0x00, 0x13, {0x01}},
+      {"ReadJogSettings", [&] { return ReadJogSettings(jog); }, 0x00, 0x14, {0x01}},
+      {"ReadCoordinateSystem", [&] { return ReadCoordinateSystem(scalar); }, 0x00, 0x17, {0x01}},
+      {"ReadFeedRate", [&] { return ReadFeedRate(rate); }, 0x00, 0x18, {0x01}},
+      {"ReadVariableBlock", [&] { return ReadVariableBlock(3, u32); }, 0x00, 0x19, {0x03}},
+      {"ReadAnalogInputs", [&] { return ReadAnalogInputs(u16); }, 0x00, 0x1A, {0x01}},
+      {"ReadAnalogOutputs", [&] { return ReadAnalogOutputs(u16); }, 0x00, 0x1B, {0x01}},
+      {"ReadAnalogInputEnable", [&] { return ReadAnalogInputEnable(mask); }, 0x00, 0x1C, {0x01}},
+      {"ReadSlaveRegister", [&] { return ReadSlaveRegister(2, 2, 16, 0x10, slave); }, 0x00, 0x1E,
+       {0x02, 0x00, 0x02, 0x00, 0x10, 0x00, 0x10, 0x00}},
+      {"ReadDebugLine", [&] { return ReadDebugLine(scalar); }, 0x00, 0xF8, {0x01}},
+      {"StartThread", [&] { return StartThread(1); }, 0x80, 0x91, {1, 0, 0, 0, 2, 0, 0, 0}},
+      {"Pause", [&] { return Pause(true); }, 0x80, 0x92, {0x01}},
+      {"StopThread", [&] { return StopThread(0); }, 0x80, 0x93, {0, 0, 0, 0, 1, 0, 0, 0}},
+      {"EmergencyStop", [&] { return EmergencyStop(false); }, 0x80, 0x94, {0x00}},
+      {"Reset", [&] { return Reset(); }, 0x80, 0x95, {0x01}},
+      {"Reload", [&] { return Reload(); }, 0x80, 0x96, {0x01}},
+      {"SelectStartProgram", [&] { return SelectStartProgram(1, 5); }, 0x80, 0x97, {1, 0, 0, 0, 5, 0, 0, 0}},
+      // 511 is an i32: -2 = FE FF FF FF; 512 an f32: 1.5f = 0x3FC00000.
+      {"WriteVariable 511", [&] { return WriteVariable(511, -2); }, 0x80, 0x98, {0xFF, 0x01, 0xFE, 0xFF, 0xFF, 0xFF}},
+      {"WriteVariable 512", [&] { return WriteVariable(512, 1.5); }, 0x80, 0x98, {0x00, 0x02, 0x00, 0x00, 0xC0, 0x3F}},
+      // 2.0f = 0x40000000, 0.5f = 0x3F000000, -1.0f = 0xBF800000, 4.0f = 0x40800000.
+      {"JogContinuous", [&] { return JogContinuous(2, 1, 2.0f); }, 0x80, 0x99, {2, 1, 0x00, 0x00, 0x00, 0x40}},
+      {"JogStep", [&] { return JogStep(0.5f, 2.0f, 0, 1); }, 0x80, 0x9B, {0, 0, 0, 0x3F, 0, 0, 0, 0x40, 0, 1}},
+      {"JogMoveTo", [&] { return JogMoveTo(-1.0f, 4.0f, 3); }, 0x80, 0x9C, {0, 0, 0x80, 0xBF, 0, 0, 0x80, 0x40, 3}},
+      {"StartHoming", [&] { return StartHoming(2); }, 0x80, 0x9E, {2, 0, 0, 0}},
+      {"SetAxisPosition", [&] { return SetAxisPosition(1000, 1, 1); }, 0x80, 0x9F, {0xE8, 0x03, 0, 0, 1, 0, 1, 0}},
+      {"WriteRegister 32", [&] { return WriteRegister(0x0143, 2, 0, 0x12345678); }, 0x80, 0xA0,
+       {0x43, 0x01, 0x02, 0x00, 0x78, 0x56, 0x34, 0x12}},
+      {"WriteRegister 48", [&] { return WriteRegister(0x0151, 3, 0, 0x123456789ABCLL); }, 0x80, 0xA0,
+       {0x51, 0x01, 0x03, 0x00, 0xBC, 0x9A, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00}},
+      {"SelectHandwheel", [&] { return SelectHandwheel(-1, 2); }, 0x80, 0xA4, {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}},
+      {"SetOutput", [&] { return SetOutput(5, 1); }, 0x80, 0xA5, {5, 0, 1, 0}},
+      {"OutputHoldMode", [&] { return OutputHoldMode(); }, 0x80, 0xA6, {}},
+      {"SelectCoordinateSystem", [&] { return SelectCoordinateSystem(3); }, 0x80, 0xA7, {3, 0, 0, 0}},
+      {"SetFeedRate", [&] { return SetFeedRate(0.5f); }, 0x80, 0xA8, {0, 0, 0, 0x3F}},
+      {"AnalogTestMode", [&] { return AnalogTestMode(); }, 0x80, 0xA9, {1, 1, 0, 1, 0}},
+      {"EnableAnalogOutput", [&] { return EnableAnalogOutput(1, 2); }, 0x80, 0xAA, {1, 1, 0, 2, 0}},
+      {"EnablePwm", [&] { return EnablePwm(1, 0, 3); }, 0x80, 0xAB, {1, 1, 0, 0, 0, 3, 0}},
+      {"SetAnalogOutput", [&] { return SetAnalogOutput(2048, 1); }, 0x80, 0xAC, {1, 0x00, 0x08, 1, 0}},
+      {"SetPwm", [&] { return SetPwm(0x8000, 0x10000, 2); }, 0x80, 0xAD, {1, 0x00, 0x80, 0, 0, 1, 0, 2, 0}},
+      {"SetGantry", [&] { return SetGantry({1, 0xFFFF, 100, 20, 0xFFFF, 0, 1}); }, 0x80, 0xAE,
+       {1, 0, 0xFF, 0xFF, 100, 0, 20, 0, 0xFF, 0xFF, 0, 0, 1, 0}},
+      {"SetBacklashTest", [&] { return SetBacklashTest({1, 2, 10, 20, 30, 40, 50, 60}); }, 0x80, 0xAF,
+       {1, 0, 2, 0, 10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0, 40, 0, 0, 0, 50, 0, 0, 0, 60, 0, 0, 0}},
+      // 22 words, words 1 and 13 (bytes 2 and 26) hold the axis.
+      {"CancelLinearCompensation", [&] { return CancelLinearCompensation(3); }, 0x80, 0xB0,
+       {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"WriteSlaveRegister", [&] { return WriteSlaveRegister(2, 2, 32, 0x10, 0xDEADBEEF, status); }, 0x80, 0xB2,
+       {2, 0, 2, 0, 32, 0, 0x10, 0, 0xEF, 0xBE, 0xAD, 0xDE}},
+      {"DebugMode", [&] { return DebugMode(true); }, 0x80, 0xF6, {0x01}},
+      {"DebugRun", [&] { return DebugRun(0, 4, 1); }, 0x80, 0xF7, {0, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0}},
+  };
+  for (Row& row : rows) {
+    sim_.Control("log-clear");
+    SetLastResultText("");
+    bool ok = row.call();
+    std::vector<std::string> log = Log();
+    ASSERT_FALSE(log.empty()) << row.name;
+    EXPECT_EQ(log.back(), ExpectedHex(row.direction, row.code, row.payload)) << row.name;
+    // A reply was read and decoded: its result code set a text other than the time-out.
+    EXPECT_NE(LastResultText(), "通信超时！\r\n") << row.name;
+    if (row.direction == 0x00) {
+      EXPECT_TRUE(ok) << row.name << ": " << LastResultText();
+    }
+  }
+
+  // ClearCounters: three frames of eight zero bytes, in the order A1, A3, A2.
+  sim_.Control("log-clear");
+  EXPECT_TRUE(ClearCounters());
+  const Bytes zeros(8, 0);
+  EXPECT_EQ(Log(), (std::vector<std::string>{ExpectedHex(0x80, 0xA1, zeros), ExpectedHex(0x80, 0xA3, zeros),
+                                             ExpectedHex(0x80, 0xA2, zeros)}));
+
+  // Password change: one block of 12 bytes (flag 1, 3 zeros, new password) behind the old password
+  // (zeros), L = 12 + 17 = 29, byte 7 = 12 + 8 = 20; then the kept finish.
+  sim_.Control("log-clear");
+  EXPECT_TRUE(TransferDownloadPassword(kNoPassword, true, kNewPassword)) << LastResultText();
+  Bytes block{0x00, 0x00, 20, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '1', '2', '3', '4', '5', '6', '7', '8'};
+  EXPECT_EQ(Log(), (std::vector<std::string>{ExpectedHex(0x80, 0x86, block),
+                                             ExpectedHex(0x80, 0x86, {0xFF, 0xFF, 0x00})}));
+  EXPECT_EQ(sim_.Value("get password"), "3132333435363738");
+}
+
+TEST_F(SimLink, RepliesAreDecodedIntoTypedValues) {
+  StartSim({"--model", "0x806A", "--firmware", "0x02030405", "--date", "0x20240102"});
+  EXPECT_EQ(ConnectedModelId(), 0x806Au);
+  EXPECT_EQ(CurrentLinkState().model_id, 0x806A);
+  EXPECT_TRUE(CurrentLinkState().connected);
+  auto lines = DeviceInfoLines(nullptr);
+  EXPECT_EQ(lines[0].second, "zEL806A");
+  EXPECT_EQ(lines[7].second, "2.3.4.5");
+  EXPECT_EQ(lines[8].second, "2024.01.02");
+
+  sim_.Control("inputs 0x12345678");
+  std::array<uint16_t, 2> inputs{};
+  ASSERT_TRUE(ReadInputs(inputs));
+  EXPECT_EQ(inputs[0], 0x5678);
+  EXPECT_EQ(inputs[1], 0x1234);
+
+  // 511 travels as i32, 512 as f32, both ways.
+  ASSERT_TRUE(WriteVariable(511, -2.7));
+  ASSERT_TRUE(WriteVariable(512, 1.5));
+  EXPECT_EQ(sim_.Number("get variable 511"), 0xFFFFFFFE);
+  EXPECT_EQ(sim_.Number("get variable 512"), 0x3FC00000);
+  double v511 = 0, v512 = 0;
+  ASSERT_TRUE(ReadVariable(511, v511));
+  ASSERT_TRUE(ReadVariable(512, v512));
+  EXPECT_EQ(v511, -2.0);
+  EXPECT_EQ(v512, 1.5);
+
+  // Position reads are remembered for new arc records.
+  ASSERT_TRUE(SetAxisPosition(1000, 1, 1));
+  std::vector<int32_t> pulses;
+  ASSERT_TRUE(ReadAxisPulsePositions(pulses));
+  ASSERT_EQ(pulses.size(), 6u);
+  EXPECT_EQ(pulses[1], 1000);
+  EXPECT_EQ(LastAxisPulsePositions()[1], 1000);
+
+  int32_t status = -1;
+  sim_.Control("slave 7 0");
+  ASSERT_TRUE(WriteSlaveRegister(7, 2, 32, 0x10, 0x01020304, status));
+  EXPECT_EQ(status, 0);
+  SlaveReply reply;
+  ASSERT_TRUE(ReadSlaveRegister(7, 2, 32, 0x10, reply));
+  EXPECT_EQ(reply.status, 0);
+  EXPECT_EQ(reply.value, 0x01020304u);
+  // The status item, not the result code, tells that a silent slave refused the value.
+  ASSERT_TRUE(WriteSlaveRegister(9, 2, 32, 0x10, 1, status));
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(SimLink, WrongEchoThreeTimesGivesTimeoutAndFlippedBitIsRetried) {
+  StartSim();
+  ResetLinkCounters();
+  sim_.Control("fault echo,code=0xA5,times=3");
+  EXPECT_FALSE(SetOutput(1, 1));
+  EXPECT_EQ(LastResultText(), "通信超时！\r\n");
+  EXPECT_EQ(sim_.Number("count 0xA5"), 3);
+  EXPECT_EQ(ConsecutiveFailures(), 1);
+  EXPECT_EQ(TotalFailures(), 1);
+
+  // One reply with a flipped bit: the attempt fails, the second attempt succeeds.
+  sim_.Control("counters-reset");
+  sim_.Control("fault flip,code=0xA5,byte=7,bit=3");
+  EXPECT_TRUE(SetOutput(1, 1));
+  EXPECT_EQ(sim_.Number("count 0xA5"), 2);
+  EXPECT_EQ(ConsecutiveFailures(), 0);
+
+  // A controller answer other than 255 is passed on after three attempts, with its text.
+  sim_.Control("counters-reset");
+  sim_.Control("fault result,code=0x91,value=5,times=0");
+  EXPECT_FALSE(StartThread(0));
+  EXPECT_EQ(LastResultText(), "没有程序可运行！\r\n");
+  EXPECT_EQ(sim_.Number("count 0x91"), 3);
+  sim_.Control("faults-clear");
+
+  // A query fails with the time-out whatever the controller answered.
+  sim_.Control("fault result,code=0x08,value=2,times=3");
+  std::array<uint16_t, 2> inputs{7, 7};
+  EXPECT_FALSE(ReadInputs(inputs));
+  EXPECT_EQ(LastResultText(), "通信超时！\r\n");
+  EXPECT_EQ(inputs[0], 7);  // destination unchanged
+}
+
+TEST_F(SimLink, BlocksAreSplitAt56Bytes) {
+  StartSim();
+  struct Case {
+    size_t size;
+    std::vector<int> blocks;
+  } cases[] = {{112, {56, 56}}, {100, {56, 44}}, {1, {1}}};
+  for (const Case& c : cases) {
+    Bytes data(c.size);
+    for (size_t i = 0; i < c.size; ++i) data[i] = uint8_t(i);
+    sim_.Control("log-clear");
+    ASSERT_TRUE(SendBlocks(data.data(), data.size(), 0x82, kNewPassword)) << c.size;
+    std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), c.blocks.size()) << c.size;
+    for (size_t b = 0; b < log.size(); ++b) {
+      // Hex offsets: packet L at frame byte 5, block index at 7..8, n + 8 at 9.
+      unsigned L = std::stoul(log[b].substr(10, 2), nullptr, 16);
+      unsigned index = std::stoul(log[b].substr(14, 2), nullptr, 16);
+      unsigned n8 = std::stoul(log[b].substr(18, 2), nullptr, 16);
+      EXPECT_EQ(int(L), c.blocks[b] + 17);
+      EXPECT_EQ(index, b);
+      EXPECT_EQ(int(n8), c.blocks[b] + 8);
+    }
+  }
+  EXPECT_FALSE(SendBlocks(nullptr, 0, 0x82, kNewPassword));
+}
+
+TEST_F(SimLink, FinishWaitsOutBusyAnswersWithoutCounting) {
+  StartSim();
+  Bytes data(112, 0x5A);
+  ResetLinkCounters();
+  // Two blocks go through, then the finish is answered 7, 7 and 255.
+  sim_.Control("fault busy,code=0x81,skip=2,times=2");
+  ASSERT_TRUE(SendBlocks(data.data(), data.size(), 0x81, kNoPassword));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(FinishTransfer(0x81, true));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  EXPECT_EQ(sim_.Number("fired busy"), 2);
+  EXPECT_EQ(TotalFailures(), 0);
+  EXPECT_EQ(sim_.Value("part program").substr(0, 2), "1 ");
+
+  // Code 2 ends the finish loop at once, as a failure.
+  sim_.Control("fault result,code=0x81,skip=2,value=2");
+  ASSERT_TRUE(SendBlocks(data.data(), data.size(), 0x81, kNoPassword));
+  sim_.Control("counters-reset");
+  EXPECT_FALSE(FinishTransfer(0x81, false));
+  EXPECT_EQ(sim_.Number("count 0x81"), 1);
+}
+
+TEST_F(SimLink, TwentyOneFailedPollsThenCheckLinkClosesThePort) {
+  StartSim();
+  ResetLinkCounters();
+  sim_.Control("fault drop,code=0x08,times=0");
+  std::array<uint16_t, 2> inputs{};
+  for (int i = 0; i < 21; ++i) EXPECT_FALSE(ReadInputs(inputs));
+  EXPECT_EQ(ConsecutiveFailures(), 21);
+  EXPECT_EQ(TotalFailures(), 21);
+  EXPECT_TRUE(SerialPort().IsOpen());
+  EXPECT_FALSE(CheckLink());
+  EXPECT_FALSE(SerialPort().IsOpen());
+  EXPECT_EQ(ConsecutiveFailures(), 0);
+  EXPECT_EQ(ConnectedModelId(), 0u);
+  EXPECT_FALSE(CurrentLinkState().connected);
+  // The next command reports the disconnected device and is not counted.
+  EXPECT_FALSE(SetOutput(0, 1));
+  EXPECT_EQ(LastResultText(), "设备已断开连接！\r\n");
+  EXPECT_EQ(ConsecutiveFailures(), 0);
+  EXPECT_EQ(TotalFailures(), 21);
+}
+
+TEST_F(SimLink, TwentyFailuresKeepTheLink) {
+  StartSim();
+  ResetLinkCounters();
+  sim_.Control("fault drop,code=0x08,times=60");
+  std::array<uint16_t, 2> inputs{};
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(ReadInputs(inputs));
+  EXPECT_TRUE(CheckLink());
+}
+
+TEST_F(SimLink, WriteToClosedPortDoesNotTouchTheLock) {
+  StartSim();
+  Disconnect();
+  sim_.Control("counters-reset");
+  const Bytes frame = BuildRequest(1, Command(Cmd::kSetOutput), Bytes{0, 0, 1, 0});
+  // A write on the closed port must neither block nor keep the lock: a close from another thread
+  // (which takes the lock) still completes at once.
+  EXPECT_FALSE(SerialPort().WriteFrame(frame.data(), frame.size()));
+  auto closed = std::async(std::launch::async, [] { SerialPort().ClosePort(); });
+  EXPECT_EQ(closed.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+  EXPECT_EQ(SendCommand(frame, 1), kResultDisconnected);
+  EXPECT_EQ(sim_.Number("count"), 0);
+}
+
+TEST_F(SimLink, LateAndSilentRepliesWithinTheWaitPeriods) {
+  StartSim();
+  // Reload grants 2000 periods (40 s): a reply 300 ms late is still taken.
+  sim_.Control("fault late,code=0x96,ms=300");
+  EXPECT_TRUE(Reload());
+  EXPECT_EQ(sim_.Number("count 0x96"), 1);
+  // A poll grants one period: a 300 ms late reply is a failed attempt, the retry succeeds.
+  sim_.Control("counters-reset");
+  sim_.Control("fault late,code=0x08,ms=300");
+  std::array<uint16_t, 2> inputs{};
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(ReadInputs(inputs));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_GE(sim_.Number("count 0x08"), 2);
+  // A reply with a byte missing fails its attempt.
+  sim_.Control("counters-reset");
+  sim_.Control("fault dropbyte,code=0xA5");
+  EXPECT_TRUE(SetOutput(2, 1));
+  EXPECT_EQ(sim_.Number("count 0xA5"), 2);
+}
+
+TEST_F(SimLink, PollerAndTransferShareThePortWithoutCuttingExchanges) {
+  StartSim();
+  ResetLinkCounters();
+  std::atomic<bool> stop{false};
+  std::atomic<int> polls{0}, poll_failures{0};
+  std::thread poller([&] {
+    std::array<uint16_t, 2> inputs{};
+    std::vector<int32_t> pulses;
+    while (!stop.load() && polls.load() < 400) {
+      bool ok = ReadInputs(inputs) && ReadAxisPulsePositions(pulses);
+      ++polls;
+      if (!ok) ++poll_failures;
+    }
+  });
+  Bytes data(56 * 30);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 13);
+  bool sent = SendBlocks(data.data(), data.size(), 0x81, kNoPassword) && FinishTransfer(0x81, true);
+  stop = true;
+  poller.join();
+  EXPECT_TRUE(sent) << LastResultText();
+  EXPECT_GT(polls.load(), 0);
+  EXPECT_EQ(poll_failures.load(), 0);
+  EXPECT_EQ(TotalFailures(), 0);
+  // The controller saw every frame whole and kept the transfer byte for byte.
+  std::string stats = sim_.Value("stats");
+  EXPECT_NE(stats.find("bad_packets=0 skipped=0"), std::string::npos) << stats;
+  std::string hex;
+  char b[3];
+  for (uint8_t v : data) {
+    std::snprintf(b, sizeof b, "%02x", v);
+    hex += b;
+  }
+  EXPECT_EQ(sim_.Value("part program"), "1 " + hex);
+}
+
+}  // namespace
+}  // namespace zel
