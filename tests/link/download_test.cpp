@@ -1,0 +1,326 @@
+// Downloads of packages into zelsim in the three modes, with the exact progress lines, the button
+// checks and the faults that must end a download with its documented message.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "build/build_messages.h"
+#include "link/connection.h"
+#include "link/download.h"
+#include "link/exchange.h"
+#include "link/serial_port.h"
+#include "platform/bytes.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "tests/link/sim_process.h"
+
+namespace zel {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// QVX header: 'Q','V','X',0, format, minor 1, reserved 0, record size, record count.
+Bytes QvxFile(int32_t format, int32_t record_size, int32_t record_count, const Bytes& payload) {
+  Bytes file(24, 0);
+  file[0] = 'Q';
+  file[1] = 'V';
+  file[2] = 'X';
+  PutI32(&file[4], format);
+  PutI32(&file[8], 1);
+  PutI32(&file[16], record_size);
+  PutI32(&file[20], record_count);
+  file.insert(file.end(), payload.begin(), payload.end());
+  return file;
+}
+
+Bytes Pattern(size_t size, uint8_t seed) {
+  Bytes b(size);
+  for (size_t i = 0; i < size; ++i) b[i] = uint8_t(seed + i * 7);
+  return b;
+}
+
+std::string Hex(const Bytes& bytes) {
+  std::string hex;
+  char b[3];
+  for (uint8_t v : bytes) {
+    std::snprintf(b, sizeof b, "%02x", v);
+    hex += b;
+  }
+  return hex;
+}
+
+class Download : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/zel-download-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    home_ = dir;
+    SetInstallFolder(home_);
+    MakeFolder(home_ + "/tmp");
+    MakeFolder(home_ + "/build");
+    // 10 parameter items (80 bytes: blocks of 56 and 24), a 200-byte system block (4 blocks) and a
+    // program image of a 100-byte table listing one program of 40 bytes (140 bytes: 3 blocks).
+    parameters_ = Pattern(80, 1);
+    system_ = Pattern(200, 2);
+    Bytes table(100, 0);
+    PutU16(&table[10], 1);
+    PutU32(&table[84], 40);
+    image_ = table;
+    Bytes code = Pattern(40, 3);
+    image_.insert(image_.end(), code.begin(), code.end());
+  }
+  void TearDown() override {
+    Disconnect();
+    sim_.Stop();
+    ResetLinkCounters();
+    std::string cmd = "rm -rf '" + home_ + "'";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+  }
+
+  void StartSim(const std::vector<std::string>& options = {}) {
+    ASSERT_TRUE(sim_.Start(options)) << sim_.error();
+    ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, 2)) << LastConnectErrorText();
+    sim_.Control("counters-reset");
+    sim_.Control("log-clear");
+  }
+
+  Bytes ParameterFile() const { return QvxFile(11, 8, 10, parameters_); }
+  Bytes SystemFile() const { return QvxFile(11, 1, int32_t(system_.size()), system_); }
+  Bytes ProgramFile() const { return QvxFile(11, 100, 1, image_); }
+
+  void WriteTempFiles(bool with_program) {
+    ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.cfgp", ParameterFile()));
+    ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.cfgs", SystemFile()));
+    if (with_program) {
+      ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.bin", ProgramFile()));
+    }
+  }
+
+  // Package: QVX header (format 12, record size 1, count P + S + B), i32 model, u32 version,
+  // i32 P, i32 S, i32 B, then the three files.
+  void WritePackageFile(const std::string& name, uint32_t model, uint32_t version = 0x02031909,
+                        bool empty_count = false) {
+    Bytes p = ParameterFile(), s = SystemFile(), b = ProgramFile();
+    Bytes body(20, 0);
+    PutU32(&body[0], model);
+    PutU32(&body[4], version);
+    PutI32(&body[8], int32_t(p.size()));
+    PutI32(&body[12], int32_t(s.size()));
+    PutI32(&body[16], int32_t(b.size()));
+    for (const Bytes* part : {&p, &s, &b}) body.insert(body.end(), part->begin(), part->end());
+    int32_t count = empty_count ? 0 : int32_t(p.size() + s.size() + b.size());
+    ASSERT_TRUE(WriteFileAtomic(home_ + "/build/" + name + ".zelExe", QvxFile(12, 1, count, body)));
+  }
+
+  // Runs the worker and returns its lines as the page would show them.
+  std::vector<std::string> Run(DownloadRequest& request, bool* result = nullptr) {
+    std::vector<std::string> lines;
+    request.progress = [&lines](int code) { lines.push_back(BuildMessageText(code, nullptr)); };
+    request.busy = &busy_;
+    busy_ = true;
+    bool ok = DownloadWorker(request);
+    EXPECT_FALSE(busy_.load()) << "busy flag cleared at every end";
+    if (result) *result = ok;
+    return lines;
+  }
+
+  // "ok KEPT HEX" of a part the simulator holds.
+  std::string Part(const std::string& name) { return sim_.Value("part " + name); }
+
+  std::string home_;
+  Bytes parameters_, system_, image_;
+  std::atomic<bool> busy_{false};
+  test::SimProcess sim_;
+};
+
+const std::vector<std::string> kPackageLines = {
+    "开始下载，请稍后...", "正在下载参数配置...", "参数配置下载完成。", "正在下载系统配置...",
+    "系统配置下载完成。",   "正在下载程序...",     "下载完成！ 可进入监控界面启动程序。"};
+
+TEST_F(Download, PackageGoesThroughInThreePartsKept) {
+  StartSim();
+  WritePackageFile("job", 0x804A);
+  DownloadRequest request;
+  std::string line;
+  ASSERT_TRUE(PreparePackageDownload("job", "abcdefgh", busy_, request, line)) << line;
+  EXPECT_EQ(request.expected_model, 0x804Au);
+  bool ok = false;
+  EXPECT_EQ(Run(request, &ok), kPackageLines);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Part("parameters"), "1 " + Hex(parameters_));
+  EXPECT_EQ(Part("system"), "1 " + Hex(system_));
+  EXPECT_EQ(Part("program"), "1 " + Hex(image_));
+  // 2 + 4 + 3 blocks, each with the password in its header bytes (frame bytes 10..17).
+  EXPECT_EQ(sim_.Number("count 0x82"), 3);  // 2 blocks + finish
+  std::string log = sim_.Value("log");
+  EXPECT_NE(log.find(Hex({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'})), std::string::npos);
+}
+
+TEST_F(Download, PackageRefusalsSendNothing) {
+  StartSim();
+  WritePackageFile("other", 0x806A);
+  WritePackageFile("empty", 0x804A, 0x02031909, true);
+  WritePackageFile("newer", 0x804A, 0x02041909);
+  ASSERT_TRUE(WriteFileAtomic(home_ + "/build/junk.zelExe", Bytes(60, 0x11)));
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"other", "文件与目标设备型号不符。"},
+      {"empty", "没有程序数据，下载失败。"},
+      {"newer", "程序与硬件版本不匹配，下载失败。"},
+      {"junk", "文件版本不对，下载失败。"},
+      {"missing", "找不到文件，下载失败。"},
+      {"../build/other", "找不到文件，下载失败。"},  // a name that leaves the build folder
+  };
+  for (const Case& c : cases) {
+    DownloadRequest request;
+    request.mode = kDownloadPackage;
+    request.package_name = c.name;
+    request.expected_model = ConnectedModelId();
+    bool ok = true;
+    EXPECT_EQ(Run(request, &ok), std::vector<std::string>{c.line}) << c.name;
+    EXPECT_FALSE(ok);
+  }
+  EXPECT_EQ(sim_.Number("count"), 0);
+}
+
+TEST_F(Download, ButtonChecksAndPasswords) {
+  DownloadRequest request;
+  std::string line;
+  // Closed port first.
+  EXPECT_FALSE(PreparePackageDownload("job", "", busy_, request, line));
+  EXPECT_EQ(line, "设备已断开。");
+  StartSim();
+  busy_ = true;
+  EXPECT_FALSE(PreparePackageDownload("job", "", busy_, request, line));
+  EXPECT_EQ(line, "正在下载...");
+  busy_ = false;
+  EXPECT_FALSE(PreparePackageDownload("", "", busy_, request, line));
+  EXPECT_EQ(line, "请先选择下载的程序文件。");
+  for (const char* bad : {"1234567", "123456789", "a"}) {
+    EXPECT_FALSE(PreparePackageDownload("job", bad, busy_, request, line)) << bad;
+    EXPECT_EQ(line, "下载密码 长度不正确。");
+  }
+  EXPECT_FALSE(busy_.load());
+  EXPECT_FALSE(PrepareTrialDownload("", busy_, request, line));
+  EXPECT_EQ(line, "请先选择测试的zelExe文件。");
+
+  // Eight characters are their low bytes; an empty field gives eight zero bytes in every block.
+  DownloadPassword pw;
+  ASSERT_TRUE(PasswordFromField("密码abcdef", pw));  // 密 = U+5BC6, 码 = U+7801
+  EXPECT_EQ(pw, (DownloadPassword{0xC6, 0x01, 'a', 'b', 'c', 'd', 'e', 'f'}));
+  WritePackageFile("job", 0x804A);
+  ASSERT_TRUE(PreparePackageDownload("job", "", busy_, request, line));
+  EXPECT_EQ(request.password, DownloadPassword{});
+  EXPECT_EQ(Run(request), kPackageLines);
+  // Every block frame carries 0C 01 80 L code index(2) n+8, then eight zero header bytes.
+  std::string log = sim_.Value("log");
+  size_t blocks = 0;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find(' ', at);
+    std::string frame = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? log.size() : end + 1;
+    if (frame.size() <= 26 || frame.substr(4, 6) != "0c0180" || frame.substr(10, 2) == "09") continue;
+    ++blocks;
+    EXPECT_EQ(frame.substr(20, 16), "0000000000000000") << frame;
+  }
+  EXPECT_EQ(blocks, 9u);
+}
+
+TEST_F(Download, ConfigurationNeedsFirmwareAboveTwoPointTwo) {
+  StartSim({"--firmware", "0x02020000"});
+  std::string line;
+  EXPECT_FALSE(CheckConfigurationDownload(busy_, line));
+  EXPECT_EQ(line, "软件与硬件版本不匹配！");
+  Disconnect();
+  sim_.Stop();
+  StartSim({"--firmware", "0x02030000"});
+  EXPECT_TRUE(CheckConfigurationDownload(busy_, line));
+  EXPECT_FALSE(FirmwareAcceptsConfiguration(0x03050000));
+  EXPECT_FALSE(FirmwareAcceptsConfiguration(0x01090000));
+}
+
+TEST_F(Download, ConfigurationDownloadReloadsAndEnds) {
+  StartSim();
+  WriteTempFiles(false);
+  DownloadRequest request;
+  StartConfigurationDownload(DownloadPassword{}, busy_, request);
+  bool ok = false;
+  EXPECT_EQ(Run(request, &ok), (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...",
+                                                         "参数配置下载完成。", "正在下载系统配置...",
+                                                         "系统配置下载完成。", "配置下载完成！"}));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(sim_.Number("get reloads"), 1);
+  EXPECT_EQ(sim_.Value("part program"), "!err none");
+}
+
+TEST_F(Download, TrialWithoutProgramFileStillSucceedsNotKept) {
+  StartSim();
+  WriteTempFiles(false);
+  DownloadRequest request;
+  request.mode = kDownloadTrial;
+  bool ok = false;
+  EXPECT_EQ(Run(request, &ok),
+            (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...", "参数配置下载完成。",
+                                      "正在下载系统配置...", "系统配置下载完成。", "正在下载程序...",
+                                      "程序下载完成！"}));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Part("parameters"), "0 " + Hex(parameters_));  // trial: finish byte 5 = 00
+}
+
+TEST_F(Download, MissingConfigurationFiles) {
+  StartSim();
+  DownloadRequest request;
+  request.mode = kDownloadTrial;
+  EXPECT_EQ(Run(request), (std::vector<std::string>{"开始下载，请稍后...", "找不到参数配置文件，下载失败。"}));
+  ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.cfgp", ParameterFile()));
+  EXPECT_EQ(Run(request), (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...",
+                                                    "找不到系统配置文件，下载失败。"}));
+}
+
+TEST_F(Download, LineFaultsEndWithTheirMessages) {
+  StartSim();
+  WritePackageFile("job", 0x804A);
+  struct Case {
+    const char* fault;
+    std::vector<std::string> tail;  // the last lines
+  } cases[] = {
+      // Every parameter block reply spoiled: three tries, then the reason.
+      {"flip,code=0x82,byte=4,times=0", {"下载失败！原因：", "通信超时！\r\n"}},
+      {"drop,code=0x82,times=0", {"下载失败！原因：", "通信超时！\r\n"}},
+      {"result,code=0x82,value=8,times=0", {"下载失败！原因：", "密码错误！\r\n"}},
+      // The system finish answered "invalid command": the transfer ends as a failure.
+      {"result,code=0x83,skip=4,value=2", {"正在下载系统配置...", "下载失败。"}},
+      // The line disappears during the program blocks.
+      {"close,code=0x81,skip=1", {"正在下载程序...", "下载失败。"}},
+  };
+  for (const Case& c : cases) {
+    if (!SerialPort().IsOpen()) {
+      Disconnect();
+      sim_.Stop();
+      StartSim();
+    }
+    sim_.Control("faults-clear");
+    ASSERT_EQ(sim_.Control("fault " + std::string(c.fault)), "ok") << c.fault;
+    DownloadRequest request;
+    request.mode = kDownloadPackage;
+    request.package_name = "job";
+    request.expected_model = 0x804A;
+    auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    std::vector<std::string> lines = Run(request, &ok);
+    EXPECT_FALSE(ok) << c.fault;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.fault;
+    ASSERT_GE(lines.size(), c.tail.size()) << c.fault;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - long(c.tail.size()), lines.end()), c.tail) << c.fault;
+  }
+}
+
+}  // namespace
+}  // namespace zel
