@@ -1,6 +1,8 @@
 #pragma once
 // A temporary folder per test and small file helpers for the settings suites.
+#include <ftw.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -20,7 +22,9 @@ class TempFolder {
     if (mkdtemp(tmpl)) path_ = tmpl;
   }
   ~TempFolder() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    if (path_.empty()) return;
+    nftw(path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+         FTW_DEPTH | FTW_PHYS);
   }
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return JoinPath(path_, name); }
