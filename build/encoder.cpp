@@ -1,0 +1,962 @@
+#include "build/encoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "build/build_selection.h"
+#include "core/instruction_record.h"
+#include "platform/bytes.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "settings/catalogues.h"
+#include "settings/factory_settings.h"
+#include "settings/system_settings.h"
+
+namespace zel {
+
+struct LineEncoder;
+
+namespace {
+
+using F = Field;
+constexpr Field kNoField = Field::kCount;
+
+// ---- the instruction layouts, as data
+
+enum class Put : uint8_t { kU8, kU16, kI32, kI64, kF32, kF64 };
+
+// How one output field is computed from the record.
+enum class Rule : uint8_t {
+  kConst,            // arg
+  kCopy,             // the integer value of a
+  kPlusOne,          // a + 1
+  kOnFlag,           // 1 when the "switch off" flag a is 0
+  kReal,             // the real value of a
+  kMillis,           // trunc(a seconds x 1000)
+  kPulses,           // trunc(D[axis] x a)
+  kSpeed,            // trunc(Kv[axis] x a)
+  kSelectedSpeed,    // trunc(Kv[axis] x S(mode a, index b, value c))
+  kInterAccel,       // trunc(Ka[axis] x InterAccel)
+  kAxisAccel,        // trunc(Ka[axis] x the axis's acceleration)
+  kAxisDecel,        // trunc(Ka[axis] x the axis's deceleration)
+  kAxisPresetSpeed,  // trunc(Kv[axis] x the axis's first preset speed)
+  kUnitFraction,     // trunc(a x 65536), 65536 and above written as 0xFFFF
+  kPercentFraction,  // integer percent a x 65536 / 100, 100 % and above written as 0xFFFF
+  kFrequency,        // trunc(a Hz x 65536 / 1000)
+  kVolts,            // trunc(a V x 4096 / 10)
+  kLimitedVolts,     // kVolts held within -4095..4095
+  kRegisterNumber,   // a - 1, 0 stays 0 (the controller counts registers from 0)
+  kWidthMarker,      // 0x10 for a 16-bit register (a == 1), else 0x20
+  kReadKind,         // slave register kind of a read: 0 and 1 swap places, the others stay
+};
+
+struct FieldRule {
+  uint8_t offset;
+  Put put;
+  Rule rule;
+  Field a = kNoField;
+  Field b = kNoField;
+  Field c = kNoField;
+  int32_t arg = 0;
+};
+
+// Which axis the scaling rules use, and whether it counts as moved.
+enum class AxisFrom : uint8_t { kNone, kField, kHighestMaskBit };
+
+using SpecialEncoder = int (*)(LineEncoder&);
+
+struct OpcodeLayout {
+  int code;
+  uint16_t size;
+  Field size_mask;     // each set bit adds 4 bytes (one target per axis)
+  AxisFrom axis_from;
+  Field axis_field;
+  bool marks_axis;     // the scaling axis (or the whole mask) is moved by the instruction
+  std::vector<FieldRule> rules;
+  SpecialEncoder special;  // the fields that depend on other fields or on the build
+};
+
+int EncodeLineTargets(LineEncoder& e);
+int EncodeArc(LineEncoder& e);
+int EncodePointToPointTarget(LineEncoder& e);
+int EncodeVelocity(LineEncoder& e);
+int EncodeGear(LineEncoder& e);
+int EncodeHome(LineEncoder& e);
+int EncodeGantryFlags(LineEncoder& e);
+int EncodeInputJumps(LineEncoder& e);
+int EncodeAnalogInput(LineEncoder& e);
+int EncodeAnalogOutput(LineEncoder& e);
+int EncodePwm(LineEncoder& e);
+int EncodeLoop(LineEncoder& e);
+int EncodeCall(LineEncoder& e);
+int EncodeIfVariable(LineEncoder& e);
+int EncodeWaitVariable(LineEncoder& e);
+int EncodeSetPosition(LineEncoder& e);
+int EncodeParameter(LineEncoder& e);
+int EncodeTimer(LineEncoder& e);
+
+const std::vector<OpcodeLayout>& OpcodeLayouts() {
+  using P = Put;
+  using R = Rule;
+  static const std::vector<OpcodeLayout> layouts = {
+      {code::kEmpty, 8, kNoField, AxisFrom::kNone, kNoField, false, {}, nullptr},
+      {code::kProgramEnd, 8, kNoField, AxisFrom::kNone, kNoField, false, {}, nullptr},
+      {code::kLine, 28, F::kLineAxisMask, AxisFrom::kHighestMaskBit, F::kLineAxisMask, true,
+       {{4, P::kU16, R::kCopy, F::kLineAxisMask},
+        {6, P::kU16, R::kCopy, F::kLineAbsolute},
+        {8, P::kI32, R::kCopy, F::kLineStopAtEnd},
+        {12, P::kI32, R::kSelectedSpeed, F::kLineSpeedMode, F::kLineSpeedIndex, F::kLineSpeed},
+        {16, P::kI32, R::kInterAccel}},
+       EncodeLineTargets},
+      {code::kArc, 56, F::kArcSyncMask, AxisFrom::kField, F::kArcFirstAxis, false,
+       {{4, P::kU16, R::kCopy, F::kArcFirstAxis},
+        {6, P::kU16, R::kCopy, F::kArcSecondAxis},
+        {8, P::kU16, R::kConst, kNoField, kNoField, kNoField, 1},
+        {10, P::kU16, R::kCopy, F::kArcStopAtEnd},
+        {12, P::kU16, R::kCopy, F::kArcDirection},
+        {14, P::kU16, R::kCopy, F::kArcSyncMask},
+        {16, P::kI32, R::kSelectedSpeed, F::kArcSpeedMode, F::kArcSpeedIndex, F::kArcSpeed},
+        {20, P::kI32, R::kInterAccel}},
+       EncodeArc},
+      {code::kPointToPoint, 40, kNoField, AxisFrom::kField, F::kP2pAxis, true,
+       {{4, P::kU16, R::kCopy, F::kP2pAxis},
+        {6, P::kU16, R::kCopy, F::kP2pTargetKind},
+        {8, P::kU16, R::kConst, kNoField, kNoField, kNoField, 1},
+        {10, P::kU16, R::kCopy, F::kP2pFromVariable},
+        {12, P::kI32, R::kSelectedSpeed, F::kP2pSpeedMode, F::kP2pSpeedIndex, F::kP2pSpeed},
+        {16, P::kI32, R::kSpeed, F::kP2pStartSpeed},
+        {20, P::kI32, R::kSpeed, F::kP2pEndSpeed},
+        {24, P::kI32, R::kAxisAccel},
+        {28, P::kI32, R::kAxisDecel}},
+       EncodePointToPointTarget},
+      {code::kPresetMove, 24, kNoField, AxisFrom::kHighestMaskBit, F::kPresetAxisMask, true,
+       {{4, P::kU16, R::kCopy, F::kPresetAxisMask},
+        {6, P::kU16, R::kCopy, F::kPresetStopAtEnd},
+        {8, P::kI32, R::kSelectedSpeed, F::kPresetSpeedMode, F::kPresetSpeedIndex, F::kPresetSpeed},
+        {12, P::kI32, R::kAxisAccel},
+        {16, P::kU16, R::kCopy, F::kPresetFromVariable},
+        {18, P::kU16, R::kCopy, F::kPresetNumber}},
+       nullptr},
+      {code::kVelocity, 20, kNoField, AxisFrom::kField, F::kVelAxis, true,
+       {{4, P::kU16, R::kCopy, F::kVelAxis}, {6, P::kU16, R::kCopy, F::kVelDirection}},
+       EncodeVelocity},
+      {code::kElectronicGear, 24, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kGearMaster},
+        {6, P::kU16, R::kCopy, F::kGearSlave},
+        {8, P::kU16, R::kCopy, F::kGearCouple}},
+       EncodeGear},
+      {code::kHome, 12, kNoField, AxisFrom::kNone, kNoField, false, {}, EncodeHome},
+      {code::kGantry, 24, kNoField, AxisFrom::kField, F::kGantrySlave, false,
+       {{4, P::kU16, R::kOnFlag, F::kGantryOff},
+        {6, P::kU16, R::kUnitFraction, F::kGantryCoefficient},
+        {8, P::kU16, R::kPulses, F::kGantryMaxDeviation},  // the low half of the pulses
+        {10, P::kU16, R::kPulses, F::kGantryCorrection},
+        {14, P::kU16, R::kCopy, F::kGantryMaster},
+        {16, P::kU16, R::kCopy, F::kGantrySlave}},
+       EncodeGantryFlags},
+      {code::kLineVelocity, 20, kNoField, AxisFrom::kField, F::kLineVelAxis, true,
+       {{4, P::kU16, R::kCopy, F::kLineVelAxis},
+        {6, P::kU16, R::kCopy, F::kLineVelDirection},
+        {8, P::kI32, R::kCopy, F::kLineVelRadiusVariable},
+        {12, P::kF32, R::kReal, F::kLineVelRadius}},
+       nullptr},
+      {code::kStopVelocity, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kI32, R::kCopy, F::kStopVelAxis}},
+       nullptr},
+      {code::kSetLineVelocity, 20, kNoField, AxisFrom::kField, F::kSetLineVelAxis, false,
+       {{4, P::kU16, R::kCopy, F::kSetLineVelAxis},
+        {8, P::kF32, R::kReal, F::kSetLineVelRadius},
+        {12, P::kI32, R::kAxisPresetSpeed}},
+       nullptr},
+      {code::kInput, 28, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kInputPort},
+        {6, P::kU16, R::kCopy, F::kInputState},
+        {8, P::kU16, R::kCopy, F::kInputTimeoutAction},
+        {10, P::kU16, R::kCopy, F::kInputDetectAction},
+        {12, P::kI32, R::kMillis, F::kInputTime},
+        {16, P::kI32, R::kCopy, F::kInputDetectLine},
+        {20, P::kI32, R::kCopy, F::kInputTimeoutLine}},
+       EncodeInputJumps},
+      {code::kOutput, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kOutputPort}, {6, P::kU16, R::kCopy, F::kOutputState}},
+       nullptr},
+      {code::kAnalogInput, 44, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kAdChannel},
+        {8, P::kU16, R::kCopy, F::kAdMode},
+        {10, P::kU16, R::kCopy, F::kAdTarget},
+        {28, P::kI32, R::kVolts, F::kAdInputLow},
+        {32, P::kI32, R::kVolts, F::kAdInputHigh}},
+       EncodeAnalogInput},
+      {code::kAnalogOutput, 40, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kDaChannel},
+        {6, P::kU16, R::kOnFlag, F::kDaOff},
+        {8, P::kU16, R::kCopy, F::kDaSource},
+        {10, P::kU16, R::kCopy, F::kDaVariable},
+        {24, P::kI32, R::kLimitedVolts, F::kDaOutputLow},
+        {28, P::kI32, R::kLimitedVolts, F::kDaOutputHigh},
+        {32, P::kI32, R::kLimitedVolts, F::kDaVoltage}},
+       EncodeAnalogOutput},
+      {code::kPwmOutput, 52, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kPwmChannel},
+        {6, P::kU16, R::kOnFlag, F::kPwmOff},
+        {8, P::kU16, R::kCopy, F::kPwmLevel},
+        {10, P::kU16, R::kCopy, F::kPwmDutySource},
+        {12, P::kU16, R::kCopy, F::kPwmFrequencySource},
+        {14, P::kU16, R::kCopy, F::kPwmDutyVariable},
+        {16, P::kU16, R::kCopy, F::kPwmFrequencyVariable},
+        {22, P::kU16, R::kPercentFraction, F::kPwmDuty},
+        {24, P::kI32, R::kFrequency, F::kPwmFrequency}},
+       EncodePwm},
+      {code::kCompareOutput, 24, kNoField, AxisFrom::kField, F::kCmpAxis, false,
+       {{4, P::kU16, R::kCopy, F::kCmpAxis},
+        {6, P::kU16, R::kOnFlag, F::kCmpOff},
+        {8, P::kU16, R::kPlusOne, F::kCmpPulseWidth},
+        {10, P::kU16, R::kCopy, F::kCmpMode},
+        {12, P::kU16, R::kCopy, F::kCmpFromVariable},
+        {14, P::kU16, R::kCopy, F::kCmpVariable},
+        {16, P::kI32, R::kPulses, F::kCmpValue}},
+       nullptr},
+      {code::kDelay, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kI32, R::kMillis, F::kDelaySeconds}},
+       nullptr},
+      {code::kRunState, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kPlusOne, F::kRunStateState}, {6, P::kU8, R::kCopy, F::kRunStateValue}},
+       nullptr},
+      {code::kLoop, 20, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kI32, R::kCopy, F::kLoopFromVariable},
+        {8, P::kI32, R::kCopy, F::kLoopCount},
+        {12, P::kI32, R::kCopy, F::kLoopStartLine}},
+       EncodeLoop},
+      {code::kCall, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{6, P::kU16, R::kCopy, F::kCallMode}},
+       EncodeCall},
+      {code::kIfVariable, 32, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kIfVariable},
+        {6, P::kU16, R::kCopy, F::kIfCompare},
+        {8, P::kU16, R::kCopy, F::kIfWithVariable},
+        {10, P::kU16, R::kCopy, F::kIfAction},
+        {20, P::kI32, R::kCopy, F::kIfLine}},
+       EncodeIfVariable},
+      {code::kWaitVariable, 32, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kWaitVariable},
+        {6, P::kU16, R::kCopy, F::kWaitCompare},
+        {8, P::kI32, R::kMillis, F::kWaitTimeout},
+        {12, P::kI32, R::kCopy, F::kWaitWithVariable}},
+       EncodeWaitVariable},
+      {code::kJump, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kI32, R::kCopy, F::kJumpLine}},
+       nullptr},
+      {code::kSetVariable, 24, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kSetVarTarget},
+        {6, P::kU16, R::kCopy, F::kSetVarOperation},
+        {8, P::kU16, R::kCopy, F::kSetVarA},
+        {10, P::kU16, R::kCopy, F::kSetVarB},
+        {12, P::kF64, R::kReal, F::kSetVarConstant}},
+       nullptr},
+      {code::kSetPosition, 20, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kI32, R::kCopy, F::kSetPosAxis}, {8, P::kI32, R::kCopy, F::kSetPosFromVariable}},
+       EncodeSetPosition},
+      {code::kCoordinateSystem, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kCoordFromVariable}, {6, P::kU16, R::kCopy, F::kCoordNumber}},
+       nullptr},
+      {code::kSavePosition, 12, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kSavePosVariable}, {6, P::kU16, R::kCopy, F::kSavePosAxis}},
+       nullptr},
+      {code::kToolCompensation, 16, kNoField, AxisFrom::kField, F::kToolAxis, true,
+       {{4, P::kU16, R::kCopy, F::kToolAxis},
+        {6, P::kU16, R::kCopy, F::kToolApply},
+        {8, P::kU16, R::kCopy, F::kToolFromVariable},
+        {10, P::kU16, R::kCopy, F::kToolNumber}},
+       nullptr},
+      {code::kSlaveWrite, 20, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kPlusOne, F::kSlaveWriteAddress},
+        {6, P::kU8, R::kCopy, F::kSlaveWriteKind},
+        {7, P::kU8, R::kWidthMarker, F::kSlaveWriteWidth},
+        {8, P::kU16, R::kRegisterNumber, F::kSlaveWriteRegister},
+        {10, P::kU16, R::kCopy, F::kSlaveWriteIsConstant},
+        {12, P::kI32, R::kCopy, F::kSlaveWriteValue}},
+       nullptr},
+      {code::kSlaveRead, 16, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kPlusOne, F::kSlaveReadAddress},
+        {6, P::kU8, R::kReadKind, F::kSlaveReadKind},
+        {7, P::kU8, R::kWidthMarker, F::kSlaveReadWidth},
+        {8, P::kU16, R::kRegisterNumber, F::kSlaveReadRegister},
+        {10, P::kU16, R::kCopy, F::kSlaveReadVariable}},
+       nullptr},
+      {code::kSetParameter, 20, kNoField, AxisFrom::kNone, kNoField, false, {}, EncodeParameter},
+      {code::kTimer, 16, kNoField, AxisFrom::kNone, kNoField, false,
+       {{4, P::kU16, R::kCopy, F::kTimerNumber}, {8, P::kI32, R::kCopy, F::kTimerDelay}},
+       EncodeTimer},
+  };
+  return layouts;
+}
+
+// Layout of each code 0..178 (nullptr: the code produces nothing).
+const std::array<const OpcodeLayout*, 179>& LayoutByCode() {
+  static const std::array<const OpcodeLayout*, 179> table = [] {
+    std::array<const OpcodeLayout*, 179> t{};
+    for (const OpcodeLayout& layout : OpcodeLayouts()) t[size_t(layout.code)] = &layout;
+    return t;
+  }();
+  return table;
+}
+
+int HighestBit(uint32_t mask) {
+  int k = 0;
+  while (mask >>= 1) ++k;
+  return k;
+}
+
+int BitCount(uint32_t mask) {
+  int n = 0;
+  for (; mask; mask &= mask - 1) ++n;
+  return n;
+}
+
+bool IsAxis(int64_t axis) { return axis >= 0 && axis < kEncoderAxes; }
+
+// Analog voltages as the controller's 12-bit converter counts.
+int32_t VoltsToCounts(double volts) { return TruncToI32(volts * 4096 / 10); }
+
+uint16_t SaturatedFraction(int64_t value) { return value >= 65536 ? 0xFFFF : uint16_t(value); }
+
+// A line of type 64 whose action is a jump keeps its target here until the program is complete.
+struct PendingTarget {
+  size_t code_offset;  // of the i32 target in the code buffer
+};
+
+}  // namespace
+
+// ---- encoding one line
+
+struct LineEncoder {
+  ProgramCompiler& compiler;
+  CompileJob& job;
+  const ProgramData& program;
+  const InstructionRecord& record;
+  const OpcodeLayout& layout;
+  uint8_t* out;        // the instruction being written (zero-filled, layout size and targets)
+  int axis = 0;        // the scaling axis
+  uint16_t moved = 0;  // axes the instruction moves
+  int32_t line = 0;
+  std::vector<PendingTarget>& input_targets;
+  std::vector<PendingTarget>& loop_targets;
+  size_t start = 0;    // offset of the instruction in the code buffer
+
+  const ScaleTable& Scale() const { return compiler.inputs_.scale; }
+  const EncoderInputs& Inputs() const { return compiler.inputs_; }
+  void CountControlTargetChange() { ++compiler.control_target_changes_; }
+  ProgramReadResult ReadCalled(const std::string& name, ProgramData& called) {
+    return compiler.source_.Read(name, false, called);
+  }
+  int Send(int code, const BuildMessageJob& about) {
+    compiler.sink_.Send(code, &about);
+    return code;
+  }
+  int Fail(int code) {
+    job.info.current_index = line;
+    return compiler.Fail(code, job);
+  }
+  int64_t Int(Field f, size_t i = 0) const { return record.Int(f, i); }
+  double Real(Field f, size_t i = 0) const { return record.Real(f, i); }
+
+  int Bad() { return Fail(kMsgBadInstructionData); }
+
+  // Enqueues a program reached from this line and gives its ID.
+  uint32_t Reach(Field name_field, int32_t caller_kind) {
+    return compiler.queue_.Enqueue(record.Text(name_field), ReachedSlotValue(job.slot), job.info.program,
+                                   caller_kind, line);
+  }
+
+  int64_t Value(const FieldRule& r) const {
+    const ScaleTable& s = Scale();
+    switch (r.rule) {
+      case Rule::kConst: return r.arg;
+      case Rule::kCopy: return Int(r.a);
+      case Rule::kPlusOne: return Int(r.a) + 1;
+      case Rule::kOnFlag: return Int(r.a) == 0 ? 1 : 0;
+      case Rule::kReal: return 0;
+      case Rule::kMillis: return TruncToI32(Real(r.a) * 1000);
+      case Rule::kPulses: return s.Pulses(axis, Real(r.a));
+      case Rule::kSpeed: return s.Speed(axis, Real(r.a));
+      case Rule::kSelectedSpeed: return s.Speed(axis, s.SelectSpeed(Int(r.a), Int(r.b), Real(r.c)));
+      case Rule::kInterAccel: return s.Accel(axis, s.InterAccel());
+      case Rule::kAxisAccel: return s.Accel(axis, s.Axis(axis).accel);
+      case Rule::kAxisDecel: return s.Accel(axis, s.Axis(axis).decel);
+      case Rule::kAxisPresetSpeed: return s.Speed(axis, s.Axis(axis).preset_speed1);
+      case Rule::kUnitFraction: return SaturatedFraction(TruncToI32(Real(r.a) * 65536));
+      case Rule::kPercentFraction: return SaturatedFraction(Int(r.a) * 65536 / 100);
+      case Rule::kFrequency: return TruncToI32(Real(r.a) * 65536 / 1000);
+      case Rule::kVolts: return VoltsToCounts(Real(r.a));
+      case Rule::kLimitedVolts: return std::clamp(VoltsToCounts(Real(r.a)), -4095, 4095);
+      case Rule::kRegisterNumber: {
+        int64_t n = Int(r.a);
+        return n == 0 ? 0 : n - 1;
+      }
+      case Rule::kWidthMarker: return Int(r.a) == 1 ? 0x10 : 0x20;
+      case Rule::kReadKind: {
+        int64_t kind = Int(r.a);
+        return kind == 0 ? 1 : kind == 1 ? 0 : kind;
+      }
+    }
+    return 0;
+  }
+
+  void Apply(const FieldRule& r) {
+    uint8_t* p = out + r.offset;
+    switch (r.put) {
+      case Put::kU8: p[0] = uint8_t(Value(r)); break;
+      case Put::kU16: PutU16(p, uint16_t(Value(r))); break;
+      case Put::kI32: PutI32(p, int32_t(Value(r))); break;
+      case Put::kI64: PutI64(p, Value(r)); break;
+      case Put::kF32: PutF32(p, float(Real(r.a))); break;
+      case Put::kF64: PutF64(p, Real(r.a)); break;
+    }
+  }
+
+  int32_t Pulses(int k, double value) const { return Scale().Pulses(k, value); }
+
+  // A follow target's range value scaled as the entry's flag asks, with the instruction's axis.
+  // `with_accel`: flag 2 scales by Ka (analog and PWM outputs); elsewhere it gives zero.
+  bool ScaleTargetRange(const FollowTarget& target, int64_t target_axis, bool with_accel, double low,
+                        double high, uint8_t* at) {
+    const ScaleTable& s = Scale();
+    if (target.flag == 3) {
+      PutI32(at, TruncToI32(65536 * low));
+      PutI32(at + 4, TruncToI32(65536 * high));
+      return true;
+    }
+    if (target.flag != 0 && target.flag != 1 && !(with_accel && target.flag == 2)) return true;
+    if (!IsAxis(target_axis)) return false;
+    int k = int(target_axis);
+    switch (target.flag) {
+      case 0:
+        PutI32(at, s.Speed(k, low));
+        PutI32(at + 4, s.Speed(k, high));
+        break;
+      case 1:
+        PutI32(at, s.Pulses(k, low));
+        PutI32(at + 4, s.Pulses(k, high));
+        break;
+      default:
+        PutI32(at, s.Accel(k, low));
+        PutI32(at + 4, s.Accel(k, high));
+        break;
+    }
+    return true;
+  }
+};
+
+namespace {
+
+const FollowTarget* FindTarget(const std::vector<FollowTarget>* list, int64_t index) {
+  if (!list || index < 0 || size_t(index) >= list->size()) return nullptr;
+  return &(*list)[size_t(index)];
+}
+
+int EncodeLineTargets(LineEncoder& e) {
+  uint32_t mask = uint32_t(e.Int(F::kLineAxisMask));
+  uint8_t* p = e.out + 20;
+  for (int k = 0; k < kEncoderAxes; ++k) {
+    if (!(mask & (1u << k))) continue;
+    PutI32(p, e.Pulses(k, e.Real(F::kLineTarget, size_t(k))));
+    p += 4;
+  }
+  return 0;
+}
+
+int EncodeArc(LineEncoder& e) {
+  int64_t second = e.Int(F::kArcSecondAxis);
+  if (!IsAxis(second)) return e.Bad();
+  int first = e.axis;
+  int k2 = int(second);
+  PutI32(e.out + 24, e.Pulses(first, e.Real(F::kArcStartX)));
+  PutI32(e.out + 28, e.Pulses(k2, e.Real(F::kArcStartY)));
+  PutI32(e.out + 32, e.Pulses(first, e.Real(F::kArcEndX)));
+  PutI32(e.out + 36, e.Pulses(k2, e.Real(F::kArcEndY)));
+  PutI32(e.out + 40, e.Pulses(first, e.Real(F::kArcCentreX)));
+  PutI32(e.out + 44, e.Pulses(k2, e.Real(F::kArcCentreY)));
+  uint32_t sync = uint32_t(e.Int(F::kArcSyncMask));
+  uint8_t* p = e.out + 48;
+  size_t j = 0;
+  for (int k = 0; k < kEncoderAxes; ++k) {
+    if (!(sync & (1u << k))) continue;
+    PutI32(p, e.Pulses(k, e.Real(F::kArcSyncTarget, j++)));
+    p += 4;
+  }
+  e.moved = uint16_t(sync | (1u << first) | (1u << k2));
+  return 0;
+}
+
+int EncodePointToPointTarget(LineEncoder& e) {
+  int32_t target;
+  if (e.Int(F::kP2pFromVariable) != 0) {
+    target = int32_t(e.Int(F::kP2pVariable));
+  } else if (e.Int(F::kP2pTargetKind) <= 1) {
+    target = e.Pulses(e.axis, e.Real(F::kP2pValue));
+  } else {
+    target = int32_t(e.Int(F::kP2pPreset));
+  }
+  PutI32(e.out + 32, target);
+  return 0;
+}
+
+int EncodeVelocity(LineEncoder& e) {
+  int64_t source = e.Int(F::kVelSource);
+  if (source == 2) PutI32(e.out + 8, int32_t(e.Int(F::kVelVariable) + 1));
+  const ScaleTable& s = e.Scale();
+  if (source == 0) {
+    PutI32(e.out + 12, s.Speed(e.axis, e.Int(F::kVelSpeedIndex) != 0 ? s.InterVel2() : s.InterVel1()));
+  } else if (source == 1) {
+    PutI32(e.out + 12, s.Speed(e.axis, e.Real(F::kVelSpeed)));
+  }
+  return 0;
+}
+
+int EncodeGear(LineEncoder& e) {
+  int64_t master = e.Int(F::kGearMaster), slave = e.Int(F::kGearSlave);
+  if (!IsAxis(master) || !IsAxis(slave)) return e.Bad();
+  if (e.Int(F::kGearFromVariable) != 0) PutU16(e.out + 10, uint16_t(e.Int(F::kGearVariable) + 1));
+  PutI64(e.out + 12, TruncToI64(e.Real(F::kGearRatio) * 4294967296.0));
+  e.moved = uint16_t((1u << master) | (1u << slave));
+  return 0;
+}
+
+int EncodeHome(LineEncoder& e) {
+  int64_t count = e.Int(F::kHomeCount);
+  if (count == 0) {
+    int64_t axis = e.Int(F::kHomeAxes, 0);
+    if (!IsAxis(axis)) return e.Bad();
+    PutU16(e.out + 4, uint16_t(axis));
+    e.moved = uint16_t(1u << axis);
+    return 0;
+  }
+  if (count > kEncoderAxes) return e.Bad();
+  uint32_t mask = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    int64_t axis = e.Int(F::kHomeAxes, size_t(i));
+    if (!IsAxis(axis)) return e.Bad();
+    mask |= 1u << axis;
+  }
+  PutU16(e.out + 4, uint16_t(mask));
+  PutU16(e.out + 6, 1);
+  e.moved = uint16_t(mask);
+  return 0;
+}
+
+// Gantry stop conditions, in the order the record lists them.
+constexpr uint16_t kGantryStopBits[6] = {0x0001, 0x0002, 0x0080, 0x4000, 0x2000, 0x0040};
+constexpr uint16_t kGantryFixedFlags = 0x981C;
+
+int EncodeGantryFlags(LineEncoder& e) {
+  uint16_t flags = kGantryFixedFlags;
+  for (size_t i = 0; i < 6; ++i) {
+    if (e.Int(F::kGantryStopOn, i) != 0) flags |= kGantryStopBits[i];
+  }
+  PutU16(e.out + 12, flags);
+  return 0;
+}
+
+constexpr int64_t kJumpAction = 3;
+
+int EncodeInputJumps(LineEncoder& e) {
+  // A detection target is resolved before a time-out target of the same line.
+  if (e.Int(F::kInputDetectAction) == kJumpAction) e.input_targets.push_back({e.start + 16});
+  if (e.Int(F::kInputTimeoutAction) == kJumpAction) e.input_targets.push_back({e.start + 20});
+  return 0;
+}
+
+constexpr int64_t kControlMode = 1;
+
+int EncodeAnalogInput(LineEncoder& e) {
+  const bool on = e.Int(F::kAdOff) == 0;
+  const int64_t module = e.Int(F::kAdModule);
+  const bool control = e.Int(F::kAdMode) == kControlMode;
+  PutU16(e.out + 6, uint16_t((on ? 1 : 0) + module * 256));
+  if (!control) PutU16(e.out + 16, uint16_t(e.Int(F::kAdVariable)));
+  const FollowTargets* follow = e.Inputs().follow;
+  const std::vector<FollowTarget>* list = follow && !follow->analogInput.empty() ? &follow->analogInput : nullptr;
+  if (!list) return 0;
+  if (control && (on || module != 0)) e.CountControlTargetChange();
+  const FollowTarget* target = FindTarget(list, e.Int(F::kAdTarget));
+  if (!target) return 0;
+  const int64_t target_axis = e.Int(F::kAdAxisOrStorage);
+  PutU16(e.out + 12, uint16_t(target->addr));
+  PutU16(e.out + 14, target->isG != 0 ? 0 : uint16_t(target_axis));
+  if (!control) return 0;
+  PutU16(e.out + 18, uint16_t(target->reg.size()));
+  if (!e.ScaleTargetRange(*target, target_axis, false, e.Real(F::kAdTargetLow), e.Real(F::kAdTargetHigh),
+                          e.out + 20)) {
+    return e.Bad();
+  }
+  for (size_t i = 0; i < 2 && i < target->reg.size(); ++i) PutU16(e.out + 36 + 2 * i, target->reg[i]);
+  return 0;
+}
+
+int EncodeAnalogOutput(LineEncoder& e) {
+  const FollowTargets* follow = e.Inputs().follow;
+  const FollowTarget* target = follow ? FindTarget(&follow->analogOutput, e.Int(F::kDaTarget)) : nullptr;
+  if (!target) return 0;
+  const int64_t target_axis = e.Int(F::kDaAxis);
+  PutU16(e.out + 12, uint16_t(target->addr));
+  PutU16(e.out + 14, target->isG != 0 ? 0 : uint16_t(target_axis));
+  if (!e.ScaleTargetRange(*target, target_axis, true, e.Real(F::kDaTargetLow), e.Real(F::kDaTargetHigh),
+                          e.out + 16)) {
+    return e.Bad();
+  }
+  return 0;
+}
+
+constexpr int64_t kFollowSource = 2;
+
+int EncodePwm(LineEncoder& e) {
+  if (e.Int(F::kPwmDutySource) == kFollowSource) {
+    PutI32(e.out + 40, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 100));
+    PutI32(e.out + 44, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 100));
+  } else if (e.Int(F::kPwmFrequencySource) == kFollowSource) {
+    PutI32(e.out + 40, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 1000));
+    PutI32(e.out + 44, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 1000));
+  }
+  const FollowTargets* follow = e.Inputs().follow;
+  const FollowTarget* target = follow ? FindTarget(&follow->pwm, e.Int(F::kPwmTarget)) : nullptr;
+  if (!target) return 0;
+  const int64_t target_axis = e.Int(F::kPwmAxis);
+  PutU16(e.out + 18, uint16_t(target->addr));
+  PutU16(e.out + 20, target->isG != 0 ? 0 : uint16_t(target_axis));
+  if (!e.ScaleTargetRange(*target, target_axis, true, e.Real(F::kPwmTargetLow), e.Real(F::kPwmTargetHigh),
+                          e.out + 32)) {
+    return e.Bad();
+  }
+  return 0;
+}
+
+int EncodeLoop(LineEncoder& e) {
+  int64_t start = e.Int(F::kLoopStartLine);
+  if (start < 0) return e.Bad();
+  // The loop body must start on an earlier line of the program.
+  if (start >= e.line) return e.Fail(kMsgLoopStartNotBefore);
+  e.loop_targets.push_back({e.start + 12});
+  return 0;
+}
+
+constexpr int kCallKind = code::kCall;
+
+bool HasInterpolation(const ProgramData& program) {
+  for (const InstructionRecord& r : program.records) {
+    int type = r.Type();
+    if (type == code::kLine || type == code::kArc || type == code::kPresetMove) return true;
+  }
+  return false;
+}
+
+int EncodeIfVariable(LineEncoder& e) {
+  if (e.Int(F::kIfWithVariable) != 0) {
+    PutF64(e.out + 12, double(e.Int(F::kIfSecondVariable)));
+  } else {
+    PutF64(e.out + 12, e.Real(F::kIfConstant));
+  }
+  if (e.Int(F::kIfAction) == 0) PutU32(e.out + 24, e.Reach(F::kIfProgram, code::kIfVariable));
+  return 0;
+}
+
+int EncodeWaitVariable(LineEncoder& e) {
+  if (e.Int(F::kWaitWithVariable) > 0) {
+    PutF64(e.out + 20, double(e.Int(F::kWaitSecondVariable)));
+  } else {
+    PutF64(e.out + 20, e.Real(F::kWaitConstant));
+  }
+  return 0;
+}
+
+int EncodeSetPosition(LineEncoder& e) {
+  if (e.Int(F::kSetPosFromVariable) != 0) {
+    PutI32(e.out + 12, int32_t(e.Int(F::kSetPosVariable)));
+    return 0;
+  }
+  int64_t axis = e.Int(F::kSetPosAxis);
+  if (!IsAxis(axis)) return e.Bad();
+  PutI32(e.out + 12, e.Pulses(int(axis), e.Real(F::kSetPosValue)));
+  return 0;
+}
+
+int EncodeParameter(LineEncoder& e) {
+  const std::vector<RegisterInfo>* registers = e.Inputs().registers;
+  // The record counts catalogue entries from 1; an entry the catalogue lacks leaves the fields zero.
+  const int64_t entry = e.Int(F::kParamEntry) - 1;
+  if (!registers || entry < 0 || size_t(entry) >= registers->size()) return 0;
+  const RegisterInfo* info = &(*registers)[size_t(entry)];
+  PutU16(e.out + 4, uint16_t(info->addr));
+  PutU16(e.out + 6, info->isG != 0 ? 0 : uint16_t(e.Int(F::kParamAxis)));
+  PutU32(e.out + 8, uint32_t(info->bit));
+  PutI32(e.out + 12, TruncToI32(double(e.Int(F::kParamValue)) * info->fac));
+  return 0;
+}
+
+int EncodeTimer(LineEncoder& e) {
+  PutU16(e.out + 6, uint16_t(e.Reach(F::kTimerProgram, code::kTimer)));
+  return 0;
+}
+
+int EncodeCall(LineEncoder& e) {
+  const int64_t mode = e.Int(F::kCallMode);
+  const std::string name = e.record.Text(F::kCallProgram);
+  if (mode == 1 || mode == 2) {
+    // A program started as a sub-thread may not interpolate; one that cannot be read passes here.
+    ProgramData called;
+    if (e.ReadCalled(name, called) == ProgramReadResult::kOk && HasInterpolation(called)) {
+      BuildMessageJob about;
+      about.program = ProgramNameKey(name);
+      about.caller = e.job.info.program;
+      about.caller_kind = kCallKind;
+      about.caller_line = e.line;
+      about.current_index = e.line;
+      about.target_model = e.job.info.target_model;
+      return e.Send(kMsgSubThreadInterpolates, about);
+    }
+  }
+  PutU16(e.out + 4, uint16_t(e.Reach(F::kCallProgram, kCallKind)));
+  return 0;
+}
+
+struct ExtensionMessage {
+  ExtensionStatus status;
+  int message;
+};
+constexpr ExtensionMessage kExtensionMessages[] = {
+    {ExtensionStatus::kLibraryMismatch, kMsgExtLibraryMismatch},
+    {ExtensionStatus::kParseError, kMsgExtParseError},
+    {ExtensionStatus::kUnsupported, kMsgExtUnsupported},
+    {ExtensionStatus::kNotFound, kMsgExtNotFound},
+};
+
+ExtensionExpander* g_extension_expander = nullptr;
+
+}  // namespace
+
+// ---- program sources and process-wide settings
+
+ProgramReadResult SavedProgramSource::Read(const std::string& name, bool want_attachments,
+                                           ProgramData& program) {
+  if (!IsSafeFileName(name)) return ProgramReadResult::kCannotOpen;
+  return ReadProgram(name, want_attachments, program);
+}
+
+void SetExtensionExpander(ExtensionExpander* expander) { g_extension_expander = expander; }
+ExtensionExpander* CurrentExtensionExpander() { return g_extension_expander; }
+
+EncoderInputs CurrentEncoderInputs(int32_t target_model) {
+  EncoderInputs inputs;
+  inputs.scale = ScaleTable(GlobalFactorySettings());
+  inputs.follow = &GlobalFollowTargets();
+  inputs.registers = &GlobalRegisterCatalogue().Entries();
+  for (const VariableInit& v : GlobalVariableInits().entries) inputs.variables.push_back({v.id, v.value});
+  BuildSelection selection = CurrentBuildSelection();
+  for (size_t k = 0; k < inputs.slot_names.size(); ++k) inputs.slot_names[k] = selection.slots[k];
+  inputs.model_axes = GlobalModelCatalogue().Axes(uint32_t(target_model));
+  return inputs;
+}
+
+// ---- the compiler
+
+ProgramCompiler::ProgramCompiler(ProgramQueue& queue, const EncoderInputs& inputs, ProgramSource& source,
+                                 BuildMessageSink& sink, ExtensionExpander* expander)
+    : queue_(queue), inputs_(inputs), source_(source), sink_(sink), expander_(expander) {}
+
+int ProgramCompiler::Fail(int code, CompileJob& job) {
+  sink_.Send(code, &job.info);
+  return code;
+}
+
+int ProgramCompiler::CompileProgram(CompileJob& job) {
+  ProgramData program;
+  ProgramReadResult read = source_.Read(job.info.program, true, program);
+  if (read == ProgramReadResult::kCannotOpen) return Fail(kMsgProgramCannotOpen, job);
+  // A damaged file is as unusable as one of another version.
+  if (read != ProgramReadResult::kOk) return Fail(kMsgProgramBadVersion, job);
+  if (program.model != job.info.target_model) return Fail(kMsgWrongModel, job);
+  if (program.records.size() > kLineTableSize) return Fail(kMsgTooManyLines, job);
+
+  const size_t line_count = program.records.size();
+  std::vector<int32_t> line_table(line_count, 0);
+  std::vector<PendingTarget> input_targets;
+  std::vector<PendingTarget> loop_targets;
+  const auto& layouts = LayoutByCode();
+  job.code.clear();
+  uint32_t n = 0;
+
+  for (size_t i = 0; i < line_count; ++i) {
+    const InstructionRecord& record = program.records[i];
+    line_table[i] = int32_t(n);
+    job.info.current_index = int32_t(i);
+    const int type = record.Type();
+
+    if (IsExtensionCode(type)) {
+      int result = 0;
+      std::string data_path = record.Text(F::kExtDataPath);
+      if (data_path.empty() || !PathExists(data_path)) return Fail(kMsgExtDataFileMissing, job);
+      std::string temp_program;
+      ExtensionStatus status =
+          expander_ ? expander_->Expand(program, i, job.info.target_model, temp_program)
+                    : ExtensionStatus::kLibraryMismatch;
+      if (status != ExtensionStatus::kOk) {
+        result = kMsgExtLibraryMismatch;
+        for (const ExtensionMessage& m : kExtensionMessages) {
+          if (m.status == status) result = m.message;
+        }
+        return Fail(result, job);
+      }
+      job.temp_programs.push_back(temp_program);
+      job.info.temp_program = temp_program;
+      sink_.Send(kMsgExtTempProgram, &job.info);
+      uint32_t id = queue_.Enqueue(temp_program, ReachedSlotValue(job.slot), job.info.program, kCallKind,
+                                   int32_t(i));
+      const size_t start = job.code.size();
+      if (start + 12 > kCompileBufferSize) return Fail(kMsgProgramCodeTooLarge, job);
+      job.code.resize(start + 12, 0);
+      uint8_t* out = job.code.data() + start;
+      PutU16(out, 12);
+      PutU16(out + 2, uint16_t(code::kCall));
+      PutU16(out + 4, uint16_t(id));
+      ++n;
+      continue;
+    }
+
+    const OpcodeLayout* layout = (type >= 0 && size_t(type) < layouts.size()) ? layouts[size_t(type)] : nullptr;
+    if (!layout) continue;  // codes without an encoding produce nothing
+
+    size_t size = layout->size;
+    if (layout->size_mask != kNoField) size += 4 * size_t(BitCount(uint32_t(record.Int(layout->size_mask))));
+    const size_t start = job.code.size();
+    if (start + size > kCompileBufferSize) return Fail(kMsgProgramCodeTooLarge, job);
+    job.code.resize(start + size, 0);
+
+    LineEncoder e{*this, job, program, record, *layout, job.code.data() + start, 0, 0, int32_t(i),
+                  input_targets, loop_targets, start};
+    if (layout->axis_from != AxisFrom::kNone) {
+      int64_t axis_value = record.Int(layout->axis_field);
+      if (layout->axis_from == AxisFrom::kHighestMaskBit) {
+        uint32_t mask = uint32_t(axis_value) & 0xFFFF;
+        e.axis = mask ? HighestBit(mask) : 0;
+        e.moved = uint16_t(mask);
+      } else {
+        if (!IsAxis(axis_value)) return e.Bad();
+        e.axis = int(axis_value);
+        e.moved = uint16_t(1u << e.axis);
+      }
+      if (!layout->marks_axis) e.moved = 0;
+    }
+    PutU16(e.out, uint16_t(size));
+    PutU16(e.out + 2, uint16_t(type));
+    for (const FieldRule& rule : layout->rules) e.Apply(rule);
+    if (layout->special) {
+      int result = layout->special(e);
+      if (result != 0) return result;
+    }
+    const int thread = MainThreadOfSlot(job.slot);
+    if (thread >= 0) axis_masks_[size_t(thread)] |= e.moved;
+    ++n;
+  }
+
+  job.instruction_count = n;
+  // Jump targets of digital inputs: resolved in order until the first that is not a line already
+  // compiled; it and all later ones keep their line numbers.
+  for (const PendingTarget& t : input_targets) {
+    int32_t target = GetI32(job.code.data() + t.code_offset);
+    if (target < 0 || uint32_t(target) >= n) break;
+    PutI32(job.code.data() + t.code_offset, line_table[size_t(target)]);
+  }
+  for (const PendingTarget& t : loop_targets) {
+    int32_t target = GetI32(job.code.data() + t.code_offset);
+    PutI32(job.code.data() + t.code_offset, line_table[size_t(target)]);
+  }
+  return 0;
+}
+
+int ProgramCompiler::CompilePrograms(int32_t target_model, const std::string& image_path) {
+  axis_masks_ = {0, 0};
+  control_target_changes_ = 0;
+  std::vector<CompileJob> jobs;
+
+  auto finish = [&](int result) {
+    for (const CompileJob& job : jobs) {
+      for (const std::string& temp : job.temp_programs) {
+        if (expander_) expander_->DeleteTemporary(temp);
+      }
+    }
+    queue_.Clear();
+    return result;
+  };
+
+  // The queue grows while it is walked: calls add the programs they reach.
+  for (size_t q = 0; q < queue_.Size(); ++q) {
+    const QueuedProgram entry = queue_.At(q);
+    CompileJob job;
+    job.info.program = entry.name;
+    job.info.caller = entry.caller;
+    job.info.caller_kind = entry.caller_kind;
+    job.info.caller_line = entry.caller_line;
+    job.info.target_model = uint16_t(target_model);
+    job.slot = entry.slot;
+    job.id = entry.id;
+    sink_.Send(kMsgCompiling, &job.info);
+    jobs.push_back(std::move(job));
+    int result = CompileProgram(jobs.back());
+    if (result != 0) return finish(result);
+  }
+
+  if (jobs.empty()) {
+    sink_.Send(kMsgNothingToBuild, nullptr);
+    return finish(kMsgNothingToBuild);
+  }
+  if (axis_masks_[0] & axis_masks_[1]) {
+    sink_.Send(kMsgThreadsShareAxis, nullptr);
+    return finish(kMsgThreadsShareAxis);
+  }
+  const int axes = inputs_.model_axes != 0 ? inputs_.model_axes : 4;
+  if (control_target_changes_ > axes) sink_.Send(kMsgTooManyControlChanges, nullptr);
+  const uint32_t all_moved = uint32_t(axis_masks_[0] | axis_masks_[1]);
+  if (axes < kEncoderAxes && (all_moved >> std::max(axes, 0)) != 0) {
+    sink_.Send(kMsgTooManyAxes, nullptr);
+    return finish(kMsgTooManyAxes);
+  }
+
+  std::array<uint32_t, 16> threads{};
+  for (size_t k = 0; k < threads.size(); ++k) {
+    threads[k] = queue_.Enqueue(inputs_.slot_names[k], uint32_t(k / 8 + 1), "", 0, 0);
+  }
+  if (!ProgramTableFits(jobs.size(), inputs_.variables.size())) {
+    sink_.Send(kMsgProgramTableTooLarge, nullptr);
+    return finish(kMsgProgramTableTooLarge);
+  }
+  std::vector<ProgramTableEntry> entries;
+  std::vector<const std::vector<uint8_t>*> codes;
+  size_t total = ProgramTableSize(jobs.size(), inputs_.variables.size());
+  for (const CompileJob& job : jobs) {
+    entries.push_back({job.id, uint32_t(job.code.size()), job.instruction_count});
+    codes.push_back(&job.code);
+    total += job.code.size();
+  }
+  if (total >= kProgramImageLimit) {
+    sink_.Send(kMsgImageTooLarge, nullptr);
+    return finish(kMsgImageTooLarge);
+  }
+  const std::vector<uint8_t> table = BuildProgramTable(uint32_t(std::time(nullptr)), threads, entries,
+                                                       inputs_.variables);
+  const std::string folder = image_path.substr(0, image_path.find_last_of('/'));
+  if (!folder.empty() && !IsDirectory(folder)) MakeFolder(folder);
+  if (!WriteProgramImage(image_path, table, codes)) {
+    sink_.Send(kMsgImageWriteFailed, nullptr);
+    return finish(kMsgImageWriteFailed);
+  }
+  return finish(0);
+}
+
+int CompilePrograms(BuildMessageSink& sink, int32_t target_model) {
+  EncoderInputs inputs = CurrentEncoderInputs(target_model);
+  SavedProgramSource source;
+  ProgramCompiler compiler(BuildProgramQueue(), inputs, source, sink, CurrentExtensionExpander());
+  return compiler.CompilePrograms(target_model, InstallPath("\\tmp\\_tmp_.bin"));
+}
+
+}  // namespace zel

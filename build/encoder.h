@@ -1,0 +1,124 @@
+#pragma once
+// The instruction encoder: compiles the queued programs line by line into controller code (packed
+// {u16 size, u16 opcode, payload} instructions with positions in pulses and speeds in 16.16 pulses per
+// millisecond), checks which main thread moves which axis, and writes the program table and all code
+// into "\tmp\_tmp_.bin".
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "build/build_message_sink.h"
+#include "build/encoder_scaling.h"
+#include "build/program_queue.h"
+#include "build/program_table.h"
+#include "core/program_file.h"
+
+namespace zel {
+
+struct FollowTargets;
+struct RegisterInfo;
+
+// Each program compiles into a buffer of this size; a program whose code would not fit is refused.
+inline constexpr size_t kCompileBufferSize = 3145728;
+// A program may have at most this many lines (the line table's size).
+inline constexpr size_t kLineTableSize = 65536;
+
+// Where the encoder reads program files. The build reads "\save"; tests and tools may serve others.
+class ProgramSource {
+ public:
+  virtual ~ProgramSource() = default;
+  virtual ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) = 0;
+};
+
+// The installation's "\save" folder (names that could leave it are refused as unopenable).
+class SavedProgramSource : public ProgramSource {
+ public:
+  ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) override;
+};
+
+// Results of expanding an extension instruction (codes 512 and above).
+enum class ExtensionStatus : int {
+  kOk = 0,
+  kLibraryMismatch = 1,  // message 8
+  kParseError = 2,       // message 9
+  kUnsupported = 3,      // message 10
+  kNotFound = 4,         // message 11
+};
+
+// Turns an extension instruction into a temporary program of built-in instructions, which the line
+// then calls. Implemented by the extension registry.
+class ExtensionExpander {
+ public:
+  virtual ~ExtensionExpander() = default;
+  // `record` is line `line` of `program` (attachments included); on kOk `temp_program` names the
+  // program file written for `target_model`.
+  virtual ExtensionStatus Expand(const ProgramData& program, size_t line, int32_t target_model,
+                                 std::string& temp_program) = 0;
+  // Deletes a temporary program made by Expand; called for every one once the build has ended.
+  virtual void DeleteTemporary(const std::string& temp_program) = 0;
+};
+
+// The expander the process-wide build uses (none until the extension registry sets one).
+void SetExtensionExpander(ExtensionExpander* expander);
+ExtensionExpander* CurrentExtensionExpander();
+
+// Everything the encoder reads besides the program files.
+struct EncoderInputs {
+  ScaleTable scale;
+  const FollowTargets* follow = nullptr;        // null: no follow-target lists loaded
+  const std::vector<RegisterInfo>* registers = nullptr;  // the register catalogue; null: empty
+  std::vector<VariableInitValue> variables;
+  std::array<std::string, 16> slot_names;       // slot k + 1 at index k
+  int model_axes = 0;                            // axis count of the target model; 0 means 4
+};
+
+// The inputs of a build from the process-wide settings images, catalogues and build selection.
+EncoderInputs CurrentEncoderInputs(int32_t target_model);
+
+// One queued program being compiled.
+struct CompileJob {
+  BuildMessageJob info;  // names and lines the messages need (program, caller, kind, line, model)
+  uint32_t slot = 0;
+  uint32_t id = 0;
+  std::vector<uint8_t> code;
+  uint32_t instruction_count = 0;
+  std::vector<std::string> temp_programs;  // temporary extension programs made for this job
+};
+
+class ProgramCompiler {
+ public:
+  ProgramCompiler(ProgramQueue& queue, const EncoderInputs& inputs, ProgramSource& source,
+                  BuildMessageSink& sink, ExtensionExpander* expander = nullptr);
+
+  // Compiles every queued program (and every program they reach), checks the threads' axes and writes
+  // the image to `image_path`. 0 on success, else the code of the failure, whose message was sent.
+  // The queue is empty afterwards in every case.
+  int CompilePrograms(int32_t target_model, const std::string& image_path);
+
+  // Compiles one job into its code buffer: 0 or the message code of the failure (message sent).
+  int CompileProgram(CompileJob& job);
+
+  // Axis-usage masks of main thread 1 and 2, and the count of analog inputs that change a control
+  // target, as the last compilation left them.
+  uint16_t AxisMask(int thread) const { return axis_masks_[thread]; }
+  int ControlTargetChanges() const { return control_target_changes_; }
+
+ private:
+  friend struct LineEncoder;
+  int Fail(int code, CompileJob& job);
+
+  ProgramQueue& queue_;
+  const EncoderInputs& inputs_;
+  ProgramSource& source_;
+  BuildMessageSink& sink_;
+  ExtensionExpander* expander_;
+  std::array<uint16_t, 2> axis_masks_{};
+  int control_target_changes_ = 0;
+};
+
+// The process-wide build step: compiles the queue of BuildProgramQueue() for `target_model` with the
+// current settings, sends messages to `sink` and writes "<inst>/tmp/_tmp_.bin".
+int CompilePrograms(BuildMessageSink& sink, int32_t target_model);
+
+}  // namespace zel
