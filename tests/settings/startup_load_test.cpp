@@ -1,0 +1,120 @@
+#include "app/startup_load.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/name_tables.h"
+#include "core/working_folders.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "settings/catalogues.h"
+#include "settings/factory_settings.h"
+#include "settings/system_settings.h"
+#include "settings_test_util.h"
+
+namespace zel {
+namespace {
+
+class StartupLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ZEL_REGISTRY", dir_.File("registry.ini").c_str(), 1);
+    install_ = dir_.File("安装 folder");  // a path with non-ASCII characters
+    ASSERT_TRUE(MakeFolder(install_));
+    SetInstallFolder(install_);
+  }
+  void TearDown() override { unsetenv("ZEL_REGISTRY"); }
+
+  // The catalogue files delivered with an installation.
+  void CopyDeliveredFiles() {
+    MakeFolder(InstallPath("\\data"));
+    for (const char* name : {"sd5.isd", "sd6.isd", "sd8.isd", "zelCtr.ini"})
+      ASSERT_TRUE(CopyFile(std::string(ZEL_SOURCE_DIR "/data/") + name, InstallPath(std::string("\\data\\") + name)));
+  }
+
+  StartupResult Run() {
+    trace_.clear();
+    return RunStartupLoad([this](StartupStep step, const std::string& path) { trace_.emplace_back(step, path); });
+  }
+
+  std::vector<StartupStep> Steps() const {
+    std::vector<StartupStep> steps;
+    for (const auto& t : trace_) steps.push_back(t.first);
+    return steps;
+  }
+
+  TempFolder dir_;
+  std::string install_;
+  std::vector<std::pair<StartupStep, std::string>> trace_;
+};
+
+TEST_F(StartupLoadTest, DeliveredInstallationStartsAndLoadsInOrder) {
+  CopyDeliveredFiles();
+  WriteGbk(InstallPath("\\data\\sd2.isd"), "[DEVICE]\r\ndevType=32842\r\n[INPUT_NAME]\r\ninput_0=启动\r\n");
+  WriteGbk(InstallPath("\\data\\sd1.isd"), "[USUA]\r\na0_axisName=主轴\r\n");
+  WriteGbk(InstallPath("\\data\\sd3.isd"), "[GVAR_INIT]\r\nnum=1\r\nid0=9\r\ndata0=2.5\r\n");
+  ASSERT_EQ(Run(), StartupResult::kOk);
+
+  const std::vector<std::pair<StartupStep, std::string>> expected = {
+      {StartupStep::kInstallFolder, ""},
+      {StartupStep::kWorkingFolders, ""},
+      {StartupStep::kNameTables, ""},
+      {StartupStep::kInstallationRecord, ""},
+      {StartupStep::kRegisterCatalogue, install_ + "/data/sd6.isd"},
+      {StartupStep::kMenuOptions, install_ + "/data/zelCtr.ini"},
+      {StartupStep::kFollowTargets, install_ + "/data/sd5.isd"},
+      {StartupStep::kDisplayTexts, install_ + "/data/d4.dat"},
+      {StartupStep::kModelCatalogue, install_ + "/data/sd8.isd"},
+      {StartupStep::kSystemSettings, install_ + "/data/sd2.isd"},
+      {StartupStep::kFactorySettings, install_ + "/data/sd1.isd"},
+      {StartupStep::kVariableInits, install_ + "/data/sd3.isd"},
+      {StartupStep::kBuildSelection, install_ + "/data/sd4.isd"},
+      {StartupStep::kAccessProfiles, install_ + "/data/sd7.isd"},
+  };
+  EXPECT_EQ(trace_, expected);
+  // What each step read is in the images.
+  EXPECT_EQ(GlobalModelCatalogue().Axes(0x816E), 16);
+  EXPECT_FALSE(GlobalRegisterCatalogue().Entries().empty());
+  EXPECT_FALSE(GlobalFollowTargets().analogOutput.empty());
+  EXPECT_EQ(GlobalSystemSettings().devType, 0x804A);
+  EXPECT_EQ(InputName(0), "启动");
+  EXPECT_EQ(GlobalFactorySettings().usua.axis[0].axisName, "主轴");
+  ASSERT_EQ(GlobalVariableInits().entries.size(), 1u);
+  EXPECT_EQ(GlobalVariableInits().entries[0].value, 2.5);
+  // No settings file is written by loading.
+  EXPECT_FALSE(PathExists(InstallPath("\\data\\sd7.isd")));
+  EXPECT_FALSE(PathExists(InstallPath("\\data\\sd4.isd")));
+}
+
+TEST_F(StartupLoadTest, EmptyInstallationCreatesTheFoldersAndFailsAtTheModelCatalogue) {
+  EXPECT_EQ(Run(), StartupResult::kNoModelCatalogue);
+  for (const char* folder : {"data", "save", "build", "tmp", "doc", "dini", "tool", "Ext", "ExtDat"})
+    EXPECT_TRUE(IsDirectory(JoinPath(install_, folder))) << folder;
+  ASSERT_FALSE(trace_.empty());
+  EXPECT_EQ(trace_.back().first, StartupStep::kModelCatalogue);
+  EXPECT_EQ(std::string(kStartupFailedText), "文件丢失或出错，无法启动程序！\r\n");
+}
+
+TEST_F(StartupLoadTest, PasswordsThatDisagreeWithTheRecordStopTheStart) {
+  CopyDeliveredFiles();
+  ASSERT_EQ(Run(), StartupResult::kOk);  // registers this installation, no passwords yet
+  // A sd7.isd holding a password the record does not know (a file copied from elsewhere).
+  WriteBytes(InstallPath("\\data\\sd7.isd"), "[SOFTINFO]\r\nID=0\r\nnum=1\r\n[INFO_ID0]\r\ninfo1=8002\r\n");
+  EXPECT_EQ(Run(), StartupResult::kProfileMismatch);
+  EXPECT_EQ(trace_.back().first, StartupStep::kAccessProfiles);
+
+  // The record knows the password; then deleting sd7.isd stops the start too.
+  InstallationRecord& record = GlobalInstallationRecord();
+  record.pef[1] = 0x2008;
+  record.changed = true;
+  ASSERT_TRUE(SaveInstallationRecord(record));
+  EXPECT_EQ(Run(), StartupResult::kOk);
+  RemoveFile(InstallPath("\\data\\sd7.isd"));
+  EXPECT_EQ(Run(), StartupResult::kProfileMismatch);
+}
+
+}  // namespace
+}  // namespace zel
