@@ -303,3 +303,138 @@ TEST(SerialPorts, NumberRuleAndPortsFile) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// A line that answers each request with the next scripted reply frame (empty: silence) and keeps
+// the requests it was given.
+class ScriptedLine : public FrameTransport {
+ public:
+  std::vector<Bytes> replies;
+  std::vector<Bytes> requests;
+  bool open = true;
+
+  bool IsOpen() const override { return open; }
+  bool WriteFrame(const uint8_t* frame, size_t size) override {
+    if (!open) return false;
+    requests.emplace_back(frame, frame + size);
+    return true;
+  }
+  int ReadReply(uint8_t* packet, int) override {
+    if (next_ >= replies.size()) return 0;
+    const Bytes& r = replies[next_++];
+    if (r.size() < 5 || !ReplyFrameValid(r.data(), r.size())) return 0;
+    std::memcpy(packet, r.data() + 2, r.size() - 4);
+    return int(r.size() - 4);
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+class Exchanges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetExchangeTransport(&line_);
+    ExchangeOptions options;
+    options.finish_pause_ms = 1;
+    SetExchangeOptions(options);
+    ResetLinkCounters();
+  }
+  void TearDown() override {
+    SetExchangeTransport(nullptr);
+    SetExchangeOptions(ExchangeOptions{});
+    ResetLinkCounters();
+  }
+  ScriptedLine line_;
+};
+
+// Items 01 02 .. 14: five 4-byte items.
+Bytes Pattern20() {
+  Bytes b(20);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i + 1);
+  return b;
+}
+
+// Data reply by the oracle: 0C 01 00 L code result count 0 0 0 items, check byte.
+Bytes OracleDataReply(uint8_t code, uint8_t count, const Bytes& items, int length_delta = 0) {
+  Bytes packet{0x0C, 0x01, 0x00, uint8_t(11 + items.size() + length_delta), code, 0xFF, count, 0, 0, 0};
+  packet.insert(packet.end(), items.begin(), items.end());
+  return SealByOracle(1, packet);
+}
+
+TEST_F(Exchanges, ReadDataCutsToTheMaximumAndAddsTheLengthDifference) {
+  const Bytes request = BuildRequest(1, Command(Cmd::kReadOutputs), Bytes{0x01});
+  // Five 4-byte items, maximum 3: exactly 12 bytes and a count of 3.
+  line_.replies = {OracleDataReply(0x0A, 5, Pattern20())};
+  uint8_t dest[32];
+  std::memset(dest, 0xEE, sizeof dest);
+  int count = -1;
+  EXPECT_EQ(ReadData(request, dest, sizeof dest, 4, 1, &count, 3), kResultOk);
+  EXPECT_EQ(count, 3);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(dest[i], uint8_t(i + 1)) << i;
+  EXPECT_EQ(dest[12], 0xEE);
+
+  // Length byte 2 smaller than the packet received: 2 more items than the count byte says.
+  line_ = ScriptedLine{};
+  line_.replies = {OracleDataReply(0x0A, 3, Bytes{1, 2, 3, 4, 5}, -2)};
+  EXPECT_EQ(ReadData(request, dest, sizeof dest, 1, 1, &count, 0), kResultOk);
+  EXPECT_EQ(count, 5);
+
+  // Never more than the destination holds.
+  line_ = ScriptedLine{};
+  line_.replies = {OracleDataReply(0x0A, 5, Pattern20())};
+  uint8_t small[8];
+  EXPECT_EQ(ReadData(request, small, sizeof small, 4, 1, &count, 0), kResultOk);
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(Exchanges, AttemptsRetriesAndClosedLine) {
+  const Bytes request = BuildRequest(1, Command(Cmd::kSetOutput), Bytes{0, 0, 1, 0});
+  // Silence, a bad check byte, then success: three writes, success.
+  Bytes bad = OracleResultReply(0xA5, 0xFF);
+  bad[8] ^= 0x01;  // packet check byte
+  uint16_t crc = BitwiseCrc(Bytes(bad.begin(), bad.end() - 2));
+  bad[9] = uint8_t(crc);
+  bad[10] = uint8_t(crc >> 8);
+  line_.replies = {{}, bad, OracleResultReply(0xA5, 0xFF)};
+  EXPECT_EQ(SendCommand(request, 1), kResultOk);
+  EXPECT_EQ(line_.requests.size(), 3u);
+  // The last failing code comes back after three attempts: here the bad check byte.
+  line_ = ScriptedLine{};
+  line_.replies = {{}, {}, bad};
+  EXPECT_EQ(SendCommand(request, 1), kResultChecksum);
+  EXPECT_EQ(LastResultText(), "校验错误！\r\n");
+  // Closed: 240 at once, nothing written.
+  line_ = ScriptedLine{};
+  line_.open = false;
+  EXPECT_EQ(SendCommand(request, 1), kResultDisconnected);
+  EXPECT_EQ(LastResultText(), "设备已断开连接！\r\n");
+  EXPECT_FALSE(FinishTransfer(0x81, true));
+  EXPECT_EQ(ConsecutiveFailures(), 0);
+}
+
+TEST_F(Exchanges, FinishRules) {
+  // 7, 7, 255: success, nothing counted.
+  line_.replies = {OracleResultReply(0x81, 7), OracleResultReply(0x81, 7), OracleResultReply(0x81, 0xFF)};
+  EXPECT_TRUE(FinishTransfer(0x81, true));
+  EXPECT_EQ(TotalFailures(), 0);
+  EXPECT_EQ(line_.requests.size(), 3u);
+  // Silence twice counts one try; three tries of silence fail with the time-out text.
+  line_ = ScriptedLine{};
+  EXPECT_FALSE(FinishTransfer(0x81, true));
+  EXPECT_EQ(line_.requests.size(), 6u);
+  EXPECT_EQ(TotalFailures(), 3);
+  EXPECT_EQ(LastResultText(), "通信超时！\r\n");
+  // Code 8 three times: three tries, the password text.
+  ResetLinkCounters();
+  line_ = ScriptedLine{};
+  line_.replies = {OracleResultReply(0x81, 8), OracleResultReply(0x81, 8), OracleResultReply(0x81, 8)};
+  EXPECT_FALSE(FinishTransfer(0x81, true));
+  EXPECT_EQ(line_.requests.size(), 3u);
+  EXPECT_EQ(LastResultText(), "密码错误！\r\n");
+}
+
+}  // namespace
+}  // namespace zel

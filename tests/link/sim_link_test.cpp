@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <future>
 #include <sstream>
@@ -433,6 +434,88 @@ TEST_F(SimLink, PollerAndTransferShareThePortWithoutCuttingExchanges) {
     hex += b;
   }
   EXPECT_EQ(sim_.Value("part program"), "1 " + hex);
+}
+
+
+TEST_F(SimLink, ConnectFailuresLeaveTheLinkDown) {
+  ASSERT_TRUE(sim_.Start({"--id", "5"})) << sim_.error();
+  // A device that does not open: the OS error, nothing open.
+  EXPECT_FALSE(ConnectDevice("/dev/zel-no-such-port", 7, 2));
+  EXPECT_EQ(LastConnectError(), ENOENT);
+  EXPECT_FALSE(LastConnectErrorText().empty());
+  EXPECT_FALSE(SerialPort().IsOpen());
+  // A controller that does not answer our device id: error 1, port closed again, counters reset.
+  EXPECT_FALSE(ConnectDevice(sim_.pty_path(), 99, 2));
+  EXPECT_EQ(LastConnectError(), 1);
+  EXPECT_FALSE(SerialPort().IsOpen());
+  EXPECT_EQ(ConnectedModelId(), 0u);
+  EXPECT_EQ(ConsecutiveFailures(), 0);
+  // With the right id it connects; an answer other than 255 to the device query is no connection.
+  SetDeviceId(5);
+  ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, 2));
+  EXPECT_EQ(ConnectedModelId(), 0x804Au);
+  sim_.Control("fault result,code=0x0E,value=0,times=0");
+  EXPECT_FALSE(ConnectDevice(sim_.pty_path(), 99, 2));
+  EXPECT_EQ(LastConnectError(), 1);
+  EXPECT_FALSE(CurrentLinkState().connected);
+}
+
+TEST_F(SimLink, BaudIndexChoosesTheTimeoutFactor) {
+  StartSim();
+  struct Case {
+    int index, baud, factor;
+  } cases[] = {{0, 38400, 3}, {1, 57600, 2}, {2, 115200, 1}, {5, 115200, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(BaudOfIndex(c.index), c.baud);
+    ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, c.index));
+    EXPECT_EQ(SerialPort().Factor(), c.factor) << c.index;
+  }
+  EXPECT_EQ(TimeoutFactor(9600), 5);
+  EXPECT_EQ(TimeoutFactor(19200), 4);
+  EXPECT_EQ(TimeoutFactor(4800), 1);
+  EXPECT_EQ(ModelName(0x0A), "zEL000A");
+  EXPECT_TRUE(HasAnalogFunctions(0x0A));
+  EXPECT_FALSE(HasAnalogFunctions(0x804B));
+}
+
+TEST_F(SimLink, WaitPeriodsGrantTimeForTheFirstByte) {
+  StartSim();
+  sim_.Control("fault drop,code=0xA5,times=0");
+  const Bytes frame = BuildRequest(1, Command(Cmd::kSetOutput), Bytes{0, 0, 1, 0});
+  // One period is 20 ms at 115200; 0 and 1 both mean one period.
+  struct Case {
+    int periods;
+    int min_ms, max_ms;
+  } cases[] = {{0, 18, 80}, {1, 18, 80}, {5, 98, 180}};
+  for (const Case& c : cases) {
+    uint8_t packet[kMaxReplyPacket];
+    ASSERT_TRUE(SerialPort().WriteFrame(frame.data(), frame.size()));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SerialPort().ReadReply(packet, c.periods), 0);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, c.min_ms) << c.periods;
+    EXPECT_LE(ms, c.max_ms) << c.periods;
+  }
+}
+
+TEST_F(SimLink, FailedWriteClosesThePortAndShowsTheError) {
+  StartSim();
+  std::string caption, text;
+  SetPortErrorHandler([&](const std::string& c, const std::string& t) {
+    caption = c;
+    text = t;
+  });
+  ASSERT_EQ(sim_.Control("close-pty"), "ok");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(SetOutput(0, 1));
+  EXPECT_FALSE(SerialPort().IsOpen());
+  EXPECT_FALSE(CurrentLinkState().connected);
+  EXPECT_EQ(caption, "错误");
+  EXPECT_EQ(text.rfind("警告:  WriteFile() 失败! \n\n其原因是: \n", 0), 0u) << text;
+  EXPECT_NE(text.find("\n端口: COM99\n"), std::string::npos) << text;
+  EXPECT_FALSE(SetOutput(0, 1));
+  EXPECT_EQ(LastResultText(), "设备已断开连接！\r\n");
+  SetPortErrorHandler(nullptr);
 }
 
 }  // namespace
