@@ -1,0 +1,51 @@
+#pragma once
+// The about box CMyAbout: the display texts, the editor's version, a background update check, and the
+// four invisible corner areas whose sequence opens the factory settings.
+#include <QString>
+
+#include <array>
+
+#include "ui/popup.h"
+
+class QLabel;
+
+namespace zel {
+
+class CMyButton;
+
+class CMyAbout : public CPopupBase {
+  Q_OBJECT
+ public:
+  // exec() result of a completed corner sequence.
+  static constexpr int kFactoryResult = 9;
+  static constexpr int kCornerSize = 36;
+  enum Corner { kTopLeft, kTopRight, kBottomRight, kBottomLeft, kNoCorner };
+  // The order the corners must be clicked in, each once with no other click between: a crossing
+  // stroke, top-left, bottom-right, top-right, bottom-left, so no walk around the edge finds it.
+  static constexpr std::array<Corner, 4> kCornerSequence = {kTopLeft, kBottomRight, kTopRight, kBottomLeft};
+
+  explicit CMyAbout(QWidget* parent = nullptr);
+
+  // "%d.%d.%d.%d 版" of the running editor.
+  static QString VersionText();
+  QRect CornerRect(Corner corner) const;
+  // Steps of the corner sequence clicked so far.
+  int SequenceStep() const { return step_; }
+  CMyButton* NewVersionButton() const { return new_version_; }
+  // The update check found another release; the button to start the updater shows when the
+  // announced version suits this one.
+  void OnUpdateFound();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Click(Corner corner);
+  void StartUpdateCheck();
+
+  int step_ = 0;
+  CMyButton* new_version_;
+};
+
+}  // namespace zel

@@ -1,0 +1,25 @@
+#pragma once
+// The texts of the connection dialog and the model tree, written once.
+namespace zel::connection_texts {
+
+inline constexpr char kConnected[] = "已连接";
+inline constexpr char kNotConnected[] = "未连接";
+inline constexpr char kConnect[] = "连接";
+inline constexpr char kReconnect[] = "重新连接";
+inline constexpr char kDisconnect[] = "断开";
+inline constexpr char kChooseModel[] = "选择型号";
+inline constexpr char kClose[] = "关闭";
+inline constexpr char kNone[] = "无";
+inline constexpr char kCannotConnect[] =
+    "无法连接设备！请检查：\r\n\t\t\t\t\t\t1、串口、波特率和设备ID是否选择正确。\r\n\t\t\t\t\t\t2、控制器是否与电脑连接。"
+    "\r\n\t\t\t\t\t\t3、上述都没问题，将控制器重新上电后再试一次。";
+inline constexpr char kOpenPortFailed[] = "无法连接设备，打开串口失败！原因：\r\n\r\n  %1";
+inline constexpr char kCloseWithoutModel[] = "还没有选择设备型号，是否关闭设备窗口？";
+inline constexpr char kModelTreeRoot[] = "控制器型号";
+inline constexpr char kSeries[] = "%1系列";
+inline constexpr char kNoModelChosen[] = "还没有选择型号！";
+inline constexpr char kBaudRates[3][8] = {"38400", "57600", "115200"};
+inline constexpr char kSimulatorEntry[] = "模拟控制器";
+inline constexpr char kSimulatorFailed[] = "无法启动模拟控制器！原因：\r\n\r\n  %1";
+
+}  // namespace zel::connection_texts

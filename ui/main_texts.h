@@ -1,0 +1,29 @@
+#pragma once
+// The texts of the main window, its navigation and the password prompt, written once.
+namespace zel::main_texts {
+
+inline constexpr char kDefaultSystemName[] = "ZEL8xxK/B控制器编程系统";
+inline constexpr char kDisconnectedTitle[] = "%1(设备已断开)";
+inline constexpr char kModelDiffers[] = "注意：选定的设备型号与连接的设备型号不相同！";
+inline constexpr char kNoPermission[] = "没有权限！\r\n\r\n请使用管理员修改权限！";
+inline constexpr char kLeaveUnsavedProgram[] = "编辑的程序还没保存！\r\n\r\n是否要退出编辑？";
+inline constexpr char kQuitUnsavedProgram[] = "编辑的程序还没保存！\r\n\r\n是否要退出软件？";
+inline constexpr char kQuit[] = "是否退出软件？";
+inline constexpr char kSaveBeforeDebug[] = "选择的程序已被修改，是否要先保存后再调试？";
+inline constexpr char kPasswordPrompt[] = "请输入密码:(最多8个字符)";
+inline constexpr char kWrongPassword[] = "密码错误！";
+inline constexpr char kNotAvailable[] = "暂无此功能！";
+inline constexpr char kOpenFailed[] = "文件：\r\n\"%1\"\r\n\r\n打开失败！原因：\r\n";
+inline constexpr char kManualFile[] = "ZEL8xxKB控制器编程系统使用手册.pdf";
+inline constexpr char kMoreSlot[] = "︾";
+inline constexpr char kBack[] = "返回";
+inline constexpr char kMinimise[] = "＿";
+inline constexpr char kClose[] = "×";
+inline constexpr char kMenuMinimise[] = "最小化";
+inline constexpr char kMenuRestore[] = "还原";
+
+// The eight start-screen buttons, in the order of their controls.
+inline constexpr const char* kStartButtons[8] = {"监控", "程序编辑", "系统设置", "诊断",
+                                                 "设备", "关于", "帮助", "退出"};
+
+}  // namespace zel::main_texts

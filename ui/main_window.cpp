@@ -1,0 +1,626 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+
+#include "app/startup_load.h"
+#include "link/connection.h"
+#include "link/serial_port.h"
+#include "platform/paths.h"
+#include "settings/catalogues.h"
+#include "settings/system_settings.h"
+#include "ui/about.h"
+#include "ui/changed_flags.h"
+#include "ui/connection.h"
+#include "ui/fade.h"
+#include "ui/main_texts.h"
+#include "ui/page_roles.h"
+#include "ui/palette.h"
+#include "ui/qt_text.h"
+#include "ui/popup.h"
+#include "ui/popup_dev.h"
+#include "ui/popup_pw.h"
+#include "ui/styled_controls.h"
+
+namespace zel {
+namespace {
+
+
+bool LinkConnected() { return IsConnected(); }
+
+// The password gate: which permission bit, password slot and installation mask bit guard a group.
+struct GateRow {
+  GroupId group;
+  int32_t permission;
+  int password_slot;
+  uint32_t mask_bit;
+};
+constexpr std::array<GateRow, 3> kGates = {{
+    {GroupId::SystemSettings, kMayOpenSystem, 0, 1},
+    {GroupId::FactorySettings, kMayOpenFactory, 1, 2},
+    {GroupId::ProgramEdit, kMayOpenProgram, 2, 4},
+}};
+
+// The start page setting of the "其他" factory page: 0 start screen, 1 monitor, 2 diagnosis.
+constexpr std::array<GroupId, 3> kStartPages = {GroupId::None, GroupId::Monitor, GroupId::Diagnosis};
+
+}  // namespace
+
+// ==================================================================== CMainDlg
+
+CMainDlg::CMainDlg(CQorCtrDlg* owner) : QWidget(owner) {
+  ApplyPageColours(this);
+  for (int i = 0; i < 8; ++i) {
+    buttons_[i] = new CMyButton(Utf8(main_texts::kStartButtons[i]), this);
+    buttons_[i]->setObjectName(Utf8(main_texts::kStartButtons[i]));
+    buttons_[i]->setFont(SongFont(22, QFont::Bold));
+  }
+  system_name_ = new QLabel(this);
+  system_name_->setFont(TitleFont());
+  system_name_->setAlignment(Qt::AlignCenter);
+  company_ = new QLabel(this);
+  company_->setFont(SongFont(26));
+  company_->setAlignment(Qt::AlignCenter);
+  QPalette white = company_->palette();
+  white.setColor(QPalette::WindowText, PaletteColour(Colour::FieldText));
+  company_->setPalette(white);
+  lamp_ = new CMyStaticPNG(this);
+  lamp_->resize(46, 46);
+  connect(buttons_[0], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::Monitor); });
+  connect(buttons_[1], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::ProgramEdit); });
+  connect(buttons_[2], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::SystemSettings); });
+  connect(buttons_[3], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::Diagnosis); });
+  connect(buttons_[4], &QPushButton::clicked, owner, &CQorCtrDlg::OpenDevices);
+  connect(buttons_[5], &QPushButton::clicked, owner, &CQorCtrDlg::OpenAbout);
+  connect(buttons_[6], &QPushButton::clicked, owner, &CQorCtrDlg::OpenHelp);
+  connect(buttons_[7], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::Exit); });
+  Refresh();
+}
+
+void CMainDlg::Refresh() {
+  system_name_->setText(ShownDisplayText(DisplayText::kSystemName));
+  company_->setText(ShownDisplayText(DisplayText::kCompany));
+  lamp_->SetImage(LinkConnected() ? kPngLampConnected : kPngLampDisconnected);
+  Layout();
+}
+
+void CMainDlg::Layout() {
+  const int w = width(), h = height();
+  for (int i = 0; i < 8; ++i) {
+    const int left = w * i / 8, right = w * (i + 1) / 8;
+    buttons_[i]->setGeometry(left, 0, right - left, kButtonHeight);
+  }
+  const int middle = kButtonHeight + (h - kButtonHeight) / 2;
+  system_name_->setGeometry(0, middle - 110, w, 64);
+  company_->setGeometry(0, middle - 30, w, 40);
+  lamp_->move((w - 46) / 2, middle + 40);
+}
+
+void CMainDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void CMainDlg::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+}
+
+// ==================================================================== CMainMenuDlg
+
+CMainMenuDlg::CMainMenuDlg(CQorCtrDlg* owner) : QWidget(owner), owner_(owner) {
+  ApplyPopupColours(this, PaletteColour(Colour::ButtonText));
+  group_label_ = new CMyButton(QString(), this);
+  group_label_->setEnabled(false);
+  group_label_->setFont(SongFont(22, QFont::Bold));
+  group_label_->SetSelected(true);
+  title_ = new QLabel(this);
+  title_->setFont(SongFont(26, QFont::Bold));
+  title_->setAlignment(Qt::AlignCenter);
+  back_ = new CMyButton(Utf8(main_texts::kBack), this);
+  back_->setObjectName(Utf8(main_texts::kBack));
+  back_->setFont(SongFont(20, QFont::Bold));
+  minimise_ = new CMyButton(Utf8(main_texts::kMinimise), this);
+  close_ = new CMyButton(Utf8(main_texts::kClose), this);
+  close_->hide();
+  connect(back_, &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(1, GroupId::None); });
+  connect(minimise_, &QPushButton::clicked, owner, &QWidget::showMinimized);
+  connect(close_, &QPushButton::clicked, owner, &CQorCtrDlg::ConfirmExit);
+  check_timer_.setInterval(kTitleCheckMs);
+  connect(&check_timer_, &QTimer::timeout, this, [this] { RefreshTitle(); });
+  check_timer_.start();
+  RefreshTitle(true);
+}
+
+void CMainMenuDlg::SetGroupLabel(const QString& label) { group_label_->setText(label); }
+
+QString CMainMenuDlg::TitleText() const { return title_->text(); }
+
+void CMainMenuDlg::RefreshTitle(bool force) {
+  const int state = LinkConnected() ? 1 : 0;
+  if (!force && state == shown_state_) return;
+  shown_state_ = state;
+  const QString name = ShownDisplayText(DisplayText::kSystemName);
+  title_->setText(state ? name : Utf8(main_texts::kDisconnectedTitle).arg(name));
+}
+
+void CMainMenuDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int w = width(), h = height();
+  group_label_->setGeometry(2, 2, CItemMenuDlg::kWidth - 4, h - 4);
+  back_->setGeometry(w - 200, 6, 110, h - 12);
+  minimise_->setGeometry(w - 84, 6, 38, h - 12);
+  close_->setGeometry(w - 42, 6, 38, h - 12);
+  title_->setGeometry(CItemMenuDlg::kWidth, 0, w - CItemMenuDlg::kWidth - 210, h);
+}
+
+void CMainMenuDlg::contextMenuEvent(QContextMenuEvent* event) {
+  // The window has no frame; its system menu lives here.
+  QMenu menu(this);
+  menu.addAction(Utf8(main_texts::kMenuMinimise), owner_, &QWidget::showMinimized);
+  menu.addAction(Utf8(main_texts::kMenuRestore), owner_, &QWidget::showNormal);
+  menu.exec(event->globalPos());
+}
+
+// ==================================================================== CItemMenuDlg
+
+CItemMenuDlg::CItemMenuDlg(CQorCtrDlg* owner) : QWidget(owner), owner_(owner) {
+  ApplyPopupColours(this, PaletteColour(Colour::ButtonText));
+  for (int slot = 0; slot <= kMaxSlots; ++slot) {
+    auto* button = new CMyButton(QString(), this);
+    button->setFont(SongFont(18, QFont::Bold));
+    button->hide();
+    connect(button, &QPushButton::clicked, this, [this, slot] {
+      // The more slot's number depends on the height, so a click names the slot it is now.
+      SelectItem(slot == kMaxSlots ? slots_ : slot);
+    });
+    buttons_.push_back(button);
+  }
+}
+
+MenuItem* CItemMenuDlg::CurrentItem() const {
+  if (!items_ || current_ < 0 || current_ >= count_) return nullptr;
+  return &(*items_)[size_t(current_)];
+}
+
+void CItemMenuDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutSlots(false);
+}
+
+void CItemMenuDlg::LayoutSlots(bool force) {
+  const int h = height();
+  const int n = std::clamp((h - 2) / 48, kMinSlots, kMaxSlots);
+  if (n == slots_ && !force) return;
+  slots_ = n;
+  const int pitch = std::min(48, (h - 2) / (n + 1));
+  for (int slot = 0; slot <= kMaxSlots; ++slot) {
+    // The more slot button sits in the slot after the last item slot.
+    const int position = slot == kMaxSlots ? n : slot;
+    buttons_[size_t(slot)]->setGeometry(2, 2 + position * pitch, kWidth - 4, pitch - 3);
+  }
+  LabelSlots();
+}
+
+void CItemMenuDlg::LabelSlots() {
+  for (int slot = 0; slot < kMaxSlots; ++slot) {
+    CMyButton* button = buttons_[size_t(slot)];
+    const int index = slot + slots_ * page_;
+    const bool shown = items_ && slot < slots_ && index < count_;
+    button->setVisible(shown);
+    button->SetSelected(shown && index == current_);
+    if (shown) button->setText((*items_)[size_t(index)].label);
+  }
+  CMyButton* more = buttons_[kMaxSlots];
+  more->setText(Utf8(main_texts::kMoreSlot));
+  more->setVisible(items_ && count_ > slots_);
+}
+
+void CItemMenuDlg::MarkSlot(int index, bool selected) {
+  if (index < 0) return;
+  const int slot = index - slots_ * page_;
+  if (slot >= 0 && slot < slots_) buttons_[size_t(slot)]->SetSelected(selected);
+}
+
+void CItemMenuDlg::ShowGroupMenu(std::vector<MenuItem>* items, int count) {
+  if (slots_ == 0) LayoutSlots(true);
+  items_ = items;
+  count_ = std::max(0, std::min<int>(count, int(items->size())));
+  page_ = 0;
+  current_ = -1;
+  previous_ = -1;
+  LabelSlots();
+  SelectItem(0);
+}
+
+void CItemMenuDlg::SelectItem(int slot) {
+  if (!items_) return;
+  if (slot == slots_) {
+    page_ = count_ > slots_ * (page_ + 1) ? page_ + 1 : 0;
+    LabelSlots();
+    slot = 0;
+  }
+  const int index = slot + slots_ * page_;
+  // A click on the current item only redraws it. (The item's index is compared, not its slot: a
+  // slot number equals the current index on another page too.)
+  if (index == current_) {
+    MarkSlot(index, true);
+    return;
+  }
+  if (index >= count_) return;
+  MenuItem* current = CurrentItem();
+  if (current && !owner_->LeaveItem(*current)) return;
+  MenuItem& target = (*items_)[size_t(index)];
+  if (!target.owner && target.create) owner_->CreateItemPage(target);
+  if (!owner_->ActivateItem(target)) {
+    if (current) owner_->ActivateItem(*current);
+    return;
+  }
+  MarkSlot(current_, false);
+  previous_ = current_;
+  current_ = index;
+  MarkSlot(current_, true);
+}
+
+bool CItemMenuDlg::LeaveGroup() {
+  MenuItem* current = CurrentItem();
+  if (current) {
+    if (current->group == GroupId::ProgramEdit && IsChanged(kProgramModified) &&
+        !AskYesNo(owner_, Utf8(main_texts::kLeaveUnsavedProgram))) {
+      return false;
+    }
+    if (!owner_->LeaveItem(*current)) return false;
+    if (current->group == GroupId::FactorySettings) owner_->SaveDisplayTextsIfChanged();
+    ClearChangedFlags(kProgramModified);
+    MarkSlot(current_, false);
+    current_ = -1;
+  }
+  hide();
+  return true;
+}
+
+// ==================================================================== CFeature
+
+CFeature::CFeature(QWidget* parent) : QWidget(parent) { ApplyPageColours(this); }
+
+// ==================================================================== CQorCtrDlg
+
+CQorCtrDlg::CQorCtrDlg() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("CQorCtrDlg"));
+  setWindowIcon(QIcon(QStringLiteral(":/zel/lamp_connected.png")));
+  ApplyPageColours(this);
+  setFont(SongFont(16));
+}
+
+CQorCtrDlg::~CQorCtrDlg() { DestroyPages(); }
+
+QRect CQorCtrDlg::PageArea() const {
+  return QRect(CItemMenuDlg::kWidth, CMainMenuDlg::kHeight, std::max(0, width() - CItemMenuDlg::kWidth),
+               std::max(0, height() - CMainMenuDlg::kHeight));
+}
+
+MenuGroup* CQorCtrDlg::FindGroup(GroupId id) {
+  for (MenuGroup& group : groups_) {
+    if (group.id == id) return &group;
+  }
+  return nullptr;
+}
+
+void CQorCtrDlg::SetPageFactory(const QString& page_class, PageFactory factory) {
+  factory_overrides_.emplace_back(page_class, factory);
+  for (MenuGroup& group : groups_) {
+    for (MenuItem& item : group.items) {
+      if (item.page_class == page_class && !item.page) item.create = factory;
+    }
+  }
+}
+
+int& StartPageSetting() {
+  static int start_page = 0;
+  return start_page;
+}
+
+void ShowPortErrorBox(const std::string& caption, const std::string& text) {
+  // The port may fail on a download worker: the box always opens on the window thread, without
+  // making the worker wait for it while it holds the exchange lock.
+  QMetaObject::invokeMethod(
+      qApp, [caption, text] { QMessageBox::critical(nullptr, Utf8(caption), Utf8(text)); }, Qt::QueuedConnection);
+}
+
+bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  setGeometry(QGuiApplication::primaryScreen()->geometry().left(), screen.top(),
+              QGuiApplication::primaryScreen()->geometry().width(), screen.height());
+
+  if (!startup_load()) {
+    QMessageBox::critical(this, Utf8(main_texts::kDefaultSystemName), Utf8(kStartupFailedText));
+    exiting_ = true;
+    close();
+    return false;
+  }
+  groups_ = BuildMenuGroups(GlobalMenuOptions());
+  for (const auto& [page_class, factory] : factory_overrides_) SetPageFactory(page_class, factory);
+
+  backdrop_ = new CFeature(this);
+  start_ = new CMainDlg(this);
+  top_bar_ = new CMainMenuDlg(this);
+  item_menu_ = new CItemMenuDlg(this);
+  for (QWidget* panel : std::initializer_list<QWidget*>{backdrop_, start_, top_bar_, item_menu_}) panel->hide();
+  LayoutPanels();
+
+  ClearChangedFlags();
+  setWindowTitle(ShownDisplayText(DisplayText::kSystemName));
+  SetPortErrorHandler(ShowPortErrorBox);
+  ConnectWithSavedSettings();
+
+  const int start_page = StartPageSetting();
+  const GroupId first = start_page >= 0 && start_page < int(kStartPages.size()) ? kStartPages[size_t(start_page)]
+                                                                               : GroupId::None;
+  if (first == GroupId::None) {
+    SwitchGroup(1, GroupId::None);
+  } else {
+    SwitchGroup(2, first);
+  }
+  QTimer::singleShot(kRevealDelayMs, this, [this] { QMetaObject::invokeMethod(this, &CQorCtrDlg::Reveal, Qt::QueuedConnection); });
+  return true;
+}
+
+void CQorCtrDlg::Reveal() {
+  FadeIn(this, kWindowFadeMs);
+  emit Revealed();
+  QTimer::singleShot(kWindowFadeMs, this, &CQorCtrDlg::ShowModelNoticeIfDiffers);
+}
+
+void CQorCtrDlg::ShowModelNoticeIfDiffers() {
+  const uint32_t chosen = uint32_t(GlobalSystemSettings().devType);
+  if (chosen != 0 && CheckLink() && ConnectedModelId() != chosen) ShowNotice(this, Utf8(main_texts::kModelDiffers));
+}
+
+void CQorCtrDlg::LayoutPanels() {
+  if (!start_) return;
+  const QRect all = rect();
+  start_->setGeometry(all);
+  top_bar_->setGeometry(0, 0, width(), CMainMenuDlg::kHeight);
+  item_menu_->setGeometry(0, CMainMenuDlg::kHeight, CItemMenuDlg::kWidth, std::max(0, height() - CMainMenuDlg::kHeight));
+  backdrop_->setGeometry(PageArea());
+  for (MenuGroup& group : groups_) {
+    for (MenuItem& item : group.items) {
+      if (item.page) item.page->PlaceInPageArea(PageArea());
+    }
+  }
+  if (null_page_) null_page_->PlaceInPageArea(PageArea());
+}
+
+void CQorCtrDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!creating_page_) LayoutPanels();
+}
+
+bool CQorCtrDlg::SwitchGroup(int mode, GroupId group) {
+  if (!start_) return false;
+  if (mode == kStartScreen) {
+    if (!item_menu_->LeaveGroup()) return false;
+    start_->show();
+    start_->raise();
+    top_bar_->hide();
+    backdrop_->hide();
+    mode_ = kStartScreen;
+    group_ = GroupId::None;
+    return true;
+  }
+  if (mode_ == kGroupOpen && group == group_) return true;
+  if (group == GroupId::Exit) {
+    ConfirmExit();
+    return true;
+  }
+  if (mode_ == kGroupOpen) {
+    if (!item_menu_->LeaveGroup()) return false;
+  }
+  if (!PassGate(group)) {
+    // The group that was open has been left: stay on the start screen rather than an empty group.
+    if (mode_ == kGroupOpen) SwitchGroup(kStartScreen, GroupId::None);
+    return false;
+  }
+  MenuGroup* target = FindGroup(group);
+  if (!target) return false;
+  top_bar_->SetGroupLabel(target->label);
+  top_bar_->RefreshTitle(true);
+  start_->hide();
+  backdrop_->show();
+  top_bar_->show();
+  item_menu_->show();
+  top_bar_->raise();
+  item_menu_->raise();
+  mode_ = kGroupOpen;
+  group_ = group;
+  item_menu_->ShowGroupMenu(&target->items, target->visible);
+  return true;
+}
+
+bool CQorCtrDlg::PassGate(GroupId group) {
+  const GateRow* gate = nullptr;
+  for (const GateRow& row : kGates) {
+    if (row.group == group) gate = &row;
+  }
+  if (!gate) return true;
+  const AccessProfile profile = GetActiveProfile(GlobalAccessProfiles());
+  if ((profile.mk & gate->permission) == 0) {
+    ShowNotice(this, Utf8(main_texts::kNoPermission));
+    return false;
+  }
+  const std::u16string& stored = profile.info[size_t(gate->password_slot)];
+  if (stored.empty()) return true;
+  const InstallationRecord& record = GlobalInstallationRecord();
+  const bool with_installation = (record.mask & gate->mask_bit) != 0;
+  const uint32_t installation_offset = record.offset;
+  const int32_t profile_offset = profile.offset;
+  CPopup_PW prompt(
+      stored,
+      [=](const std::u16string& typed) {
+        return PasswordScramble(typed, profile_offset, with_installation, installation_offset);
+      },
+      this);
+  return prompt.exec() == QDialog::Accepted;
+}
+
+void CQorCtrDlg::CreateItemPage(MenuItem& item) {
+  if (item.page || !item.create) return;
+  creating_page_ = true;
+  item.owner = this;
+  CMyDlg* page = item.create(item.label, this);
+  page->SetOwner(this);
+  page->hide();
+  page->PlaceInPageArea(PageArea());
+  page->InitPage();
+  item.page = page;
+  creating_page_ = false;
+}
+
+bool CQorCtrDlg::ActivateItem(MenuItem& item) {
+  switch (item.kind) {
+    case ItemKind::ProgramAction:
+      RunProgramAction(item.action);
+      return false;
+    case ItemKind::DebugPage:
+      return EnterDebugPage(item);
+    case ItemKind::PlainPage:
+      if (!item.page) return false;
+      item.page->show();
+      item.page->raise();
+      return true;
+    case ItemKind::FadedPage:
+      if (!item.page) return false;
+      FadeIn(item.page, kPageFadeMs);
+      item.page->raise();
+      return true;
+  }
+  return false;
+}
+
+bool CQorCtrDlg::LeaveItem(MenuItem& item) {
+  if (!item.page) return true;
+  if (!item.page->LeaveCheck()) return false;
+  if (item.kind == ItemKind::FadedPage) {
+    FadeOut(item.page, kPageFadeMs);
+  } else {
+    item.page->hide();
+  }
+  return true;
+}
+
+bool CQorCtrDlg::EnterDebugPage(MenuItem& item) {
+  if (!item.page) return false;
+  MenuGroup* edit_group = FindGroup(GroupId::ProgramEdit);
+  const ProgramEditorRole* editor = nullptr;
+  for (MenuItem& other : edit_group->items) {
+    if (!editor && other.page) editor = dynamic_cast<const ProgramEditorRole*>(other.page);
+  }
+  auto* debugger = dynamic_cast<ProgramDebuggerRole*>(item.page);
+  const QString open = editor ? editor->OpenProgramName() : QString();
+  if (debugger && !open.isEmpty()) {
+    const QString loaded = debugger->LoadedProgramName();
+    if (loaded.isEmpty() || loaded.compare(open, Qt::CaseInsensitive) == 0) {
+      if (IsChanged(kProgramModified) && AskYesNo(this, Utf8(main_texts::kSaveBeforeDebug))) return false;
+      debugger->LoadProgram(open);
+    }
+  }
+  item.page->show();
+  item.page->raise();
+  return true;
+}
+
+void CQorCtrDlg::RunProgramAction(ProgramAction action) {
+  if (!null_page_) {
+    null_page_ = new CED_Null(this);
+    null_page_->SetOwner(this);
+    null_page_->PlaceInPageArea(PageArea());
+  }
+  null_page_->show();
+  null_page_->raise();
+  if (action_handler_) {
+    action_handler_(action);
+  } else {
+    ShowNotice(this, QStringLiteral("程序的打开、新建和保存将随程序编辑页面一起提供，目前尚不可用。"));
+  }
+  null_page_->hide();
+}
+
+void CQorCtrDlg::SaveDisplayTextsIfChanged() {
+  if (IsChanged(kFactoryInfoChanged)) SaveDisplayTexts();
+}
+
+void CQorCtrDlg::ConfirmExit() {
+  if (exiting_) return;
+  const QString question = Utf8(IsChanged(kProgramModified) ? main_texts::kQuitUnsavedProgram : main_texts::kQuit);
+  if (!AskYesNo(this, question)) return;
+  if (group_ == GroupId::SystemSettings || group_ == GroupId::FactorySettings) SwitchGroup(kStartScreen, GroupId::None);
+  exiting_ = true;
+  DestroyPages();
+  groups_.clear();
+  InstallationRecord& record = GlobalInstallationRecord();
+  if (record.changed) SaveInstallationRecord(record);
+  CloseConnection();
+  FadeOut(this, kWindowFadeMs, [](QWidget* window) { window->close(); });
+}
+
+void CQorCtrDlg::DestroyPages() {
+  for (MenuGroup& group : groups_) {
+    for (MenuItem& item : group.items) {
+      delete item.page;
+      item.page = nullptr;
+      item.owner = nullptr;
+    }
+  }
+  delete null_page_;
+  null_page_ = nullptr;
+}
+
+void CQorCtrDlg::closeEvent(QCloseEvent* event) {
+  if (exiting_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  ConfirmExit();
+}
+
+void CQorCtrDlg::OpenHelp() {
+  const std::string path = InstallPath(std::string("\\doc\\") + main_texts::kManualFile);
+  if (!PathExists(path)) {
+    ShowNotice(this, Utf8(main_texts::kNotAvailable));
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+    ShowNotice(this, Utf8(main_texts::kOpenFailed).arg(QString::fromStdString(path)) +
+                         QStringLiteral("没有能打开此类文件的默认程序。"));
+  }
+}
+
+void CQorCtrDlg::OpenAbout() {
+  CMyAbout about(this);
+  if (about.exec() == CMyAbout::kFactoryResult) SwitchGroup(kGroupOpen, GroupId::FactorySettings);
+}
+
+void CQorCtrDlg::OpenDevices() {
+  CPopup_Dev dialog(this);
+  dialog.exec();
+  RefreshLinkState();
+}
+
+void CQorCtrDlg::RefreshLinkState() {
+  if (start_) start_->Refresh();
+  if (top_bar_) top_bar_->RefreshTitle();
+}
+
+}  // namespace zel

@@ -1,0 +1,66 @@
+#pragma once
+// Pages a later release fills. Each is a named, empty page of its own class that says so plainly;
+// a page's real class replaces its line here when it is written.
+#include "ui/my_dlg.h"
+
+namespace zel {
+
+#define ZEL_PENDING_PAGE(Class)                                                                   \
+  class Class : public CPendingPage {                                                            \
+   public:                                                                                       \
+    Class(const QString& label, QWidget* parent) : CPendingPage(QStringLiteral(#Class), label, parent) {} \
+  };
+
+// Monitor
+ZEL_PENDING_PAGE(CMonitor_Main)
+ZEL_PENDING_PAGE(CMonitor_IO)
+ZEL_PENDING_PAGE(CMonitor_Analog)
+ZEL_PENDING_PAGE(CMonitor_Gvar)
+ZEL_PENDING_PAGE(CMonitor_Home)
+// Program editing
+ZEL_PENDING_PAGE(CED_Edit)
+ZEL_PENDING_PAGE(CED_Gvar)
+ZEL_PENDING_PAGE(CED_FileMg)
+ZEL_PENDING_PAGE(CED_Debug)
+ZEL_PENDING_PAGE(CED_Build1)
+// System settings
+ZEL_PENDING_PAGE(CSys_Name)
+ZEL_PENDING_PAGE(CSys_Gbname)
+ZEL_PENDING_PAGE(CSys_CmdSel)
+ZEL_PENDING_PAGE(CSys_SynDev)
+ZEL_PENDING_PAGE(CSys_Password)
+ZEL_PENDING_PAGE(CSys_Bak)
+// Diagnosis
+ZEL_PENDING_PAGE(CHandAxis)
+ZEL_PENDING_PAGE(CHandOut)
+ZEL_PENDING_PAGE(CHandIn)
+ZEL_PENDING_PAGE(CHandADDA)
+ZEL_PENDING_PAGE(CHandErr)
+ZEL_PENDING_PAGE(CHandGantry)
+ZEL_PENDING_PAGE(CHandCompen)
+ZEL_PENDING_PAGE(CHandSlave)
+ZEL_PENDING_PAGE(CHandZelReg)
+// Factory settings
+ZEL_PENDING_PAGE(CFact_Usually)
+ZEL_PENDING_PAGE(CFact_Motor)
+ZEL_PENDING_PAGE(CFact_Vel)
+ZEL_PENDING_PAGE(CFact_Home)
+ZEL_PENDING_PAGE(CFact_Aio)
+ZEL_PENDING_PAGE(CFact_InLockBind)
+ZEL_PENDING_PAGE(CFact_InTrigBind)
+ZEL_PENDING_PAGE(CFact_OutLockBind)
+ZEL_PENDING_PAGE(CFact_OutSynBind)
+ZEL_PENDING_PAGE(CFact_Keymap)
+ZEL_PENDING_PAGE(CFact_Term)
+ZEL_PENDING_PAGE(CFact_Recoup)
+ZEL_PENDING_PAGE(CFact_Compen)
+ZEL_PENDING_PAGE(CFact_Coord)
+ZEL_PENDING_PAGE(CFact_Pos)
+ZEL_PENDING_PAGE(CFact_Other)
+ZEL_PENDING_PAGE(CFact_Factor)
+ZEL_PENDING_PAGE(CFact_Password)
+ZEL_PENDING_PAGE(CFact_Bak)
+
+#undef ZEL_PENDING_PAGE
+
+}  // namespace zel

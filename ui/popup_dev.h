@@ -1,0 +1,83 @@
+#pragma once
+// The connection dialog CPopup_Dev (port, baud rate, device id, connect and disconnect, the
+// connected controller's information, the model chosen for programming) and the model tree
+// CPopup_DevType.
+#include <QTimer>
+
+#include <cstdint>
+
+#include "ui/popup.h"
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zel {
+
+class CMyButton;
+class CMyStaticPNG;
+class CQorCtrDlg;
+
+class CPopup_DevType : public CPopupBase {
+  Q_OBJECT
+ public:
+  explicit CPopup_DevType(QWidget* parent = nullptr);
+  uint32_t ChosenModel() const { return chosen_; }
+  QTreeWidget* Tree() const { return tree_; }
+  QTableWidget* Details() const { return details_; }
+  // OK: chooses the selected leaf; with none selected says so and stays open.
+  void Confirm();
+
+ private:
+  void ShowDetails(QTreeWidgetItem* item);
+  QTreeWidget* tree_;
+  QTableWidget* details_;
+  uint32_t chosen_ = 0;
+};
+
+class CPopup_Dev : public CPopupBase {
+  Q_OBJECT
+ public:
+  static constexpr int kFirstStateCheckMs = 50;
+  explicit CPopup_Dev(CQorCtrDlg* owner);
+
+  QComboBox* Ports() const { return ports_; }
+  QComboBox* Bauds() const { return bauds_; }
+  QComboBox* DeviceIds() const { return device_ids_; }
+  QTableWidget* DeviceTable() const { return info_; }
+  QString StateText() const;
+  QString ChosenModelText() const;
+  CMyButton* ConnectButton() const { return connect_; }
+  CMyButton* DisconnectButton() const { return disconnect_; }
+  CMyStaticPNG* Icon() const { return icon_; }
+  uint32_t ChosenModel() const { return chosen_; }
+
+  void ConnectClicked();
+  void DisconnectClicked();
+  void ChooseModelClicked();
+  void CloseClicked();
+
+ private:
+  void ShowDeviceInformation();
+  void ShowNotConnected();
+  void NoticeIfModelDiffers();
+  void FillPorts();
+
+  CQorCtrDlg* owner_;
+  QComboBox* ports_;
+  QComboBox* bauds_;
+  QComboBox* device_ids_;
+  QLabel* state_;
+  QLabel* model_;
+  CMyStaticPNG* icon_;
+  QTableWidget* info_;
+  CMyButton* connect_;
+  CMyButton* disconnect_;
+  CMyButton* choose_model_;
+  CMyButton* close_;
+  uint32_t chosen_ = 0;
+};
+
+}  // namespace zel
