@@ -783,6 +783,8 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
   std::vector<PendingTarget> loop_targets;
   const auto& layouts = LayoutByCode();
   job.code.clear();
+  // Most instructions are 12 to 40 bytes: one allocation serves a typical program.
+  job.code.reserve(std::min(line_count * 32, kCompileBufferSize));
   uint32_t n = 0;
 
   for (size_t i = 0; i < line_count; ++i) {
