@@ -1,6 +1,7 @@
 #include "sim/pty.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,9 +26,10 @@ bool PseudoTerminal::Open(std::string& error) {
     return false;
   }
   slave_path_ = name;
-  slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios tio{};
-  if (slave_ < 0 || tcgetattr(slave_, &tio) != 0) {
+  if (slave < 0 || tcgetattr(slave, &tio) != 0) {
+    if (slave >= 0) close(slave);
     error = std::string("cannot open ") + name + ": " + std::strerror(errno);
     Close();
     return false;
@@ -37,10 +39,19 @@ bool PseudoTerminal::Open(std::string& error) {
   tio.c_cflag |= CLOCAL | CREAD;
   cfsetispeed(&tio, B115200);
   cfsetospeed(&tio, B115200);
-  if (tcsetattr(slave_, TCSANOW, &tio) != 0) {
-    error = std::string("cannot set raw mode: ") + std::strerror(errno);
+  // The settings stay with the pseudo-terminal after this first opener closes it.
+  bool raw = tcsetattr(slave, TCSANOW, &tio) == 0;
+  int raw_error = errno;
+  close(slave);
+  if (!raw) {
+    error = std::string("cannot set raw mode: ") + std::strerror(raw_error);
     Close();
     return false;
+  }
+  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ >= 0 && inotify_add_watch(watch_, name, IN_OPEN) < 0) {
+    close(watch_);
+    watch_ = -1;
   }
   int flags = fcntl(master_, F_GETFL);
   fcntl(master_, F_SETFL, flags | O_NONBLOCK);
@@ -48,9 +59,15 @@ bool PseudoTerminal::Open(std::string& error) {
 }
 
 void PseudoTerminal::Close() {
-  if (slave_ >= 0) close(slave_);
+  if (watch_ >= 0) close(watch_);
   if (master_ >= 0) close(master_);
-  slave_ = master_ = -1;
+  watch_ = master_ = -1;
+}
+
+void PseudoTerminal::DrainOpenWatch() {
+  char buf[512];
+  while (watch_ >= 0 && read(watch_, buf, sizeof buf) > 0) {
+  }
 }
 
 }  // namespace zel::sim

@@ -22,7 +22,8 @@ namespace {
 
 constexpr size_t kMaxControlLine = 64 * 1024;
 constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
-constexpr int kWriteStallMs = 200;  // a reader that takes nothing for this long loses the reply
+constexpr int kControlStallMs = 200;  // a control client that takes nothing for this long is dropped
+constexpr int kHungRecheckMs = 50;  // while no client has the line open
 
 Clock::duration ByteTime(long baud) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(kBitsPerByte) / double(baud)));
@@ -35,7 +36,8 @@ void SleepUntil(Clock::time_point t) {
   }
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
+// Writes everything, waiting up to stall_ms whenever the reader is full; false when it stays full.
+bool WriteAll(int fd, const uint8_t* data, size_t size, int stall_ms) {
   while (size > 0) {
     ssize_t n = write(fd, data, size);
     if (n > 0) {
@@ -46,7 +48,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, kWriteStallMs) <= 0) return false;
+      if (stall_ms <= 0 || poll(&p, 1, stall_ms) <= 0) return false;
       continue;
     }
     return false;
@@ -172,29 +174,54 @@ void Server::Run() {
 
     fds.clear();
     fds.push_back({signal_fd_, POLLIN, 0});
-    if (pty_.IsOpen()) fds.push_back({pty_.master(), POLLIN, 0});
-    if (listen_fd_ >= 0) fds.push_back({listen_fd_, POLLIN, 0});
+    int line_at = -1, watch_at = -1, listen_at = -1;
+    if (pty_.IsOpen() && !line_hung_) {
+      line_at = int(fds.size());
+      fds.push_back({pty_.master(), POLLIN, 0});
+    } else if (pty_.IsOpen()) {
+      // Nobody has the line open: the master would report a hang-up at once, so wait for the open
+      // watch instead, and look again now and then in case the watch is missed.
+      if (pty_.open_watch() >= 0) {
+        watch_at = int(fds.size());
+        fds.push_back({pty_.open_watch(), POLLIN, 0});
+      }
+      if (timeout_ms < 0 || timeout_ms > kHungRecheckMs) timeout_ms = kHungRecheckMs;
+    }
+    if (listen_fd_ >= 0) {
+      listen_at = int(fds.size());
+      fds.push_back({listen_fd_, POLLIN, 0});
+    }
+    size_t clients_at = fds.size();
     for (const ControlClient& c : clients_) fds.push_back({c.fd, POLLIN, 0});
     int n = poll(fds.data(), fds.size(), timeout_ms);
     if (n < 0 && errno != EINTR) break;
-    if (n <= 0) continue;
     now = Clock::now();
 
-    size_t i = 0;
-    if (fds[i++].revents) {
+    if (n > 0 && fds[0].revents) {
       signalfd_siginfo info;
       while (read(signal_fd_, &info, sizeof info) == ssize_t(sizeof info)) stop_ = true;
     }
-    if (pty_.IsOpen() && fds[i++].revents) ReadLine(now);
-    if (listen_fd_ >= 0 && fds[i++].revents) AcceptControl();
+    if (line_at >= 0 && fds[size_t(line_at)].revents) {
+      short revents = fds[size_t(line_at)].revents;
+      if (revents & POLLIN) ReadLine(now);
+      if ((revents & (POLLHUP | POLLERR)) && !(revents & POLLIN)) line_hung_ = true;
+    }
+    if (line_hung_ && pty_.IsOpen() && line_at < 0) {
+      if (watch_at >= 0) pty_.DrainOpenWatch();
+      pollfd line{pty_.master(), POLLIN, 0};
+      if (poll(&line, 1, 0) >= 0 && !(line.revents & POLLHUP)) {
+        line_hung_ = false;
+        if (line.revents & POLLIN) ReadLine(now);
+      }
+    }
+    if (listen_at >= 0 && fds[size_t(listen_at)].revents) AcceptControl();
     // Clients accepted just now were not polled yet.
-    size_t polled_clients = fds.size() - i;
+    size_t polled_clients = fds.size() - clients_at;
     for (size_t k = 0; k < polled_clients && k < clients_.size();) {
-      short revents = fds[i + k].revents;
-      if (revents && !ServeControl(clients_[k], now)) {
+      if (fds[clients_at + k].revents && !ServeControl(clients_[k], now)) {
         close(clients_[k].fd);
         clients_.erase(clients_.begin() + long(k));
-        fds.erase(fds.begin() + long(i + k));
+        fds.erase(fds.begin() + long(clients_at + k));
         --polled_clients;
         continue;
       }
@@ -220,6 +247,7 @@ void Server::ReadLine(Clock::time_point now) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO) line_hung_ = true;  // the client closed the line
     return;  // EAGAIN: all read
   }
 }
@@ -250,7 +278,8 @@ void Server::SendDue(Clock::time_point now) {
 
 void Server::WriteReply(const std::vector<uint8_t>& bytes) {
   if (options_.baud_emulate <= 0) {
-    WriteAll(pty_.master(), bytes.data(), bytes.size());
+    // A client that does not read loses the reply, as a full receive buffer would on a real line.
+    WriteAll(pty_.master(), bytes.data(), bytes.size(), 0);
     return;
   }
   // One byte per byte time, against absolute deadlines so that sleeping late never adds up.
@@ -258,7 +287,7 @@ void Server::WriteReply(const std::vector<uint8_t>& bytes) {
   Clock::time_point next = Clock::now();
   for (uint8_t b : bytes) {
     SleepUntil(next);
-    if (!WriteAll(pty_.master(), &b, 1)) return;
+    if (!WriteAll(pty_.master(), &b, 1, 0)) return;
     next += byte_time;
   }
 }
@@ -290,8 +319,8 @@ bool Server::ServeControl(ControlClient& client, Clock::time_point now) {
     client.in.erase(0, eol + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string answer = control_.Run(line, now) + "\n";
-    // Control sockets are blocking for the answer: a test waits for it anyway.
-    if (!WriteAll(client.fd, reinterpret_cast<const uint8_t*>(answer.data()), answer.size())) return false;
+    if (!WriteAll(client.fd, reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), kControlStallMs))
+      return false;
   }
   return true;
 }

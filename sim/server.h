@@ -62,6 +62,7 @@ class Server {
   bool link_made_ = false;
   bool control_made_ = false;
   bool stop_ = false;
+  bool line_hung_ = true;  // no client has the line open
   std::vector<ControlClient> clients_;
   std::deque<PendingReply> pending_;  // ordered by due time
 };
