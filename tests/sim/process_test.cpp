@@ -239,25 +239,12 @@ TEST(ZelsimProcess, BadCommandLinesAreRefused) {
       {{"--control", file}, 1},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{ZelsimPath()};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    int out[2];
-    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDERR_FILENO);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
+    int output = -1;
+    pid_t pid = SpawnZelsim(c.args, true, output);
+    ASSERT_GT(pid, 0);
     char buf[64];
-    ssize_t printed = read(out[0], buf, sizeof buf);
-    close(out[0]);
+    ssize_t printed = read(output, buf, sizeof buf);
+    close(output);
     int status = 0;
     waitpid(pid, &status, 0);
     std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");

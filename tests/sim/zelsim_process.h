@@ -21,6 +21,32 @@ namespace zel::sim::test {
 
 inline std::string ZelsimPath() { return std::string(ZEL_INSTALL_DIR) + "/zelsim"; }
 
+// Starts zelsim with `options`; its standard output comes out of `output` (standard error is dropped
+// when `quiet`). The child's process id, or -1.
+inline pid_t SpawnZelsim(const std::vector<std::string>& options, bool quiet, int& output) {
+  std::vector<std::string> args{ZelsimPath()};
+  args.insert(args.end(), options.begin(), options.end());
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    if (quiet) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  output = out[0];
+  if (pid < 0) close(output);
+  return pid;
+}
+
 class ZelsimProcess {
  public:
   ZelsimProcess() = default;
@@ -42,29 +68,20 @@ class ZelsimProcess {
       if (!mkdtemp(tmpl)) return false;
       folder_ = tmpl;
     }
-    std::vector<std::string> args{ZelsimPath(), "--link", link_path(), "--control", control_path()};
+    std::vector<std::string> args{"--link", link_path(), "--control", control_path()};
     args.insert(args.end(), options.begin(), options.end());
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
+    int output = -1;
+    pid_ = SpawnZelsim(args, false, output);
+    if (pid_ < 0) return false;
     std::string text;
     char buf[256];
-    pollfd p{out[0], POLLIN, 0};
+    pollfd p{output, POLLIN, 0};
     while (text.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0) {
-      ssize_t n = read(out[0], buf, sizeof buf);
+      ssize_t n = read(output, buf, sizeof buf);
       if (n <= 0) break;
       text.append(buf, size_t(n));
     }
-    close(out[0]);
+    close(output);
     if (text.find('\n') == std::string::npos) return false;
     pty_path_ = text.substr(0, text.find('\n'));
     return true;
