@@ -1,0 +1,19 @@
+// tool/update: checks for a newer version of the editor and installs it into the installation folder,
+// the parent of the folder that holds this program.
+#include <QApplication>
+
+#include "platform/paths.h"
+#include "ui/update_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  std::string own_folder = zel::InstallFolder();
+  size_t slash = own_folder.rfind('/');
+  zel::UpdaterOptions options;
+  options.install_folder = slash == std::string::npos || slash == 0 ? std::string("/") : own_folder.substr(0, slash);
+  zel::SetInstallFolder(options.install_folder);
+  UpdateWindow window(options);
+  window.show();
+  window.Start();
+  return app.exec();
+}
