@@ -141,6 +141,10 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   }
 }
 
+ProfileFile::ProfileFile(std::string path, const std::string& bytes) : path_(std::move(path)), loaded_(true) {
+  Parse(bytes);
+}
+
 void ProfileFile::Parse(const std::string& bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {

@@ -40,6 +40,8 @@ class ProfileFile {
  public:
   // Reads and parses `path`; a missing, unreadable or oversized file gives an empty document.
   explicit ProfileFile(std::string path);
+  // A document holding `bytes` as if they had been read from `path`.
+  ProfileFile(std::string path, const std::string& bytes);
 
   const std::string& Path() const { return path_; }
   // Whether the file was read when the object was made.

@@ -1,0 +1,24 @@
+// Slave device definitions from arbitrary bytes: the range parser and the file reader.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/file.h"
+#include "settings/slave_device.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zel;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  SlaveRegisterRange range;
+  if (ParseSlaveRange(bytes, range) && (range.step < 1 || range.step > 2 || range.first < 0)) __builtin_trap();
+
+  static const std::string path = "/tmp/zel_slave_fuzz_" + std::to_string(getpid()) + ".ini";
+  WriteFileAtomic(path, bytes);
+  SlaveDeviceDefinition def = ReadSlaveDevice(path);
+  for (int kind = 0; kind < kSlaveRegisterKinds; ++kind) {
+    if (def.Addresses(SlaveRegisterKind(kind), 4096).size() > 4096) __builtin_trap();
+  }
+  return 0;
+}
