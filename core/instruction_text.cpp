@@ -760,17 +760,21 @@ std::string DescribeInstruction(const InstructionRecord& record, const Instructi
   return line + rule->describe(Ctx{record, names, std::move(name), AxisCountOf(names)});
 }
 
+// GBK is stateless, so converting line by line gives the same bytes as converting piece by piece.
 std::string ProgramTextGbk(const std::string& program_name, const std::vector<InstructionRecord>& records,
                            const std::vector<LineAttachment>& attachments, const InstructionTextNames& names) {
-  std::string out = ToGbk(kExportSeparator);
-  out += ToGbk("程序名称：" + program_name + "\r\n");
-  const std::string separator = ToGbk(std::string(kExportSeparator) + "\r\n" + kExportSeparator);
+  std::string out = ToGbk(std::string(kExportSeparator) + "程序名称：" + program_name + "\r\n");
+  std::string line;
   for (size_t i = 0; i < records.size(); ++i) {
-    out += separator;
-    out += ToGbk(Fmt("行号：%d\r\n", int(i + 1)));
-    std::string text = DescribeInstruction(records[i], names) + "备注：\r\n";
-    if (i < attachments.size()) text += attachments[i].comment;
-    out += ToGbk(text + "\r\n");
+    line = kExportSeparator;
+    line += "\r\n";
+    line += kExportSeparator;
+    line += Fmt("行号：%d\r\n", int(i + 1));
+    line += DescribeInstruction(records[i], names);
+    line += "备注：\r\n";
+    if (i < attachments.size()) line += attachments[i].comment;
+    line += "\r\n";
+    out += ToGbk(line);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "core/program_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/qvx_header.h"
 #include "platform/bytes.h"
@@ -29,19 +30,55 @@ constexpr int32_t kChunkEndLine = -1;
 
 bool LineInProgram(int32_t line, size_t line_count) { return line >= 0 && size_t(line) < line_count; }
 
-void WriteComments(ByteWriter& w, const std::vector<CommentEntry>& comments) {
+// Output of a known size, filled front to back.
+class Filler {
+ public:
+  explicit Filler(std::vector<uint8_t>& out) : out_(out) {}
+  void I32(int32_t v) {
+    PutI32(out_.data() + pos_, v);
+    pos_ += 4;
+  }
+  void Bytes(const void* p, size_t n) {
+    if (n) std::memcpy(out_.data() + pos_, p, n);
+    pos_ += n;
+  }
+  void Skip(size_t n) { pos_ += n; }
+
+ private:
+  std::vector<uint8_t>& out_;
+  size_t pos_ = 0;
+};
+
+constexpr size_t kEntryHeadSize = 8;  // {i32 line, i32 count}, also the chunk end {-1, 0}
+
+size_t CommentChunkSize(const std::vector<std::u16string>& units) {
+  size_t n = 4 + kEntryHeadSize;
+  for (const std::u16string& u : units) n += kEntryHeadSize + 2 * u.size();
+  return n;
+}
+
+size_t ExtensionChunkSize(const std::vector<ExtensionEntry>& extensions) {
+  size_t n = 4 + kEntryHeadSize;
+  for (const ExtensionEntry& e : extensions)
+    n += 2 * kEntryHeadSize + e.data.bodies.size() * kRecordBodySize + e.data.bytes.size();
+  return n;
+}
+
+void WriteComments(Filler& w, const std::vector<CommentEntry>& comments, const std::vector<std::u16string>& units) {
   w.I32(kCommentChunkId);
-  for (const CommentEntry& c : comments) {
-    std::u16string units = Utf8ToUtf16(c.text);
-    w.I32(c.line);
-    w.I32(int32_t(units.size()));
-    for (char16_t u : units) w.U16(u);
+  for (size_t i = 0; i < comments.size(); ++i) {
+    w.I32(comments[i].line);
+    w.I32(int32_t(units[i].size()));
+    for (char16_t u : units[i]) {
+      const uint8_t b[2] = {uint8_t(u), uint8_t(u >> 8)};
+      w.Bytes(b, 2);
+    }
   }
   w.I32(kChunkEndLine);
   w.I32(0);
 }
 
-void WriteExtensions(ByteWriter& w, const std::vector<ExtensionEntry>& extensions) {
+void WriteExtensions(Filler& w, const std::vector<ExtensionEntry>& extensions) {
   w.I32(kExtensionChunkId);
   for (const ExtensionEntry& e : extensions) {
     w.I32(e.line);
@@ -109,24 +146,31 @@ std::string ProgramPath(const std::string& name) {
 
 std::vector<uint8_t> EncodeProgram(int32_t model, const std::vector<InstructionRecord>& records,
                                    const AttachmentChunks* chunks) {
+  const bool comments = chunks && !chunks->comments.empty();
+  const bool extensions = chunks && !chunks->extensions.empty();
+  std::vector<std::u16string> units;
+  if (comments) {
+    units.reserve(chunks->comments.size());
+    for (const CommentEntry& c : chunks->comments) units.push_back(Utf8ToUtf16(c.text));
+  }
   std::vector<uint8_t> out;
-  size_t reserve = kProgramRecordsOffset + records.size() * kRecordSize;
-  out.reserve(reserve);
   QvxHeader header;
   header.format = kQvxFormatProgram;
   header.record_size = int32_t(kRecordSize);
   header.record_count = int32_t(records.size());
   WriteQvxHeader(out, header);
-  ByteWriter w(out);
+  out.resize(kProgramRecordsOffset + records.size() * kRecordSize +
+             (comments ? CommentChunkSize(units) : 0) + (extensions ? ExtensionChunkSize(chunks->extensions) : 0));
+  Filler w(out);
+  w.Skip(kQvxHeaderSize);  // written above
   w.I32(model);
+  const uint8_t zero[4] = {0, 0, 0, 0};
   for (const InstructionRecord& r : records) {
-    w.U32(0);  // the in-memory attachment association is never stored
+    w.Bytes(zero, 4);  // the in-memory attachment association is never stored
     w.Bytes(r.Bytes().data() + 4, kRecordSize - 4);
   }
-  if (chunks) {
-    if (!chunks->comments.empty()) WriteComments(w, chunks->comments);
-    if (!chunks->extensions.empty()) WriteExtensions(w, chunks->extensions);
-  }
+  if (comments) WriteComments(w, chunks->comments, units);
+  if (extensions) WriteExtensions(w, chunks->extensions);
   return out;
 }
 
