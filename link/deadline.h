@@ -10,6 +10,11 @@ class Deadline {
   explicit Deadline(std::chrono::milliseconds from_now) : at_(Clock::now() + from_now) {}
   void Restart(std::chrono::milliseconds from_now) { at_ = Clock::now() + from_now; }
   bool Passed() const { return Clock::now() >= at_; }
+  // Time left, zero once passed (for ppoll()).
+  Clock::duration Remaining() const {
+    auto left = at_ - Clock::now();
+    return left > Clock::duration::zero() ? left : Clock::duration::zero();
+  }
   // Milliseconds left, rounded up, 0 once passed (for poll()).
   int RemainingMs() const {
     auto left = at_ - Clock::now();

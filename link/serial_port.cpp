@@ -204,9 +204,11 @@ int CSerialPort::ReadReply(uint8_t* packet, int wait_periods) {
     if (remaining > 0) --remaining;
     Deadline deadline(gap);
     while (received < sizeof receive_ && !line_lost) {
+      // The gap is timed to the microsecond: a millisecond poll() would stretch every reply.
       pollfd p{fd, POLLIN, 0};
-      int left = deadline.RemainingMs();
-      int ready = left > 0 ? ::poll(&p, 1, left) : 0;
+      auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.Remaining());
+      timespec wait{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
+      int ready = left.count() > 0 ? ::ppoll(&p, 1, &wait, nullptr) : 0;
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0) break;  // silent gap: the reply (or this wait period) ends
       if (p.revents & POLLIN) {
