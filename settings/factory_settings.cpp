@@ -268,85 +268,78 @@ struct SectionIo {
   void (*write)(ProfileFile&, const char*, const FactorySettings&);
 };
 
+// A section of its own struct: its loader and writer applied to that member of the image.
+template <auto Member, auto Load>
+void LoadPart(const ProfileFile& pf, const char* s, FactorySettings& f) {
+  Load(pf, s, f.*Member);
+}
+template <auto Member, auto Write>
+void WritePart(ProfileFile& pf, const char* s, const FactorySettings& f) {
+  Write(pf, s, f.*Member);
+}
+// A section of per-axis keys only.
+template <auto Member, auto* Fields>
+void LoadAxisPart(const ProfileFile& pf, const char* s, FactorySettings& f) {
+  LoadAxes(pf, s, *Fields, (f.*Member).axis, (Defaults().*Member).axis);
+}
+template <auto Member, auto* Fields>
+void WriteAxisPart(ProfileFile& pf, const char* s, const FactorySettings& f) {
+  WriteAxes(pf, s, *Fields, (f.*Member).axis);
+}
+
+void LoadVel(const ProfileFile& pf, const char* s, VelSection& v) {
+  LoadAxes(pf, s, kVelFields, v.axis, Defaults().vel.axis);
+  v.interVel1 = ReadRealKey(pf, s, "InterVel1", 100.0, v.interVel1);
+  v.interVel2 = ReadRealKey(pf, s, "InterVel2", 200.0, v.interVel2);
+  v.interAccel = ReadRealKey(pf, s, "InterAccel", 100.0, v.interAccel);
+}
+void WriteVel(ProfileFile& pf, const char* s, const VelSection& v) {
+  WriteAxes(pf, s, kVelFields, v.axis);
+  WriteReal(pf, s, "InterVel1", v.interVel1);
+  WriteReal(pf, s, "InterVel2", v.interVel2);
+  WriteReal(pf, s, "InterAccel", v.interAccel);
+}
+
+void LoadCoord(const ProfileFile& pf, const char* s, CoordSection& c) {
+  LoadPositions(pf, s, c.coord, 1, "coord", "coordName");
+}
+void WriteCoord(ProfileFile& pf, const char* s, const CoordSection& c) {
+  WritePositions(pf, s, c.coord, 1, "coord", "coordName");
+}
+void LoadWorkpos(const ProfileFile& pf, const char* s, WorkposSection& w) {
+  LoadPositions(pf, s, w.pos, 0, "pos", "posName");
+}
+void WriteWorkpos(ProfileFile& pf, const char* s, const WorkposSection& w) {
+  WritePositions(pf, s, w.pos, 0, "pos", "posName");
+}
+
+using F = FactorySettings;
 const SectionIo kSections[kFactorySectionCount] = {
-    {FactorySection::kUsua, "USUA", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadAxes(pf, s, kUsuaFields, f.usua.axis, Defaults().usua.axis);
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteAxes(pf, s, kUsuaFields, f.usua.axis); }},
-    {FactorySection::kMotor, "MOTOR", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadAxes(pf, s, kMotorFields, f.motor.axis, Defaults().motor.axis);
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteAxes(pf, s, kMotorFields, f.motor.axis); }},
-    {FactorySection::kAio, "AIO", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadAxes(pf, s, kAioFields, f.aio.axis, Defaults().aio.axis);
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteAxes(pf, s, kAioFields, f.aio.axis); }},
-    {FactorySection::kHome, "HOME", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadAxes(pf, s, kHomeFields, f.home.axis, Defaults().home.axis);
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteAxes(pf, s, kHomeFields, f.home.axis); }},
-    {FactorySection::kCompen, "COMPEN", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadAxes(pf, s, kCompenFields, f.compen.axis, Defaults().compen.axis);
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) {
-       WriteAxes(pf, s, kCompenFields, f.compen.axis);
-     }},
-    {FactorySection::kVel, "VEL", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadAxes(pf, s, kVelFields, f.vel.axis, Defaults().vel.axis);
-       f.vel.interVel1 = ReadRealKey(pf, s, "InterVel1", 100.0, f.vel.interVel1);
-       f.vel.interVel2 = ReadRealKey(pf, s, "InterVel2", 200.0, f.vel.interVel2);
-       f.vel.interAccel = ReadRealKey(pf, s, "InterAccel", 100.0, f.vel.interAccel);
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) {
-       WriteAxes(pf, s, kVelFields, f.vel.axis);
-       WriteReal(pf, s, "InterVel1", f.vel.interVel1);
-       WriteReal(pf, s, "InterVel2", f.vel.interVel2);
-       WriteReal(pf, s, "InterAccel", f.vel.interAccel);
-     }},
-    {FactorySection::kKeymap, "KEYMAP", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadKeymap(pf, s, f.keymap); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteKeymap(pf, s, f.keymap); }},
-    {FactorySection::kTerm, "TERM", false,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadTerm(pf, s, f.term); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteTerm(pf, s, f.term); }},
-    {FactorySection::kRecoup, "RECOUP", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadRecoup(pf, s, f.recoup); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteRecoup(pf, s, f.recoup); }},
-    {FactorySection::kCoord, "COORD", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadPositions(pf, s, f.coord.coord, 1, "coord", "coordName");
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) {
-       WritePositions(pf, s, f.coord.coord, 1, "coord", "coordName");
-     }},
-    {FactorySection::kWorkpos, "WORKPOS", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) {
-       LoadPositions(pf, s, f.workpos.pos, 0, "pos", "posName");
-     },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) {
-       WritePositions(pf, s, f.workpos.pos, 0, "pos", "posName");
-     }},
-    {FactorySection::kOther, "OTHER", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadOther(pf, s, f.other); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteOther(pf, s, f.other); }},
-    {FactorySection::kInlock, "INLOCK", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadRelations(pf, s, f.inlock); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteRelations(pf, s, f.inlock); }},
-    {FactorySection::kIntrig, "INTRIG", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadRelations(pf, s, f.intrig); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteRelations(pf, s, f.intrig); }},
-    {FactorySection::kOutlock, "OUTLOCK", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadGroups(pf, s, f.outlock); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteGroups(pf, s, f.outlock); }},
-    {FactorySection::kOutsame, "OUTSAME", true,
-     [](const ProfileFile& pf, const char* s, FactorySettings& f) { LoadGroups(pf, s, f.outsame); },
-     [](ProfileFile& pf, const char* s, const FactorySettings& f) { WriteGroups(pf, s, f.outsame); }},
+    {FactorySection::kUsua, "USUA", false, LoadAxisPart<&F::usua, &kUsuaFields>,
+     WriteAxisPart<&F::usua, &kUsuaFields>},
+    {FactorySection::kMotor, "MOTOR", false, LoadAxisPart<&F::motor, &kMotorFields>,
+     WriteAxisPart<&F::motor, &kMotorFields>},
+    {FactorySection::kAio, "AIO", false, LoadAxisPart<&F::aio, &kAioFields>, WriteAxisPart<&F::aio, &kAioFields>},
+    {FactorySection::kHome, "HOME", false, LoadAxisPart<&F::home, &kHomeFields>,
+     WriteAxisPart<&F::home, &kHomeFields>},
+    {FactorySection::kCompen, "COMPEN", false, LoadAxisPart<&F::compen, &kCompenFields>,
+     WriteAxisPart<&F::compen, &kCompenFields>},
+    {FactorySection::kVel, "VEL", false, LoadPart<&F::vel, LoadVel>, WritePart<&F::vel, WriteVel>},
+    {FactorySection::kKeymap, "KEYMAP", false, LoadPart<&F::keymap, LoadKeymap>, WritePart<&F::keymap, WriteKeymap>},
+    {FactorySection::kTerm, "TERM", false, LoadPart<&F::term, LoadTerm>, WritePart<&F::term, WriteTerm>},
+    {FactorySection::kRecoup, "RECOUP", true, LoadPart<&F::recoup, LoadRecoup>, WritePart<&F::recoup, WriteRecoup>},
+    {FactorySection::kCoord, "COORD", true, LoadPart<&F::coord, LoadCoord>, WritePart<&F::coord, WriteCoord>},
+    {FactorySection::kWorkpos, "WORKPOS", true, LoadPart<&F::workpos, LoadWorkpos>,
+     WritePart<&F::workpos, WriteWorkpos>},
+    {FactorySection::kOther, "OTHER", true, LoadPart<&F::other, LoadOther>, WritePart<&F::other, WriteOther>},
+    {FactorySection::kInlock, "INLOCK", true, LoadPart<&F::inlock, LoadRelations>,
+     WritePart<&F::inlock, WriteRelations>},
+    {FactorySection::kIntrig, "INTRIG", true, LoadPart<&F::intrig, LoadRelations>,
+     WritePart<&F::intrig, WriteRelations>},
+    {FactorySection::kOutlock, "OUTLOCK", true, LoadPart<&F::outlock, LoadGroups>,
+     WritePart<&F::outlock, WriteGroups>},
+    {FactorySection::kOutsame, "OUTSAME", true, LoadPart<&F::outsame, LoadGroups>,
+     WritePart<&F::outsame, WriteGroups>},
 };
 
 void WriteSection(ProfileFile& pf, const FactorySettings& fs, const SectionIo& io) {
