@@ -2,8 +2,11 @@
 // must never read outside the file, and a successful one must give back exactly the bytes it holds.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,11 +18,13 @@
 
 namespace {
 
+// A private installation folder, made anew for each input and removed after it (libFuzzer ends the
+// process without running exit handlers, so nothing may be left for the end).
 const std::string& Folder() {
   static const std::string folder = [] {
-    char tmpl[] = "/tmp/zel_fuzz_pkg_XXXXXX";
-    std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-    zel::MakeFolder(zel::JoinPath(dir, "tmp"));
+    const char* base = zel::IsDirectory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string tmpl = std::string(base) + "/zel_fuzz_pkg_XXXXXX";
+    std::string dir = mkdtemp(&tmpl[0]) ? tmpl : std::string(base) + "/zel_fuzz_pkg";
     zel::SetInstallFolder(dir);
     zel::LinkState state;
     state.connected = true;
@@ -31,13 +36,31 @@ const std::string& Folder() {
   return folder;
 }
 
+struct FolderForOneInput {
+  FolderForOneInput() {
+    zel::MakeFolder(Folder());
+    zel::MakeFolder(zel::TempFolderPath());
+  }
+  ~FolderForOneInput() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FolderForOneInput folder;
   const std::string package = zel::JoinPath(Folder(), "p.zelExe");
-  for (const char* part : {zel::kParameterFileName, zel::kSystemFileName, zel::kProgramFileName})
-    zel::RemoveFile(zel::TempFilePath(part));
-  zel::WriteFileAtomic(package, data, size);
+  // An odd first byte puts a package header of the right format in front of the rest, so that runs
+  // reach the size checks instead of stopping at the magic.
+  std::vector<uint8_t> file;
+  if (size > 0 && (data[0] & 1)) file = {'Q', 'V', 'X', 0, 12, 0, 0, 0, 1, 0, 0, 0};
+  if (size > 0) file.insert(file.end(), data + 1, data + size);
+  if (FILE* f = std::fopen(package.c_str(), "wb")) {
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+  }
 
   int result = zel::SplitPackage(package, 0x0803);
   if (result < 0 || result > 5) abort();
@@ -50,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zel::ReadFileBytes(zel::TempFilePath(name), part);
     joined.insert(joined.end(), part.begin(), part.end());
   }
-  if (joined.size() > size - zel::kPackageHeaderSize ||
-      !std::equal(joined.begin(), joined.end(), data + zel::kPackageHeaderSize))
+  if (joined.size() > file.size() - zel::kPackageHeaderSize ||
+      !std::equal(joined.begin(), joined.end(), file.begin() + zel::kPackageHeaderSize))
     abort();
 
   std::vector<uint8_t> payload;
