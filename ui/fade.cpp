@@ -1,7 +1,8 @@
 #include "ui/fade.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
+#include <QGuiApplication>
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace zel {
@@ -10,28 +11,34 @@ namespace {
 const char kFadeName[] = "zel_fade";
 
 void StopFade(QWidget* widget) {
-  for (QPropertyAnimation* running : widget->findChildren<QPropertyAnimation*>(kFadeName, Qt::FindDirectChildrenOnly)) {
+  for (QVariantAnimation* running : widget->findChildren<QVariantAnimation*>(kFadeName, Qt::FindDirectChildrenOnly)) {
     running->stop();
     delete running;
   }
   if (!widget->isWindow()) widget->setGraphicsEffect(nullptr);
 }
 
-QPropertyAnimation* StartFade(QWidget* widget, int ms, qreal from, qreal to) {
-  QPropertyAnimation* animation;
+// Window opacity needs a window system that blends windows; without one the fade keeps its timing only.
+bool CanFadeWindows() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+void SetOpacity(QWidget* widget, qreal opacity) {
   if (widget->isWindow()) {
-    widget->setWindowOpacity(from);
-    animation = new QPropertyAnimation(widget, "windowOpacity", widget);
-  } else {
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(from);
-    widget->setGraphicsEffect(effect);
-    animation = new QPropertyAnimation(effect, "opacity", widget);
+    if (CanFadeWindows()) widget->setWindowOpacity(opacity);
+  } else if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) {
+    effect->setOpacity(opacity);
   }
+}
+
+QVariantAnimation* StartFade(QWidget* widget, int ms, qreal from, qreal to) {
+  if (!widget->isWindow()) widget->setGraphicsEffect(new QGraphicsOpacityEffect(widget));
+  SetOpacity(widget, from);
+  auto* animation = new QVariantAnimation(widget);
   animation->setObjectName(kFadeName);
   animation->setDuration(ms);
   animation->setStartValue(from);
   animation->setEndValue(to);
+  QObject::connect(animation, &QVariantAnimation::valueChanged, widget,
+                   [widget](const QVariant& value) { SetOpacity(widget, value.toReal()); });
   return animation;
 }
 
@@ -39,9 +46,9 @@ QPropertyAnimation* StartFade(QWidget* widget, int ms, qreal from, qreal to) {
 
 void FadeIn(QWidget* widget, int ms) {
   StopFade(widget);
-  QPropertyAnimation* animation = StartFade(widget, ms, 0.0, 1.0);
+  QVariantAnimation* animation = StartFade(widget, ms, 0.0, 1.0);
   widget->show();
-  QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget, animation] {
+  QObject::connect(animation, &QVariantAnimation::finished, widget, [widget, animation] {
     animation->deleteLater();
     if (!widget->isWindow()) widget->setGraphicsEffect(nullptr);
   });
@@ -54,12 +61,12 @@ void FadeOut(QWidget* widget, int ms, void (*on_hidden)(QWidget*)) {
     if (on_hidden) on_hidden(widget);
     return;
   }
-  QPropertyAnimation* animation = StartFade(widget, ms, 1.0, 0.0);
-  QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget, animation, on_hidden] {
+  QVariantAnimation* animation = StartFade(widget, ms, 1.0, 0.0);
+  QObject::connect(animation, &QVariantAnimation::finished, widget, [widget, animation, on_hidden] {
     animation->deleteLater();
     widget->hide();
     if (widget->isWindow()) {
-      widget->setWindowOpacity(1.0);
+      SetOpacity(widget, 1.0);
     } else {
       widget->setGraphicsEffect(nullptr);
     }

@@ -194,6 +194,10 @@ MenuItem* CItemMenuDlg::CurrentItem() const {
   return &(*items_)[size_t(current_)];
 }
 
+CMyButton* CItemMenuDlg::SlotButton(int slot) const {
+  return buttons_[size_t(slot == slots_ ? kMaxSlots : slot)];
+}
+
 void CItemMenuDlg::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayoutSlots(false);
@@ -377,6 +381,7 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
 }
 
 void CQorCtrDlg::Reveal() {
+  if (exiting_) return;
   FadeIn(this, kWindowFadeMs);
   emit Revealed();
   QTimer::singleShot(kWindowFadeMs, this, &CQorCtrDlg::ShowModelNoticeIfDiffers);

@@ -91,7 +91,8 @@ class CItemMenuDlg : public QWidget {
   int CurrentIndex() const { return current_; }
   int PreviousIndex() const { return previous_; }
   MenuItem* CurrentItem() const;
-  CMyButton* SlotButton(int slot) const { return buttons_[slot]; }
+  // Slot SlotCount() is the more slot.
+  CMyButton* SlotButton(int slot) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
