@@ -46,7 +46,9 @@ std::map<int, std::string> PortsIniEntries() {
   std::string text;
   std::map<int, std::string> entries;
   if (ReadFileText(InstallPath("\\data\\ports.ini"), text, 1 << 20) != ReadResult::kOk) return entries;
-  for (const SerialPortEntry& e : ParsePortsIni(text)) entries[e.number] = e.path;
+  // A relative path names a device file inside the installation (the simulator's link).
+  for (const SerialPortEntry& e : ParsePortsIni(text))
+    entries[e.number] = e.path[0] == '/' ? e.path : JoinPath(InstallFolder(), e.path);
   return entries;
 }
 

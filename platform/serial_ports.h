@@ -2,7 +2,8 @@
 // Serial ports by their "COMn" number, as the settings keep them. Device files map to numbers by a
 // fixed rule: /dev/ttyS<k> is COM(k+1), /dev/ttyUSB<k> COM(33+k), /dev/ttyACM<k> COM(65+k). The file
 // <inst>/data/ports.ini, section PORTS, "COM<n>=<path>", adds or overrides entries (a simulator's
-// pseudo-terminal, a /dev/serial/by-id link).
+// pseudo-terminal, a /dev/serial/by-id link); a relative path there is taken from the installation
+// folder.
 #include <string>
 #include <vector>
 

@@ -17,6 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/serial_ports.h"
 #include "tests/link/sim_process.h"
 
 namespace zel {
@@ -320,6 +321,24 @@ TEST_F(Download, LineFaultsEndWithTheirMessages) {
     ASSERT_GE(lines.size(), c.tail.size()) << c.fault;
     EXPECT_EQ(std::vector<std::string>(lines.end() - long(c.tail.size()), lines.end()), c.tail) << c.fault;
   }
+}
+
+
+TEST_F(Download, ConnectByPortNumberThroughThePortsFile) {
+  ASSERT_TRUE(sim_.Start({"--link", home_ + "/tmp/sim.tty"})) << sim_.error();
+  MakeFolder(home_ + "/data");
+  ASSERT_TRUE(WriteFileAtomic(home_ + "/data/ports.ini", std::string("[PORTS]\r\nCOM42=tmp/sim.tty\r\n")));
+  EXPECT_EQ(SerialDevicePath(42), home_ + "/tmp/sim.tty");
+  EXPECT_EQ(SerialDevicePath(12), "/dev/ttyS11");
+  EXPECT_EQ(SerialDevicePath(34), "/dev/ttyUSB1");
+  bool listed = false;
+  for (const SerialPortEntry& e : ListSerialPorts()) {
+    if (e.number == 42) listed = e.name == "COM42" && e.path == home_ + "/tmp/sim.tty";
+  }
+  EXPECT_TRUE(listed);
+  ASSERT_TRUE(Connect(42, 2)) << LastConnectErrorText();
+  EXPECT_EQ(ConnectedModelId(), 0x804Au);
+  EXPECT_EQ(SerialPort().PortNumber(), 42);
 }
 
 }  // namespace
