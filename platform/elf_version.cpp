@@ -70,15 +70,16 @@ bool FindInNotes(const std::vector<uint8_t>& area, size_t align, FourPartVersion
   return false;
 }
 
-bool ReadNotes(const RangeReader& read, uint64_t offset, uint64_t size, uint64_t align_field,
-               FourPartVersion& version) {
-  if (size < 12 || size > kMaxNoteArea) return false;
+bool ReadNotes(const RangeReader& read, uint64_t file_size, uint64_t offset, uint64_t size,
+               uint64_t align_field, FourPartVersion& version) {
+  // Checked before anything is allocated: a damaged header must not cost a megabyte per section.
+  if (size < 12 || size > kMaxNoteArea || offset > file_size || size > file_size - offset) return false;
   std::vector<uint8_t> area(size_t(size), 0);
   if (!read(offset, area.size(), area.data())) return false;
   return FindInNotes(area, align_field == 8 ? 8 : 4, version);
 }
 
-bool Parse(const RangeReader& read, FourPartVersion& version) {
+bool Parse(const RangeReader& read, uint64_t file_size, FourPartVersion& version) {
   uint8_t header[64] = {};
   if (!read(0, kIdentSize, header)) return false;
   if (std::memcmp(header, "\x7f" "ELF", 4) != 0 || header[kIdentData] != kDataLittle) return false;
@@ -98,7 +99,7 @@ bool Parse(const RangeReader& read, FourPartVersion& version) {
     for (uint64_t i = 0; i < shnum && i < 0x10000; ++i) {
       if (!read(shoff + i * shentsize, shentsize, entry.data())) break;
       if (GetU32(&entry[l->sh_type]) != kSectionNote) continue;
-      if (ReadNotes(read, Word(&entry[l->sh_offset], l->wide), Word(&entry[l->sh_size], l->wide),
+      if (ReadNotes(read, file_size, Word(&entry[l->sh_offset], l->wide), Word(&entry[l->sh_size], l->wide),
                     Word(&entry[l->sh_align], l->wide), version))
         return true;
     }
@@ -112,7 +113,7 @@ bool Parse(const RangeReader& read, FourPartVersion& version) {
     for (size_t i = 0; i < phnum; ++i) {
       if (!read(phoff + i * phentsize, phentsize, entry.data())) break;
       if (GetU32(&entry[l->ph_type]) != kSegmentNote) continue;
-      if (ReadNotes(read, Word(&entry[l->ph_offset], l->wide), Word(&entry[l->ph_size], l->wide),
+      if (ReadNotes(read, file_size, Word(&entry[l->ph_offset], l->wide), Word(&entry[l->ph_size], l->wide),
                     Word(&entry[l->ph_align], l->wide), version))
         return true;
     }
@@ -129,7 +130,7 @@ bool ParseElfVersion(const uint8_t* data, size_t size, FourPartVersion& version)
         if (n) std::memcpy(out, data + offset, n);
         return true;
       },
-      version);
+      size, version);
 }
 
 bool ReadElfVersion(const std::string& path, FourPartVersion& version) {
@@ -151,7 +152,7 @@ bool ReadElfVersion(const std::string& path, FourPartVersion& version) {
           }
           return true;
         },
-        version);
+        file_size, version);
   }
   close(fd);
   return ok;
