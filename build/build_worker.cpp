@@ -77,7 +77,7 @@ bool RunBuild(const BuildRequest& request) {
 BuildButtonResult BuildWorker::Press(const BuildButtonInput& input, const BuildButtonHooks& hooks) {
   if (busy_.load()) return BuildButtonResult::kBusy;
   auto refuse = [&](BuildRefusal refusal) {
-    hooks.refusal_line(BuildRefusalText(refusal));
+    if (hooks.refusal_line) hooks.refusal_line(BuildRefusalText(refusal));
     return BuildButtonResult::kRefused;
   };
 

@@ -38,7 +38,7 @@ struct BuildButtonInput {
 };
 
 struct BuildButtonHooks {
-  BuildMessageSink* sink = nullptr;                       // 700..703 and every message of the worker
+  BuildMessageSink* sink = nullptr;                       // required: 700..703 and the worker's messages
   std::function<void(const std::string&)> refusal_line;  // a line refusing the build
   std::function<bool()> confirm_overwrite;                // kOverwriteQuestion; true to go on
   std::function<void()> clear_messages;
