@@ -24,7 +24,7 @@ constexpr Field kNoField = Field::kCount;
 
 // ---- the instruction layouts, as data
 
-enum class Put : uint8_t { kU8, kU16, kI32, kI64, kF32, kF64 };
+enum class Put : uint8_t { kU8, kU16, kI32, kF32, kF64 };
 
 // How one output field is computed from the record.
 enum class Rule : uint8_t {
@@ -333,9 +333,7 @@ struct PendingTarget {
 struct LineEncoder {
   ProgramCompiler& compiler;
   CompileJob& job;
-  const ProgramData& program;
   const InstructionRecord& record;
-  const OpcodeLayout& layout;
   uint8_t* out;        // the instruction being written (zero-filled, layout size and targets)
   int axis = 0;        // the scaling axis
   uint16_t moved = 0;  // axes the instruction moves
@@ -409,7 +407,6 @@ struct LineEncoder {
       case Put::kU8: p[0] = uint8_t(Value(r)); break;
       case Put::kU16: PutU16(p, uint16_t(Value(r))); break;
       case Put::kI32: PutI32(p, int32_t(Value(r))); break;
-      case Put::kI64: PutI64(p, Value(r)); break;
       case Put::kF32: PutF32(p, float(Real(r.a))); break;
       case Put::kF64: PutF64(p, Real(r.a)); break;
     }
@@ -738,7 +735,6 @@ ExtensionExpander* g_extension_expander = nullptr;
 
 ProgramReadResult SavedProgramSource::Read(const std::string& name, bool want_attachments,
                                            ProgramData& program) {
-  if (!IsSafeFileName(name)) return ProgramReadResult::kCannotOpen;
   return ReadProgram(name, want_attachments, program);
 }
 
@@ -833,7 +829,7 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
     if (start + size > kCompileBufferSize) return Fail(kMsgProgramCodeTooLarge, job);
     job.code.resize(start + size, 0);
 
-    LineEncoder e{*this, job, program, record, *layout, job.code.data() + start, 0, 0, int32_t(i),
+    LineEncoder e{*this, job, record, job.code.data() + start, 0, 0, int32_t(i),
                   input_targets, loop_targets, start};
     if (layout->axis_from != AxisFrom::kNone) {
       int64_t axis_value = record.Int(layout->axis_field);

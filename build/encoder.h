@@ -31,7 +31,7 @@ class ProgramSource {
   virtual ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) = 0;
 };
 
-// The installation's "\save" folder (names that could leave it are refused as unopenable).
+// The installation's "\save" folder (names that could leave it cannot be opened).
 class SavedProgramSource : public ProgramSource {
  public:
   ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) override;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "build/build_selection.h"
 #include "encoder_test_support.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -478,6 +479,42 @@ TEST(EncoderBuildTest, ReportsAnImageThatCannotBeWritten) {
   ASSERT_TRUE(WriteFileAtomic(blocker, std::string("not a folder")));
   EXPECT_EQ(rig.Build({{"M", 1}}), kMsgImageWriteFailed);
   EXPECT_EQ(rig.sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgImageWriteFailed}));
+}
+
+}  // namespace
+}  // namespace zel::test
+
+namespace zel::test {
+namespace {
+
+// The process-wide build step: programs from "<inst>/save", slot names from the build selection,
+// factors from the factory settings, the image in "<inst>/tmp" (made when missing).
+TEST(EncoderBuildTest, BuildsFromTheInstallationFolder) {
+  TempInstall install;
+  SetInstallFolder(install.Folder());
+  ASSERT_TRUE(MakeFolder(install.Folder() + "/save"));
+  ASSERT_EQ(WriteProgram("Main", kModel, {P2p(0, 1.0)}, nullptr), ProgramWriteResult::kOk);
+  BuildSelection selection;
+  selection.slots[0] = "Main";
+  SetBuildSelection(selection);
+  ClearProgramQueue();
+  EnqueueProgram("Main", 1, "", 0, 0);
+  RecordingSink sink;
+  ASSERT_EQ(CompilePrograms(sink, kModel), 0);
+  EXPECT_EQ(sink.Codes(), std::vector<int>{kMsgCompiling});
+  EXPECT_EQ(BuildProgramQueue().Size(), 0u);
+  std::vector<uint8_t> image;
+  ASSERT_EQ(ReadFileBytes(install.Folder() + "/tmp/_tmp_.bin", image), ReadResult::kOk);
+  // H = 88 + 16 = 104; one P2P of 40 bytes. Default factors D 1000, T 1000: length 1 -> 1000 pulses.
+  ASSERT_EQ(image.size(), 24u + 104u + 40u);
+  EXPECT_EQ(GetU32(image.data() + 24 + 20), 1u);  // slot 1 of main thread 1
+  EXPECT_EQ(GetI32(image.data() + 24 + 104 + 32), 1000);
+
+  // A slot program that moves axis index 4 on a model the catalogue does not know (4 axes).
+  ASSERT_EQ(WriteProgram("Wide", kModel, {P2p(4, 1.0)}, nullptr), ProgramWriteResult::kOk);
+  EnqueueProgram("Wide", 1, "", 0, 0);
+  EXPECT_EQ(CompilePrograms(sink, kModel), kMsgTooManyAxes);
+  SetBuildSelection(BuildSelection{});
 }
 
 }  // namespace
