@@ -70,6 +70,11 @@ const std::vector<MessageRow>& MessageTable() {
       {105, Form::kOnly, "主程序1或主程序2中有程序控制的轴数大于控制器的轴数。", {}},
       {106, Form::kOnly, "厂家设置中不同的轴设置有相同的控制器轴号。", {}},
       {107, Form::kOnly, "警告：选择“控制目标变化”的模拟量输入指令使用过多。", {}},
+      // Limits of the encoder beyond which a program cannot be compiled.
+      {108, Form::kOnly, "程序文件\"%s\"的行数超过65536行。", {A::kProgram}},
+      {109, Form::kOnly, "程序文件\"%s\"编译生成的代码超过3M。", {A::kProgram}},
+      {110, Form::kOnly, "程序文件\"%s\"的第%d行指令数据错误。", {A::kProgram, A::kLine}},
+      {111, Form::kOnly, "程序和变量初始值太多，程序表超出范围。", {}},
       {200, Form::kOnly, "生成成功！", {}},
       {201, Form::kOnly, "生成失败！", {}},
       {202, Form::kOnly, "生成的文件名为：%s%s", {A::kProgram, A::kPackageExt}},
