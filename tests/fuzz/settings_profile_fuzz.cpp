@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
-#include "platform/file.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
 #include "settings/profile_file.h"
@@ -15,9 +15,15 @@
 
 namespace {
 
+// One scratch file per fuzzing process, removed when it ends.
+struct Scratch {
+  std::string path = "/tmp/zel_settings_fuzz_" + std::to_string(getpid()) + ".isd";
+  ~Scratch() { unlink(path.c_str()); }
+};
+
 const std::string& ScratchFile() {
-  static const std::string path = "/tmp/zel_settings_fuzz_" + std::to_string(getpid()) + ".isd";
-  return path;
+  static const Scratch scratch;
+  return scratch.path;
 }
 
 }  // namespace
@@ -40,22 +46,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProfileFile reread("unused", edited);
   if (reread.ReadInt("INLOCK", "num", 0) != 1 || reread.Serialize() != edited) __builtin_trap();
 
-  WriteFileAtomic(ScratchFile(), bytes);
-  FactorySettings fs;
-  LoadFactorySettings(ScratchFile(), fs);
-  SystemSettings ss;
-  LoadSystemSettings(ScratchFile(), ss);
-  VariableInitList inits;
-  LoadVariableInitList(ScratchFile(), inits);
-  ModelCatalogue models;
-  models.Load(ScratchFile());
-  RegisterCatalogue registers;
-  registers.Load(ScratchFile());
-  FollowTargets follow;
-  LoadFollowTargets(ScratchFile(), follow);
-  MenuOptions menus;
-  LoadMenuOptions(ScratchFile(), menus);
-  AccessProfiles profiles;
-  LoadAccessProfiles(ScratchFile(), InstallationRecord{}, profiles);
+  // One loader per input, chosen by the first byte, reading the bytes from a scratch file.
+  if (size == 0) return 0;
+  {
+    std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+  }
+  const std::string& path = ScratchFile();
+  switch (data[0] % 8) {
+    case 0: {
+      FactorySettings fs;
+      LoadFactorySettings(path, fs);
+      break;
+    }
+    case 1: {
+      SystemSettings ss;
+      LoadSystemSettings(path, ss);
+      break;
+    }
+    case 2: {
+      VariableInitList inits;
+      LoadVariableInitList(path, inits);
+      break;
+    }
+    case 3:
+      ModelCatalogue().Load(path);
+      break;
+    case 4:
+      RegisterCatalogue().Load(path);
+      break;
+    case 5: {
+      FollowTargets follow;
+      LoadFollowTargets(path, follow);
+      break;
+    }
+    case 6: {
+      MenuOptions menus;
+      LoadMenuOptions(path, menus);
+      break;
+    }
+    default: {
+      AccessProfiles profiles;
+      LoadAccessProfiles(path, InstallationRecord{}, profiles);
+      break;
+    }
+  }
   return 0;
 }
