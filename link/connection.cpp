@@ -72,9 +72,9 @@ int BaudOfIndex(int baud_index) {
   }
 }
 
-bool Connect(int port_number, int baud_index) {
-  return Established(SerialPort().OpenPort(port_number, BaudOfIndex(baud_index)));
-}
+bool Connect(int port_number, int baud_index) { return ConnectAtBaud(port_number, BaudOfIndex(baud_index)); }
+
+bool ConnectAtBaud(int port_number, int baud) { return Established(SerialPort().OpenPort(port_number, baud)); }
 
 bool ConnectDevice(const std::string& path, int port_number, int baud_index) {
   return Established(SerialPort().OpenDevice(path, port_number, BaudOfIndex(baud_index)));

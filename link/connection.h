@@ -18,6 +18,8 @@ int BaudOfIndex(int baud_index);
 // controller did not answer is closed again (last connect error 1); a port that did not open leaves
 // the OS error number as the last connect error.
 bool Connect(int port_number, int baud_index);
+// The same at a baud rate given directly (the downloader's own list of rates).
+bool ConnectAtBaud(int port_number, int baud);
 // The same on a device path (the simulator's pseudo-terminal, a port chosen by path).
 bool ConnectDevice(const std::string& path, int port_number, int baud_index);
 void Disconnect();

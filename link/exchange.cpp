@@ -174,15 +174,15 @@ bool SendBlocks(const uint8_t* data, size_t size, uint8_t transfer_code, const u
     size_t n = std::min(options.block_size, size - offset);
     std::vector<uint8_t> frame = BuildBlockRequest(DeviceId(), transfer_code, uint16_t(index), header, data + offset, n);
     int last = kResultTimeout;
+    int got = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-      int got = 0;
       last = Attempt(line, frame, options.block_wait, transfer_code, PacketLengthFrom::kLengthByte,
                      options.check_echo, packet, got);
       if (last == kResultOk) break;
       CountFailure(last);
     }
     if (last != kResultOk) {
-      ResultText(last);
+      if (got > 0 || options.text_on_silence) ResultText(last);
       return false;
     }
   }
@@ -218,7 +218,7 @@ bool FinishTransfer(uint8_t transfer_code, bool keep) {
     }
     ++tries;
     CountFailure(code);
-    if (tries > 2) return ResultText(code) == kResultOk;
+    if (tries > 2) return (size > 0 || options.text_on_silence) && ResultText(code) == kResultOk;
   }
 }
 

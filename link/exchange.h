@@ -18,6 +18,9 @@ struct ExchangeOptions {
   int finish_wait = kFinishWaitPeriods;  // wait periods per finish attempt
   int finish_pause_ms = 1000;            // before asking again after busy or silence
   bool check_echo = true;                // reply byte 4 must echo the request's code
+  // Blocks and finishes whose attempts all went unanswered set the time-out text; when false the
+  // text stays as the last reply left it.
+  bool text_on_silence = true;
 };
 
 // The line every exchange uses (the process's serial port unless replaced) and its options.

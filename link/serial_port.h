@@ -57,8 +57,13 @@ class CSerialPort : public FrameTransport {
   int PortNumber() const { return port_number_; }
   int LastOpenError() const { return last_open_error_; }
   int Factor() const { return factor_; }
-  // Silent gap that ends a reply and one wait period for its first byte: 20·d ms.
-  int GapMs() const { return 20 * factor_; }
+  // Silent gap that ends a reply and one wait period for its first byte: 20·d ms, unless a fixed
+  // gap is set (the downloader's time-outs do not depend on the baud rate). 0 clears it.
+  int GapMs() const {
+    int fixed = fixed_gap_ms_.load();
+    return fixed > 0 ? fixed : 20 * factor_;
+  }
+  void SetFixedGapMs(int ms) { fixed_gap_ms_ = ms; }
 
  private:
   void ShowPortError(const char* operation, int os_error);
@@ -68,6 +73,7 @@ class CSerialPort : public FrameTransport {
   int port_number_ = 0;
   int last_open_error_ = 0;
   int factor_ = 1;
+  std::atomic<int> fixed_gap_ms_{0};
   uint8_t transmit_[kMaxRequestFrame] = {};
   uint8_t receive_[kMaxReplyFrame] = {};
   std::recursive_mutex exchange_lock_;

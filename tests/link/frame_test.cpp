@@ -436,5 +436,34 @@ TEST_F(Exchanges, FinishRules) {
   EXPECT_EQ(LastResultText(), "密码错误！\r\n");
 }
 
+
+TEST_F(Exchanges, DownloaderOptions) {
+  ExchangeOptions options;
+  options.block_size = 192;
+  options.check_echo = false;
+  options.text_on_silence = false;
+  options.finish_pause_ms = 1;
+  SetExchangeOptions(options);
+  // 385 bytes go in blocks of 192, 192 and 1 (L = n + 17: 209, 209, 18).
+  Bytes data(385, 0x33);
+  line_.replies.assign(3, OracleResultReply(0x81, 0xFF));
+  const uint8_t header[8] = {};
+  EXPECT_TRUE(SendBlocks(data.data(), data.size(), 0x81, header));
+  ASSERT_EQ(line_.requests.size(), 3u);
+  EXPECT_EQ(line_.requests[0][5], 209);
+  EXPECT_EQ(line_.requests[1][5], 209);
+  EXPECT_EQ(line_.requests[2][5], 18);
+  // Another command's echo is accepted.
+  line_ = ScriptedLine{};
+  line_.replies = {OracleResultReply(0x55, 0xFF)};
+  EXPECT_EQ(SendCommand(BuildRequest(1, Command(Cmd::kReset), Bytes{1}), 1), kResultOk);
+  // Unanswered blocks and finishes leave the text as the last reply left it.
+  line_ = ScriptedLine{};
+  SetLastResultText("密码错误！\r\n");
+  EXPECT_FALSE(SendBlocks(data.data(), 10, 0x81, header));
+  EXPECT_FALSE(FinishTransfer(0x81, true));
+  EXPECT_EQ(LastResultText(), "密码错误！\r\n");
+}
+
 }  // namespace
 }  // namespace zel

@@ -482,12 +482,13 @@ TEST_F(SimLink, WaitPeriodsGrantTimeForTheFirstByte) {
   StartSim();
   sim_.Control("fault drop,code=0xA5,times=0");
   const Bytes frame = BuildRequest(1, Command(Cmd::kSetOutput), Bytes{0, 0, 1, 0});
-  // One period is 20 ms at 115200; 0 and 1 both mean one period.
+  // One period is 20 ms at 115200; 0 and 1 both mean one period. The downloader fixes 16 ms.
   struct Case {
-    int periods;
+    int periods, fixed_gap;
     int min_ms, max_ms;
-  } cases[] = {{0, 18, 80}, {1, 18, 80}, {5, 98, 180}};
+  } cases[] = {{0, 0, 18, 80}, {1, 0, 18, 80}, {5, 0, 98, 180}, {5, 16, 78, 150}};
   for (const Case& c : cases) {
+    SerialPort().SetFixedGapMs(c.fixed_gap);
     uint8_t packet[kMaxReplyPacket];
     ASSERT_TRUE(SerialPort().WriteFrame(frame.data(), frame.size()));
     auto start = std::chrono::steady_clock::now();
@@ -496,6 +497,7 @@ TEST_F(SimLink, WaitPeriodsGrantTimeForTheFirstByte) {
     EXPECT_GE(ms, c.min_ms) << c.periods;
     EXPECT_LE(ms, c.max_ms) << c.periods;
   }
+  SerialPort().SetFixedGapMs(0);
 }
 
 TEST_F(SimLink, FailedWriteClosesThePortAndShowsTheError) {
