@@ -21,7 +21,8 @@ struct BuildRequest {
   bool write_package = true;             // false from the debug page: no package lines
   std::atomic<bool>* busy = nullptr;     // cleared when the build ends, whatever the outcome
   std::string package_name;
-  // Called with the package name once a package is written (the page shows it in its package field).
+  // Called on the worker thread with the package name once a package is written (the page shows it in
+  // its package field).
   std::function<void(const std::string&)> package_written;
 };
 
