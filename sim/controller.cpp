@@ -346,6 +346,22 @@ void Controller::ApplyParameters(const std::vector<uint8_t>& items) {
   }
 }
 
+// System block offsets the simulator takes its unit factors from: the controller axis of each set-up
+// axis (u16[16]) and its pulses per user unit (f64[16]).
+constexpr size_t kSystemAxisMap = 0x0020;
+constexpr size_t kSystemDistanceFactors = 0x0110;
+
+void Controller::ApplySystemBlock(const std::vector<uint8_t>& block) {
+  if (block.size() < kSystemDistanceFactors + 8 * kMaxAxes) return;
+  for (int k = 0; k < kMaxAxes; ++k) {
+    double factor = GetF64(block.data() + kSystemDistanceFactors + 8 * size_t(k));
+    uint16_t axis = GetU16(block.data() + kSystemAxisMap + 2 * size_t(k));
+    // Axes the block leaves empty keep their factor.
+    if (!std::isfinite(factor) || factor <= 0 || axis >= kMaxAxes) continue;
+    axes_[axis].pulses_per_unit = factor;
+  }
+}
+
 // ---- Queries -------------------------------------------------------------------------------------
 
 Outcome Controller::AxisPositions(const uint8_t*, size_t, Clock::time_point) {
@@ -570,6 +586,7 @@ Outcome Controller::Finish(const uint8_t* p, size_t, Part part) {
     t.have_lasting = true;
   }
   if (part == Part::kParameters) ApplyParameters(t.current);
+  if (part == Part::kSystem) ApplySystemBlock(t.current);
   if (part == Part::kPassword && keep) {
     const std::vector<uint8_t>& block = t.current;
     if (block[0] == 1)
@@ -648,6 +665,7 @@ Outcome Controller::Reload(const uint8_t*, size_t, Clock::time_point) {
     }
   }
   if (parts_[size_t(Part::kParameters)].have_current) ApplyParameters(parts_[size_t(Part::kParameters)].current);
+  if (parts_[size_t(Part::kSystem)].have_current) ApplySystemBlock(parts_[size_t(Part::kSystem)].current);
   ++reloads_;
   return Result(kResultOk);
 }

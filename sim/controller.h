@@ -213,6 +213,7 @@ class Controller {
   Outcome Finish(const uint8_t* payload, size_t size, Part part);
   Outcome AnalogWrite(const AnalogCommand& command, const uint8_t* payload, size_t size);
   void ApplyParameters(const std::vector<uint8_t>& items);
+  void ApplySystemBlock(const std::vector<uint8_t>& block);
   void StartMove(int axis, double target_pulses, double speed_units, Axis::Motion motion);
   void StopAllMotion();
   bool AnyThreadRunning() const;

@@ -124,12 +124,16 @@ bool Server::Start(std::string& error) {
     }
     std::memcpy(addr.sun_path, options_.control_path.c_str(), options_.control_path.size() + 1);
     listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(listen_fd_, 8) != 0) {
+    // Owner only: whoever reaches the socket can script faults and read every received byte.
+    if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
       error = "cannot open the control socket " + options_.control_path + ": " + std::strerror(errno);
       return false;
     }
     control_made_ = true;
+    if (chmod(options_.control_path.c_str(), 0600) != 0 || listen(listen_fd_, 8) != 0) {
+      error = "cannot open the control socket " + options_.control_path + ": " + std::strerror(errno);
+      return false;
+    }
   }
   return true;
 }

@@ -14,6 +14,19 @@ using std::chrono::milliseconds;
 uint32_t U32At(const std::vector<uint8_t>& items, size_t index) { return GetU32(items.data() + 4 * index); }
 uint16_t U16At(const std::vector<uint8_t>& items, size_t index) { return GetU16(items.data() + 2 * index); }
 
+// SetAxisPosition in mode 1: the axis's current position becomes `pulses`.
+std::vector<uint8_t> SetPosition(uint16_t axis, int32_t pulses) {
+  std::vector<uint8_t> p;
+  AddU32(p, uint32_t(pulses));
+  AddU16(p, axis);
+  AddU16(p, 1);
+  return p;
+}
+
+double PositionUnits(SimFixture& sim, int axis) {
+  return GetF64(sim.Items(Cmd::kReadAxisPositions).data() + 8 * axis);
+}
+
 std::vector<uint8_t> RegisterRead(uint16_t address, uint8_t a, uint8_t b) {
   std::vector<uint8_t> p;
   AddU16(p, address);
@@ -111,11 +124,7 @@ TEST(SimModel, RegistersByAddressWidthAndAxis) {
 
   // Live registers: naxis (0x27a) and logicpos (0x03b) after setting axis 1 to 12345 pulses.
   EXPECT_EQ(U16At(sim.Items(Cmd::kReadRegister, RegisterRead(0x27A, 1, 0)), 0), 4);
-  std::vector<uint8_t> set;
-  AddU32(set, 12345);
-  AddU16(set, 1);
-  AddU16(set, 1);
-  ASSERT_EQ(sim.Result(Cmd::kSetAxisPosition, set), 255);
+  ASSERT_EQ(sim.Result(Cmd::kSetAxisPosition, SetPosition(1, 12345)), 255);
   std::vector<uint8_t> logic = sim.Items(Cmd::kReadRegister, RegisterRead(0x03B, 5, 2));
   ASSERT_EQ(logic.size(), 16u);
   EXPECT_EQ(U32At(logic, 1), 12345u);
@@ -213,6 +222,24 @@ TEST(SimTransfer, TrialPartsLastUntilReloadAndParametersReachRegisters) {
   EXPECT_EQ(c.register_word(1, 0x010), 0x0000);
   EXPECT_EQ(c.register_word(1, 0x011), 0x0064);
   EXPECT_EQ(c.register_word(0, 0x011), 0);
+}
+
+TEST(SimTransfer, SystemBlockSetsTheUnitFactorOfItsControllerAxis) {
+  SimFixture sim;
+  // 9872-byte system block: set-up axis 0 drives controller axis 2 (u16 at 0x0020) with 200 pulses
+  // per unit (f64 at 0x0110); the other entries stay zero and change nothing.
+  std::vector<uint8_t> block(9872, 0);
+  PutU16(block.data() + 0x0020, 2);
+  PutF64(block.data() + 0x0110, 200.0);
+  for (size_t at = 0, index = 0; at < block.size(); at += 56, ++index) {
+    std::vector<uint8_t> piece(block.begin() + long(at), block.begin() + long(std::min(block.size(), at + 56)));
+    ASSERT_EQ(Block(sim, 0x83, uint16_t(index), kNoPassword, piece), 255);
+  }
+  ASSERT_EQ(Finish(sim, 0x83, true), 255);
+  ASSERT_EQ(sim.Result(Cmd::kSetAxisPosition, SetPosition(2, 400)), 255);
+  ASSERT_EQ(sim.Result(Cmd::kSetAxisPosition, SetPosition(0, 400)), 255);
+  EXPECT_DOUBLE_EQ(PositionUnits(sim, 2), 2.0);
+  EXPECT_DOUBLE_EQ(PositionUnits(sim, 0), 0.4);  // default 1000 pulses per unit
 }
 
 std::vector<uint8_t> PasswordBlock(uint8_t flag, const uint8_t new_password[8]) {
@@ -345,10 +372,6 @@ TEST(SimThreads, DebugRangesAdvanceLineByLine) {
 }
 
 // ---- Motion ------------------------------------------------------------------------------------
-
-double PositionUnits(SimFixture& sim, int axis) {
-  return GetF64(sim.Items(Cmd::kReadAxisPositions).data() + 8 * axis);
-}
 
 TEST(SimMotion, JogsMoveAtTheirSpeedAndStop) {
   SimFixture sim;
