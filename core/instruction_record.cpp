@@ -424,9 +424,7 @@ namespace {
 
 constexpr double kPwmFrequencyMax = 65536000.0;
 
-}  // namespace
-
-const std::vector<FieldCheck> kFieldChecks = {
+constexpr FieldCheck kFieldChecks[] = {
     {F::kLineAxisMask, CheckKind::kNotZero, 0, 0, "没有选择参与插补的轴！"},
     {F::kLineSpeed, CheckKind::kNotZero, 0, 0, "直线插补速度不能为0！"},
     {F::kArcSpeed, CheckKind::kNotZero, 0, 0, "圆弧插补速度不能为0！"},
@@ -480,8 +478,6 @@ const std::vector<FieldCheck> kFieldChecks = {
     {F::kTimerProgram, CheckKind::kNotZero, 0, 0, "还没有选择调用的程序！"},
 };
 
-namespace {
-
 bool Passes(const FieldCheck& c, double v) {
   switch (c.kind) {
     case CheckKind::kNotZero: return v != 0.0;
@@ -494,6 +490,13 @@ bool Passes(const FieldCheck& c, double v) {
 }
 
 }  // namespace
+
+std::vector<FieldCheck> ChecksOf(Field field) {
+  std::vector<FieldCheck> out;
+  for (const FieldCheck& c : kFieldChecks)
+    if (c.field == field) out.push_back(c);
+  return out;
+}
 
 const char* CheckFieldValue(Field field, double value) {
   for (const FieldCheck& c : kFieldChecks)

@@ -248,10 +248,10 @@ struct FieldCheck {
 
 inline constexpr char kVariableIdOutOfRange[] = "全局变量ID超出范围！";
 
-// The checks of all fields, grouped by type. Conditional checks (a jump line only when the action is a
-// jump, a count only when it is not held in a variable) are applied by the dialog that knows the
-// condition; the range itself lives here.
-extern const std::vector<FieldCheck> kFieldChecks;
+// The checks of one field, in the order a dialog applies them. Conditional checks (a jump line only
+// when the action is a jump, a count only when it is not held in a variable) are applied by the dialog
+// that knows the condition; the range itself lives here.
+std::vector<FieldCheck> ChecksOf(Field field);
 // The first failed check of the field for this value, or nullptr when the value is legal. A text
 // field is checked by its first unit (Int() of the field), so 0 means empty.
 const char* CheckFieldValue(Field field, double value);

@@ -245,15 +245,16 @@ AttachmentChunks CollectAttachments(const std::vector<LineAttachment>& lines) {
   return chunks;
 }
 
+void SetLineExtension(LineAttachment& line, ExtensionData data) {
+  line.extension = data.bodies.empty() ? ExtensionData() : std::move(data);
+}
+
 std::vector<LineAttachment> ApplyAttachments(size_t line_count, const AttachmentChunks& chunks) {
   std::vector<LineAttachment> lines(line_count);
   for (const CommentEntry& c : chunks.comments)
     if (LineInProgram(c.line, line_count)) lines[size_t(c.line)].comment = c.text;
-  for (const ExtensionEntry& e : chunks.extensions) {
-    if (!LineInProgram(e.line, line_count)) continue;
-    ExtensionData& d = lines[size_t(e.line)].extension;
-    d = e.data.bodies.empty() ? ExtensionData() : e.data;
-  }
+  for (const ExtensionEntry& e : chunks.extensions)
+    if (LineInProgram(e.line, line_count)) SetLineExtension(lines[size_t(e.line)], e.data);
   return lines;
 }
 

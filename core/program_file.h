@@ -101,6 +101,9 @@ AttachmentChunks CollectAttachments(const std::vector<LineAttachment>& lines);
 // data without bodies is not kept.
 std::vector<LineAttachment> ApplyAttachments(size_t line_count, const AttachmentChunks& chunks);
 
+// Sets a line's extension data; data without bodies is not kept, so it clears both bodies and bytes.
+void SetLineExtension(LineAttachment& line, ExtensionData data);
+
 // Counts of a controller model from the device catalogue.
 struct ModelCounts {
   int axes = 0;

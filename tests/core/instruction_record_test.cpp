@@ -297,6 +297,13 @@ TEST(InstructionRecord, FieldChecksGiveTheDialogMessages) {
     else
       EXPECT_STREQ(got, c.message);
   }
+  // A field with two checks lists them in the order the dialog applies them.
+  std::vector<FieldCheck> gantry = ChecksOf(F::kGantryCoefficient);
+  ASSERT_EQ(gantry.size(), 2u);
+  EXPECT_EQ(gantry[0].kind, CheckKind::kAtMost);
+  EXPECT_EQ(gantry[1].kind, CheckKind::kNotNegative);
+  EXPECT_TRUE(ChecksOf(F::kTimerNumber).empty());
+
   InstructionRecord call(code::kCall);
   EXPECT_STREQ(CheckFieldValue(F::kCallProgram, double(call.Int(F::kCallProgram))), "还没有选择调用的程序！");
   call.SetText(F::kCallProgram, "P");

@@ -218,6 +218,19 @@ TEST_F(ProgramFile, EntriesForLinesOutsideTheProgramAreDropped) {
   EXPECT_EQ(lines[1].comment, "d");  // a later entry for the same line wins
   EXPECT_EQ(lines[0].comment, "");
   EXPECT_EQ(lines[2].comment, "");
+
+  // Extension data without bodies clears what the line had.
+  AttachmentChunks ext;
+  ExtensionData with_body;
+  with_body.bodies.resize(1);
+  with_body.bytes = {1, 2};
+  ExtensionData bytes_only;
+  bytes_only.bytes = {3};
+  ext.extensions = {{0, with_body}, {0, bytes_only}, {1, with_body}};
+  lines = ApplyAttachments(2, ext);
+  EXPECT_TRUE(lines[0].extension.bodies.empty());
+  EXPECT_TRUE(lines[0].extension.bytes.empty());
+  EXPECT_EQ(lines[1].extension, with_body);
 }
 
 TEST_F(ProgramFile, EmptiedCommentReadsAsNoComment) {
