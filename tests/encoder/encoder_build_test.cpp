@@ -471,6 +471,50 @@ TEST(EncoderBuildTest, RefusesAnImageOfThreeMegabytes) {
   }
 }
 
+TEST(EncoderBuildTest, WarnsAboutTooManyControlTargetChanges) {
+  FollowTargets follow;
+  follow.analogInput = {FollowTarget{}};
+  InstructionRecord control(code::kAnalogInput);
+  control.SetInt(F::kAdMode, 1);
+  InstructionRecord module_only = control;  // channel off, but a control module chosen
+  module_only.SetInt(F::kAdOff, 1);
+  module_only.SetInt(F::kAdModule, 1);
+  InstructionRecord off = control;  // channel off, module 0: not a change
+  off.SetInt(F::kAdOff, 1);
+  struct Case {
+    std::vector<InstructionRecord> lines;
+    bool warned;
+  };
+  // A 4-axis model allows four changes; the fifth warns and the build goes on.
+  const std::vector<Case> cases = {
+      {{control, control, module_only, control, off, off}, false},
+      {{control, control, module_only, control, module_only}, true},
+  };
+  for (const Case& c : cases) {
+    BuildRig rig;
+    rig.inputs.follow = &follow;
+    rig.inputs.model_axes = 4;
+    rig.programs.Add("M", kModel, c.lines);
+    EXPECT_EQ(rig.Build({{"M", 1}}), 0);
+    std::vector<int> expected{kMsgCompiling};
+    if (c.warned) expected.push_back(kMsgTooManyControlChanges);
+    EXPECT_EQ(rig.sink.Codes(), expected);
+    EXPECT_TRUE(PathExists(rig.install.Image()));
+  }
+}
+
+TEST(EncoderBuildTest, RefusesAProgramTableBeyondItsSizeField) {
+  // H is a 16-bit field: 88 + 16 x (1 + 4090) = 65544 does not fit; 4089 values (65528) do.
+  for (size_t values : {size_t(4090), size_t(4089)}) {
+    BuildRig rig;
+    rig.programs.Add("M", kModel, {Rec(0)});
+    rig.inputs.variables.assign(values, VariableInitValue{1, 0.0});
+    const int result = rig.Build({{"M", 1}});
+    EXPECT_EQ(result, values == 4090 ? kMsgProgramTableTooLarge : 0);
+    EXPECT_EQ(PathExists(rig.install.Image()), result == 0);
+  }
+}
+
 TEST(EncoderBuildTest, ReportsAnImageThatCannotBeWritten) {
   BuildRig rig;
   rig.programs.Add("M", kModel, {Rec(0)});
