@@ -41,7 +41,7 @@ void GlobalInit() {
 // One easy handle with the request settings both kinds of request share; releases what it holds.
 class Request {
  public:
-  Request(const std::string& url, const HttpTimeouts& timeouts) {
+  Request(const std::string& url, const HttpOptions& options) {
     GlobalInit();
     curl_ = curl_easy_init();
     if (!curl_) return;
@@ -59,9 +59,10 @@ class Request {
     curl_easy_setopt(curl_, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, kReadPieceBytes);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, timeouts.connect_seconds);
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options.connect_seconds);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeouts.stall_seconds);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, options.stall_seconds);
+    if (!options.ca_file.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, options.ca_file.c_str());
   }
   ~Request() {
     if (curl_) curl_easy_cleanup(curl_);
@@ -116,12 +117,12 @@ uint32_t TickCountMs() {
   return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
 }
 
-std::string HttpGetText(const std::string& url, const HttpTimeouts& timeouts) {
+std::string HttpGetText(const std::string& url, const HttpOptions& options) {
   if (!IsHttpUrl(url)) return kHttpErrorText;
-  Request request(url, timeouts);
+  Request request(url, options);
   if (!request.handle()) return kHttpErrorText;
   std::string body;
-  curl_easy_setopt(request.handle(), CURLOPT_TIMEOUT, timeouts.total_seconds);
+  curl_easy_setopt(request.handle(), CURLOPT_TIMEOUT, options.total_seconds);
   curl_easy_setopt(request.handle(), CURLOPT_WRITEFUNCTION, AppendToString);
   curl_easy_setopt(request.handle(), CURLOPT_WRITEDATA, &body);
   if (curl_easy_perform(request.handle()) != CURLE_OK) return kHttpErrorText;
@@ -130,9 +131,9 @@ std::string HttpGetText(const std::string& url, const HttpTimeouts& timeouts) {
 }
 
 DownloadStatus DownloadToFile(const std::string& url, const std::string& path,
-                              const DownloadProgress& progress, const HttpTimeouts& timeouts) {
+                              const DownloadProgress& progress, const HttpOptions& options) {
   if (!IsHttpUrl(url)) return DownloadStatus::kFailed;
-  Request request(url, timeouts);
+  Request request(url, options);
   if (!request.handle()) return DownloadStatus::kFailed;
   std::string part = path + ".part" + std::to_string(getpid());
   FileSink sink{open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -59,6 +60,24 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 std::string WithClosingSlash(const std::string& base) {
   if (base.empty() || base.back() == '/') return base;
   return base + "/";
+}
+
+// Bytes a URL cannot carry as they stand (controls, space, non-ASCII and the few others RFC 3986 leaves
+// out) are percent-encoded; everything else, "/" included, stays as the server named it.
+std::string EscapeUrlPath(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}", ch)) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 bool SaveInt(const std::string& install_folder, const char* section, const char* key, int32_t value) {
@@ -137,7 +156,9 @@ std::string ReleaseInfoUrl(const std::string& base, int32_t release) {
 }
 
 std::string PackageUrl(const std::string& base, const std::string& package_name, uint32_t tick) {
-  return WithClosingSlash(base) + package_name + "?dkj=" + std::to_string(int32_t(tick));
+  // Without a base the name alone must never become an address of its own.
+  if (base.empty()) return std::string();
+  return WithClosingSlash(base) + EscapeUrlPath(package_name) + "?dkj=" + std::to_string(int32_t(tick));
 }
 
 bool ShouldAskServer(DateRule rule, const LocalDate& stored, const LocalDate& today) {
@@ -147,20 +168,20 @@ bool ShouldAskServer(DateRule rule, const LocalDate& stored, const LocalDate& to
 }
 
 UpdateCheckResult RunUpdateCheck(const std::string& install_folder, DateRule rule, const LocalDate& today,
-                                 const HttpTimeouts& timeouts) {
+                                 const HttpOptions& http) {
   UpdateCheckResult result;
   UpdateState state = LoadUpdateState(install_folder);
   int32_t announced = state.get;
   if (ShouldAskServer(rule, state.checked, today)) {
     result.asked = true;
-    std::string answer = HttpGetText(IndexUrl(state.server_url, state.cur), timeouts);
+    std::string answer = HttpGetText(IndexUrl(state.server_url, state.cur), http);
     if (!EqualsIgnoringCase(answer, kHttpErrorText)) {
       result.answered = true;
       ParseIndexAnswer(answer, announced);
       ProfileFile dup(UpdateStatePath(install_folder));
       if (announced != state.cur) {
         std::string scratch = UpdateScratchPath(install_folder);
-        if (DownloadToFile(ReleaseInfoUrl(state.server_url, announced), scratch, {}, timeouts) !=
+        if (DownloadToFile(ReleaseInfoUrl(state.server_url, announced), scratch, {}, http) !=
             DownloadStatus::kOk) {
           result.release_info_failed = true;
           return result;

@@ -68,7 +68,7 @@ struct UpdateCheckResult {
 
 // Runs the check (on a worker thread; it blocks for the requests).
 UpdateCheckResult RunUpdateCheck(const std::string& install_folder, DateRule rule, const LocalDate& today,
-                                 const HttpTimeouts& timeouts = {});
+                                 const HttpOptions& http = {});
 
 // What to tell the user about the announced version against the installed one.
 enum class UpdateOffer {

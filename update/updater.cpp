@@ -71,7 +71,7 @@ void Updater::StartCheck() {
   std::lock_guard<std::mutex> lock(threads_mutex_);
   check_worker_ = std::thread([this] {
     UpdateCheckResult result =
-        RunUpdateCheck(options_.install_folder, DateRule::kUpdater, options_.today(), options_.timeouts);
+        RunUpdateCheck(options_.install_folder, DateRule::kUpdater, options_.today(), options_.http);
     if (result.newer_announced) view_.PostCheckResult();
   });
 }
@@ -138,7 +138,7 @@ void Updater::Install() {
     // A release without a package name has nothing to fetch.
     have_package = !state.package_name.empty() &&
                    DownloadToFile(PackageUrl(state.server_url, state.package_name, TickCountMs()), package,
-                                  progress, options_.timeouts) == DownloadStatus::kOk;
+                                  progress, options_.http) == DownloadStatus::kOk;
   }
   view_.SetCancelEnabled(false);
 

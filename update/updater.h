@@ -32,7 +32,7 @@ class UpdaterView {
 
 struct UpdaterOptions {
   std::string install_folder;  // the parent of the folder that holds the updater
-  HttpTimeouts timeouts;
+  HttpOptions http;
   std::function<LocalDate()> today = TodayLocalDate;
 };
 

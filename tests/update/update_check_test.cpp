@@ -37,7 +37,7 @@ class UpdateCheckTest : public ::testing::Test {
     if (with_url) text += "[SERVER]\r\nurl=" + server.base() + "\r\n";
     inst.Write("data/dup.isd", text);
   }
-  HttpTimeouts Quick() const { return HttpTimeouts{2, 5, 5}; }
+  HttpOptions Quick() const { return HttpOptions{2, 5, 5, ""}; }
 
   LocalServer server;
   TempInstallation inst;
@@ -67,6 +67,9 @@ TEST(UpdateIndex, ResourceAddresses) {
   EXPECT_EQ(IndexUrl("http://h/softUpdate/zelworks/update", 12), base + "index_12.php?action=Auto");
   EXPECT_EQ(ReleaseInfoUrl(base, 57), base + "update_57.rar");
   EXPECT_EQ(PackageUrl(base, "zw57.zel", 4294967295u), base + "zw57.zel?dkj=-1");  // the tick as "%d"
+  // 新 U+65B0 = E6 96 B0, 版 U+7248 = E7 89 88 in UTF-8.
+  EXPECT_EQ(PackageUrl(base, "pkg/新 版.zel", 5), base + "pkg/%E6%96%B0%20%E7%89%88.zel?dkj=5");
+  EXPECT_EQ(PackageUrl("", "http://elsewhere/x.zel", 5), "");
 }
 
 TEST_F(UpdateCheckTest, IndexAnswersAndTheRecordedRelease) {
@@ -226,6 +229,25 @@ TEST(HttpClient, TextRequestHeadersAndGbkBody) {
     EXPECT_EQ(HttpGetText(url), "Error") << url;
 }
 
+TEST(HttpClient, HttpsChecksTheCertificate) {
+  TempInstallation dir;
+  const std::string key = dir.Path("key.pem"), cert = dir.Path("cert.pem");
+  const std::string make_cert =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1";
+  if (std::system(make_cert.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a certificate";
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  server.Get("/t", [](const httplib::Request&, httplib::Response& res) { res.set_content("#5", "text/plain"); });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&server] { server.listen_after_bind(); });
+  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/t";
+  // A certificate nobody vouches for is refused; the one the options trust is accepted.
+  EXPECT_EQ(HttpGetText(url, HttpOptions{2, 5, 5, ""}), "Error");
+  EXPECT_EQ(HttpGetText(url, HttpOptions{2, 5, 5, cert}), "#5");
+  server.stop();
+  thread.join();
+}
+
 TEST(HttpClient, ASilentServerTimesOut) {
   // A listening socket that never answers: the connection is made, no reply ever comes.
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -239,9 +261,9 @@ TEST(HttpClient, ASilentServerTimesOut) {
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(HttpGetText(url, HttpTimeouts{1, 1, 1}), "Error");
+  EXPECT_EQ(HttpGetText(url, HttpOptions{1, 1, 1, ""}), "Error");
   TempInstallation inst;
-  EXPECT_EQ(DownloadToFile(url, inst.Path("f"), {}, HttpTimeouts{1, 1, 1}), DownloadStatus::kFailed);
+  EXPECT_EQ(DownloadToFile(url, inst.Path("f"), {}, HttpOptions{1, 1, 1, ""}), DownloadStatus::kFailed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
   EXPECT_FALSE(inst.Exists("f"));
   close(fd);

@@ -40,7 +40,7 @@ class UpdateWindowTest : public QObject {
   std::unique_ptr<UpdateWindow> MakeWindow() {
     zel::UpdaterOptions options;
     options.install_folder = inst_->folder();
-    options.timeouts = zel::HttpTimeouts{2, 5, 5};
+    options.http = zel::HttpOptions{2, 5, 5, ""};
     options.today = [] { return zel::LocalDate{2026, 12, 14}; };
     auto window = std::make_unique<UpdateWindow>(options);
     window->show();

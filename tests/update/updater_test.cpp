@@ -75,7 +75,7 @@ class UpdaterTest : public ::testing::Test {
   void Make() {
     UpdaterOptions options;
     options.install_folder = inst.folder();
-    options.timeouts = HttpTimeouts{2, 5, 5};
+    options.http = HttpOptions{2, 5, 5, ""};
     options.today = [this] { return today; };
     updater = std::make_unique<Updater>(options, view);
     view.updater = updater.get();
