@@ -1,7 +1,11 @@
 #include "settings/slave_device.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <climits>
 
+#include "platform/paths.h"
 #include "settings/profile_file.h"
 #include "settings/settings_io.h"
 
@@ -55,6 +59,28 @@ class RangeScanner {
 };
 
 }  // namespace
+
+std::string SlaveDeviceFilePath(const std::string& device_name) {
+  if (!IsSafeFileName(device_name)) return std::string();
+  return JoinPath(InstallPath("\\dini"), device_name + ".ini");
+}
+
+std::string SlaveDeviceTempPath() { return InstallPath("\\dini\\__tmp__.ini"); }
+
+std::vector<std::string> ListSlaveDevices() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(InstallPath("\\dini").c_str());
+  if (!dir) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string file = entry->d_name;
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0 &&
+        !IsDirectory(JoinPath(InstallPath("\\dini"), file)))
+      names.push_back(file.substr(0, file.size() - 4));
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 const char* SlaveSectionName(SlaveRegisterKind kind) { return kKindKeys[int(kind)].section; }
 const char* SlaveKeyPrefix(SlaveRegisterKind kind) { return kKindKeys[int(kind)].key_prefix; }

@@ -38,6 +38,15 @@ bool ParseSlaveRange(const std::string& text, SlaveRegisterRange& range);
 // Reads a definition file; all lists empty and an empty name when it cannot be read.
 SlaveDeviceDefinition ReadSlaveDevice(const std::string& path);
 
+// The definition file of a device: "\dini\" + name + ".ini". Empty when the name could leave the folder
+// or name something else ("..", "a/b", "a\b", empty), so a device name typed by the user never chooses
+// where a file is written.
+std::string SlaveDeviceFilePath(const std::string& device_name);
+// The temporary file the slave device page writes the typed text to.
+std::string SlaveDeviceTempPath();
+// Base names of the "*.ini" files in "\dini", sorted.
+std::vector<std::string> ListSlaveDevices();
+
 // Section and key prefix of each kind: COIL/C_, Discrete_Input/DI_, Hold_REG/HR_, Input_REG/IR_.
 const char* SlaveSectionName(SlaveRegisterKind kind);
 const char* SlaveKeyPrefix(SlaveRegisterKind kind);

@@ -71,5 +71,21 @@ TEST(SlaveDeviceTest, ReadsEveryKindInFileOrderAndSkipsBadRanges) {
   for (const auto& list : none.ranges) EXPECT_TRUE(list.empty());
 }
 
+TEST(SlaveDeviceTest, DeviceFilesStayInTheirFolder) {
+  TempFolder dir;
+  SetInstallFolder(dir.Path());
+  ASSERT_TRUE(MakeFolder(InstallPath("\\dini")));
+  EXPECT_EQ(SlaveDeviceFilePath("变频器"), dir.Path() + "/dini/变频器.ini");
+  for (const char* unsafe : {"", ".", "..", "../etc/x", "a/b", "a\\b"})
+    EXPECT_EQ(SlaveDeviceFilePath(unsafe), "") << unsafe;
+  EXPECT_EQ(SlaveDeviceTempPath(), dir.Path() + "/dini/__tmp__.ini");
+
+  WriteBytes(SlaveDeviceFilePath("b"), "");
+  WriteBytes(SlaveDeviceFilePath("a"), "");
+  WriteBytes(dir.File("dini/notes.txt"), "");
+  ASSERT_TRUE(MakeFolder(dir.File("dini/folder.ini")));
+  EXPECT_EQ(ListSlaveDevices(), (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace zel
