@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/registry_store.h"
+#include "platform/text.h"
 #include "settings/profile_file.h"
 #include "settings/settings_io.h"
 
@@ -280,7 +281,7 @@ ProfileCheck LoadAccessProfiles(const std::string& path, const InstallationRecor
                                 AccessProfiles& profiles) {
   ProfileFile pf(path);
   profiles.id = pf.ReadInt(kSoftInfo, "ID", 0);
-  const int num = std::clamp(pf.ReadInt(kSoftInfo, "num", 1), 0, kMaxAccessProfiles);
+  const int num = std::clamp(pf.ReadInt(kSoftInfo, "num", 1), 1, kMaxAccessProfiles);
   profiles.profiles.assign(size_t(num), AccessProfile{});
   for (int n = 0; n < num; ++n) {
     const std::string s = IndexedKey("INFO_ID", n);
@@ -321,13 +322,75 @@ bool SaveAccessProfiles(const std::string& path, const AccessProfiles& profiles,
 }
 
 AccessProfile GetActiveProfile(const AccessProfiles& profiles) {
-  if (profiles.id < 0 || size_t(profiles.id) >= profiles.profiles.size()) return AccessProfile{};
-  return profiles.profiles[size_t(profiles.id)];
+  if (profiles.profiles.empty()) return AccessProfile{};
+  return profiles.profiles[profiles.ActiveIndex()];
 }
 
 void SetActiveProfile(AccessProfiles& profiles, const AccessProfile& profile) {
-  if (profiles.id < 0 || size_t(profiles.id) >= profiles.profiles.size()) return;
-  profiles.profiles[size_t(profiles.id)] = profile;
+  if (profiles.profiles.empty()) profiles.profiles.emplace_back();
+  profiles.profiles[profiles.ActiveIndex()] = profile;
+}
+
+uint32_t PasswordBit(PasswordSlot slot) { return 1u << int(slot); }
+
+namespace {
+
+// Scrambles the typed text the way the slot's password is stored and compares.
+bool TypedMatchesStored(const AccessProfile& active, const InstallationRecord& record, PasswordSlot slot,
+                        const std::string& typed) {
+  const bool with_installation = (record.mask & PasswordBit(slot)) != 0;
+  return PasswordMatches(PasswordScramble(Utf8ToUtf16(typed), active.offset, with_installation, record.offset),
+                         active.info[size_t(slot)]);
+}
+
+}  // namespace
+
+bool PasswordAccepted(const AccessProfiles& profiles, const InstallationRecord& record, PasswordSlot slot,
+                      const std::string& typed) {
+  const AccessProfile active = GetActiveProfile(profiles);
+  return active.info[size_t(slot)].empty() || TypedMatchesStored(active, record, slot, typed);
+}
+
+std::string PasswordChangeMessage(PasswordChange result) {
+  static const struct {
+    PasswordChange result;
+    const char* text;
+  } kTexts[] = {
+      {PasswordChange::kOk, "密码设置成功！"},
+      {PasswordChange::kWrongOld, "密码错误， 请重新输入旧密码！"},
+      {PasswordChange::kTooLong, "密码太长，请重新设置！"},
+      {PasswordChange::kMismatch, "2次设置的密码不同，请重新设置！"},
+  };
+  for (const auto& t : kTexts)
+    if (t.result == result) return t.text;
+  return std::string();
+}
+
+PasswordChange ChangePassword(AccessProfiles& profiles, InstallationRecord& record, PasswordSlot slot,
+                              const std::string& old_password, const std::string& new_password,
+                              const std::string& confirm) {
+  constexpr size_t kMaxPasswordChars = 8;
+  if (Utf16Length(old_password) > kMaxPasswordChars ||
+      !TypedMatchesStored(GetActiveProfile(profiles), record, slot, old_password))
+    return PasswordChange::kWrongOld;
+  const std::u16string typed_new = Utf8ToUtf16(new_password);
+  if (typed_new.size() > kMaxPasswordChars || Utf16Length(confirm) > kMaxPasswordChars)
+    return PasswordChange::kTooLong;
+  if (new_password != confirm) return PasswordChange::kMismatch;
+
+  AccessProfile active = GetActiveProfile(profiles);
+  const uint32_t bit = PasswordBit(slot);
+  if (typed_new.empty()) {
+    record.mask &= ~bit;
+  } else {
+    record.mask |= bit;
+  }
+  std::u16string& stored = active.info[size_t(slot)];
+  stored = PasswordScramble(typed_new, active.offset, (record.mask & bit) != 0, record.offset);
+  SetActiveProfile(profiles, active);
+  record.pef[size_t(slot)] = stored.empty() ? 0 : stored[0];
+  record.changed = true;
+  return PasswordChange::kOk;
 }
 
 // ---- process-wide images

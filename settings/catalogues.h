@@ -149,9 +149,12 @@ struct AccessProfile {
   std::array<std::u16string, kPasswordSlots> info;  // scrambled code units; empty = no password
 };
 
+// Never empty: a stored count below 1 still gives one default profile. A stored ID that names no
+// profile is kept as it is (and written back unchanged) but profile 0 acts as the active one.
 struct AccessProfiles {
-  int32_t id = 0;  // the active profile
+  int32_t id = 0;  // the active profile as stored
   std::vector<AccessProfile> profiles{AccessProfile{}};
+  size_t ActiveIndex() const { return id >= 0 && size_t(id) < profiles.size() ? size_t(id) : 0; }
 };
 
 // Result of LoadAccessProfiles: 0 all agree, else the first password slot (1..3) that disagrees.
@@ -161,7 +164,7 @@ ProfileCheck LoadAccessProfiles(const std::string& path, const InstallationRecor
                                 AccessProfiles& profiles);
 // Writes sd7.isd (short header B), then the installation record if it changed.
 bool SaveAccessProfiles(const std::string& path, const AccessProfiles& profiles, InstallationRecord& record);
-// A copy of the active profile (a default profile when the stored ID names none).
+// A copy of the active profile, and storing such a copy back.
 AccessProfile GetActiveProfile(const AccessProfiles& profiles);
 void SetActiveProfile(AccessProfiles& profiles, const AccessProfile& profile);
 
@@ -175,6 +178,31 @@ std::u16string PasswordScramble(const std::u16string& typed, int32_t profile_off
                                 uint32_t installation_offset);
 // Compares a scrambled typed password with a stored one over at most 8 code units.
 bool PasswordMatches(const std::u16string& scrambled_typed, const std::u16string& stored);
+
+// ---- password gate and password change
+
+// The three guarded groups: the password slot (info index) and its bit in `mk` and in the record's Mask.
+enum class PasswordSlot { kSystem = 0, kFactory = 1, kProgram = 2 };
+uint32_t PasswordBit(PasswordSlot slot);  // 1, 2, 4
+
+// The gate before a group opens: true when the group's password is empty or `typed` (UTF-8) matches it.
+bool PasswordAccepted(const AccessProfiles& profiles, const InstallationRecord& record, PasswordSlot slot,
+                      const std::string& typed);
+
+enum class PasswordChange {
+  kOk,         // "密码设置成功！"
+  kWrongOld,   // "密码错误， 请重新输入旧密码！"
+  kTooLong,    // "密码太长，请重新设置！"
+  kMismatch,   // "2次设置的密码不同，请重新设置！"
+};
+std::string PasswordChangeMessage(PasswordChange result);
+
+// Changes the password of a group: checks the old one, then stores the new one scrambled with the
+// installation rotation (both empty: clears it), updates the record's Mask bit and Pef mirror and marks
+// the record changed. The caller saves with SaveAccessProfiles when its page is left.
+PasswordChange ChangePassword(AccessProfiles& profiles, InstallationRecord& record, PasswordSlot slot,
+                              const std::string& old_password, const std::string& new_password,
+                              const std::string& confirm);
 
 // ---- process-wide images
 

@@ -317,12 +317,18 @@ TEST_F(RegistryTest, AccessProfilesAreCheckedAgainstTheRecord) {
   }
   EXPECT_EQ(GetActiveProfile(profiles).mk, 5);
   EXPECT_EQ(GetActiveProfile(profiles).info[3], u"\x0004");
-  // An active profile that does not exist has no passwords.
+  // A stored ID that names no profile: profile 0 acts as the active one and the ID is kept.
   WriteBytes(path, "[SOFTINFO]\r\nID=7\r\nnum=1\r\n[INFO_ID0]\r\ninfo0=1000\r\n");
   record.pef = {};
-  EXPECT_EQ(LoadAccessProfiles(path, record, profiles), ProfileCheck::kOk);
-  record.pef = {{1, 0, 0, 0}};
   EXPECT_EQ(LoadAccessProfiles(path, record, profiles), ProfileCheck::kSystemMismatch);
+  record.pef = {{1, 0, 0, 0}};
+  EXPECT_EQ(LoadAccessProfiles(path, record, profiles), ProfileCheck::kOk);
+  EXPECT_EQ(profiles.id, 7);
+  // No profiles at all still gives one default profile.
+  WriteBytes(path, "[SOFTINFO]\r\nnum=0\r\n");
+  record.pef = {};
+  EXPECT_EQ(LoadAccessProfiles(path, record, profiles), ProfileCheck::kOk);
+  EXPECT_EQ(profiles.profiles.size(), 1u);
 }
 
 TEST_F(RegistryTest, SavingProfilesWritesTheFileAndAChangedRecord) {
@@ -345,6 +351,71 @@ TEST_F(RegistryTest, SavingProfilesWritesTheFileAndAChangedRecord) {
   EXPECT_EQ(back.pef[0], 0x2008u);
   AccessProfiles loaded;
   EXPECT_EQ(LoadAccessProfiles(path, back, loaded), ProfileCheck::kOk);
+}
+
+TEST_F(RegistryTest, PasswordChangeAndGate) {
+  AccessProfiles profiles;
+  InstallationRecord record;  // all Mask bits, rotation 5; the profile's rotation is 3
+  EXPECT_TRUE(PasswordAccepted(profiles, record, PasswordSlot::kFactory, "anything"));
+
+  const struct {
+    const char* what;
+    const char* old_password;
+    const char* new_password;
+    const char* confirm;
+    PasswordChange expected;
+  } refused[] = {
+      {"old given for an empty password", "x", "abc", "abc", PasswordChange::kWrongOld},
+      {"new too long", "", "123456789", "123456789", PasswordChange::kTooLong},
+      {"confirm too long", "", "1", "123456789", PasswordChange::kTooLong},
+      {"confirm differs", "", "abc", "abd", PasswordChange::kMismatch},
+      {"confirm shorter", "", "abc", "ab", PasswordChange::kMismatch},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(ChangePassword(profiles, record, PasswordSlot::kFactory, c.old_password, c.new_password, c.confirm),
+              c.expected)
+        << c.what;
+  }
+  EXPECT_FALSE(record.changed);
+
+  ASSERT_EQ(ChangePassword(profiles, record, PasswordSlot::kFactory, "", "abc", "abc"), PasswordChange::kOk);
+  // Rotation (3 + 5) mod 16 = 8: 'a' 0x0061 becomes 0x6100.
+  EXPECT_EQ(GetActiveProfile(profiles).info[1], u"\x6100\x6200\x6300");
+  EXPECT_EQ(record.pef[1], 0x6100u);
+  EXPECT_TRUE(record.changed);
+  EXPECT_TRUE(PasswordAccepted(profiles, record, PasswordSlot::kFactory, "abc"));
+  EXPECT_FALSE(PasswordAccepted(profiles, record, PasswordSlot::kFactory, "abd"));
+  EXPECT_TRUE(PasswordAccepted(profiles, record, PasswordSlot::kSystem, ""));
+  EXPECT_EQ(ChangePassword(profiles, record, PasswordSlot::kFactory, "abd", "x", "x"), PasswordChange::kWrongOld);
+  EXPECT_EQ(ChangePassword(profiles, record, PasswordSlot::kFactory, "abcabcabc", "x", "x"),
+            PasswordChange::kWrongOld);
+
+  // Saved, the profiles agree with the record at the next start.
+  ASSERT_TRUE(SaveAccessProfiles(dir_.File("sd7.isd"), profiles, record));
+  InstallationRecord loaded_record;
+  LoadInstallationRecord("/opt/zel", loaded_record);
+  AccessProfiles loaded;
+  EXPECT_EQ(LoadAccessProfiles(dir_.File("sd7.isd"), loaded_record, loaded), ProfileCheck::kOk);
+  EXPECT_TRUE(PasswordAccepted(loaded, loaded_record, PasswordSlot::kFactory, "abc"));
+
+  // Both empty clears the password and its Mask bit.
+  ASSERT_EQ(ChangePassword(profiles, record, PasswordSlot::kFactory, "abc", "", ""), PasswordChange::kOk);
+  EXPECT_TRUE(GetActiveProfile(profiles).info[1].empty());
+  EXPECT_EQ(record.mask & PasswordBit(PasswordSlot::kFactory), 0u);
+  EXPECT_EQ(record.pef[1], 0u);
+  // Without the Mask bit a password is scrambled with the profile rotation alone (r = 3).
+  profiles.profiles[0].info[1] = PasswordScramble(u"A", 3, false, 0);
+  EXPECT_TRUE(PasswordAccepted(profiles, record, PasswordSlot::kFactory, "A"));
+}
+
+TEST(PasswordChangeTest, MessageTexts) {
+  EXPECT_EQ(PasswordChangeMessage(PasswordChange::kOk), "密码设置成功！");
+  EXPECT_EQ(PasswordChangeMessage(PasswordChange::kWrongOld), "密码错误， 请重新输入旧密码！");
+  EXPECT_EQ(PasswordChangeMessage(PasswordChange::kTooLong), "密码太长，请重新设置！");
+  EXPECT_EQ(PasswordChangeMessage(PasswordChange::kMismatch), "2次设置的密码不同，请重新设置！");
+  EXPECT_EQ(PasswordBit(PasswordSlot::kSystem), 1u);
+  EXPECT_EQ(PasswordBit(PasswordSlot::kFactory), 2u);
+  EXPECT_EQ(PasswordBit(PasswordSlot::kProgram), 4u);
 }
 
 }  // namespace
