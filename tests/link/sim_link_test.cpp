@@ -3,9 +3,14 @@
 // two threads sharing the port.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -518,6 +523,57 @@ TEST_F(SimLink, FailedWriteClosesThePortAndShowsTheError) {
   EXPECT_FALSE(SetOutput(0, 1));
   EXPECT_EQ(LastResultText(), "设备已断开连接！\r\n");
   SetPortErrorHandler(nullptr);
+}
+
+
+// A bare pseudo-terminal peer for what no controller sends: replies longer than the receive buffer.
+TEST(SerialPortCap, ReplyIsCutAt512Bytes) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string path = ptsname(master);
+  termios tio{};
+  tcgetattr(master, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(master, TCSANOW, &tio);
+  CSerialPort port;
+  ASSERT_TRUE(port.OpenDevice(path, 77, 115200));
+  const Bytes request = BuildRequest(1, Command(Cmd::kReadRunStatus), Bytes{1});
+
+  // 512 bytes whose last two are the CRC of the 510 before them, then 88 bytes more: the first 512
+  // are the reply (508 delivered). A frame valid only at 600 bytes is cut and fails.
+  Bytes valid_at_512(510);
+  for (size_t i = 0; i < valid_at_512.size(); ++i) valid_at_512[i] = uint8_t(i * 3);
+  uint16_t crc = BitwiseCrc(valid_at_512);
+  valid_at_512.push_back(uint8_t(crc));
+  valid_at_512.push_back(uint8_t(crc >> 8));
+  Bytes long_reply = valid_at_512;
+  long_reply.insert(long_reply.end(), 88, 0x55);
+  Bytes valid_at_600(598);
+  for (size_t i = 0; i < valid_at_600.size(); ++i) valid_at_600[i] = uint8_t(i * 5 + 1);
+  crc = BitwiseCrc(valid_at_600);
+  valid_at_600.push_back(uint8_t(crc));
+  valid_at_600.push_back(uint8_t(crc >> 8));
+  struct Case {
+    const Bytes* reply;
+    int delivered;
+  } cases[] = {{&long_reply, 508}, {&valid_at_600, 0}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(port.WriteFrame(request.data(), request.size()));
+    uint8_t got[32];
+    ASSERT_EQ(read(master, got, sizeof got), ssize_t(request.size()));
+    ASSERT_EQ(write(master, c.reply->data(), c.reply->size()), ssize_t(c.reply->size()));
+    uint8_t packet[kMaxReplyPacket + 16];
+    std::memset(packet, 0xEE, sizeof packet);
+    EXPECT_EQ(port.ReadReply(packet, 1), c.delivered);
+    EXPECT_EQ(packet[kMaxReplyPacket], 0xEE);  // nothing written past 508 bytes
+    if (c.delivered) {
+      EXPECT_EQ(packet[0], valid_at_512[2]);
+    }
+  }
+  port.ClosePort();
+  close(master);
 }
 
 }  // namespace
