@@ -124,7 +124,6 @@ class Controller {
   bool HasPassword() const;
   uint8_t status_byte(size_t offset) const { return status_[offset]; }
   uint32_t variable_bits(int id) const { return variables_[size_t(id)]; }
-  void set_variable_bits(int id, uint32_t bits) { variables_[size_t(id)] = bits; }
   float feed_rate() const { return feed_rate_; }
   int32_t coordinate_system() const { return coordinate_system_; }
   int32_t debug_line() const { return debug_line_; }

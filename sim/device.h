@@ -35,7 +35,6 @@ class RequestAssembler {
   std::optional<Clock::time_point> Deadline() const;
   // Bytes thrown away as not belonging to any frame.
   uint64_t skipped_bytes() const { return skipped_; }
-  size_t buffered() const { return buffer_.size(); }
 
  private:
   void Extract(std::vector<std::vector<uint8_t>>& frames);

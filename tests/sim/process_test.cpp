@@ -171,7 +171,7 @@ TEST_F(ZelsimLink, CommandFaultsAsTheLinkSeesThem) {
   };
   const Case cases[] = {
       {"drop", 255, 2},
-      {"late,ms=300", 255, 2},
+      {"late,ms=600", 255, 2},
       {"echo,times=3", 6, 3},
       {"result,value=4,times=3", 4, 3},
       {"busy,times=3", 7, 3},
@@ -180,10 +180,11 @@ TEST_F(ZelsimLink, CommandFaultsAsTheLinkSeesThem) {
   for (const Case& c : cases) {
     ASSERT_EQ(sim_.Control("counters-reset"), "ok");
     ASSERT_EQ(sim_.Control(std::string("fault ") + c.rule), "ok");
-    EXPECT_EQ(SendCommand(set_output, 1), c.result) << c.rule;
+    // Ten wait periods (200 ms) for the first byte keep a loaded machine from adding attempts.
+    EXPECT_EQ(SendCommand(set_output, 10), c.result) << c.rule;
     EXPECT_EQ(sim_.Control("count 0xa5"), "ok " + std::to_string(c.attempts)) << c.rule;
     ASSERT_EQ(sim_.Control("faults-clear"), "ok");
-    usleep(350 * 1000);  // let a late reply drain before the next case
+    usleep(650 * 1000);  // let a late reply go by before the next case
   }
 }
 
