@@ -367,6 +367,7 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   setWindowTitle(ShownDisplayText(DisplayText::kSystemName));
   SetPortErrorHandler(ShowPortErrorBox);
   ConnectWithSavedSettings();
+  RefreshLinkState();
 
   const int start_page = StartPageSetting();
   const GroupId first = start_page >= 0 && start_page < int(kStartPages.size()) ? kStartPages[size_t(start_page)]

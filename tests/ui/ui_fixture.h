@@ -35,7 +35,7 @@ class TempInstallation {
 };
 
 // Answers the modal popups that open while a call runs, one step per popup, in order. Each step gets
-// the popup; the texts of message boxes (CPopup_Warn and platform boxes) are collected in Seen().
+// the popup and must not block: anything that opens another popup is queued. The texts of message boxes (CPopup_Warn and platform boxes) are collected in Seen().
 class PopupScript : public QObject {
   Q_OBJECT
  public:

@@ -1,0 +1,205 @@
+// The connection dialog and the model tree against the simulator on a pseudo-terminal, and the
+// start-up connection to the simulator's entry.
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "app/startup_load.h"
+#include "link/connection.h"
+#include "settings/system_settings.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/connection.h"
+#include "ui/main_window.h"
+#include "ui/popup_dev.h"
+#include "ui/styled_controls.h"
+
+using namespace zel;
+using zel::test::PopupScript;
+using zel::test::TempInstallation;
+
+namespace {
+
+QList<QPair<QString, QString>> TableRows(QTableWidget* table) {
+  QList<QPair<QString, QString>> rows;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    if (table->item(r, 0)) rows << qMakePair(table->item(r, 0)->text(), table->item(r, 1)->text());
+  }
+  return rows;
+}
+
+void SelectPort(CPopup_Dev& dialog, const QString& text) {
+  const int index = dialog.Ports()->findText(text);
+  QVERIFY2(index >= 0, qPrintable(text));
+  dialog.Ports()->setCurrentIndex(index);
+}
+
+// A pseudo-terminal nobody answers on: the controller is silent.
+class SilentLine {
+ public:
+  SilentLine() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    grantpt(master_);
+    unlockpt(master_);
+  }
+  ~SilentLine() { close(master_); }
+  std::string Device() const { return ptsname(master_); }
+
+ private:
+  int master_;
+};
+
+}  // namespace
+
+class ConnectionTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TempInstallation> inst_;
+
+ private slots:
+  void init() {
+    inst_ = std::make_unique<TempInstallation>();
+    QVERIFY(RunStartupLoad() == StartupResult::kOk);
+  }
+  void cleanup() {
+    CloseConnection();
+    inst_.reset();
+  }
+
+  void connectToSimulatorFillsTheDeviceTable() {
+    CPopup_Dev dialog(nullptr);
+    QCOMPARE(dialog.Ports()->itemText(0), QStringLiteral("模拟控制器"));
+    QCOMPARE(dialog.ChosenModelText(), QStringLiteral("无"));
+    QCOMPARE(dialog.Bauds()->currentText(), QStringLiteral("115200"));
+    QCOMPARE(dialog.DeviceIds()->count(), 247);
+    SelectPort(dialog, QStringLiteral("模拟控制器"));
+    PopupScript script;  // nothing may pop up
+    dialog.ConnectClicked();
+    QVERIFY(script.Seen().isEmpty());
+    QCOMPARE(dialog.StateText(), QStringLiteral("已连接"));
+    const QList<QPair<QString, QString>> expected = {
+        {"控制器型号：", "zEL804A"},        {"最大可控轴数：", "4"},
+        {"开关量输入端口数：", "32"},       {"开关量输出端口数：", "48"},
+        {"模拟量输入通道数：", "8"},        {"模拟量输出通道数：", "4"},
+        {"PWM通道数：", "4"},
+        {"控制器版本：", "2.3.0.0"},         // 0x02030000: bytes 3, 2, 1 in hex, byte 0 in decimal
+        {"更新日期：", "2018.11.17"},        // BCD 0x20181117
+    };
+    QCOMPARE(TableRows(dialog.DeviceTable()), expected);
+    QCOMPARE(dialog.ConnectButton()->text(), QStringLiteral("重新连接"));
+    QVERIFY(dialog.DisconnectButton()->isEnabled());
+    QCOMPARE(dialog.Icon()->Image(), int(kPngLampConnected));
+    // The connection that worked is saved.
+    SystemSettings saved;
+    LoadSystemSettings(SystemSettingsPath(), saved);
+    QCOMPARE(int(saved.com), kSimulatorPortNumber);
+
+    dialog.DisconnectClicked();
+    QVERIFY(!IsConnected());
+    QCOMPARE(dialog.StateText(), QStringLiteral("未连接"));
+    QCOMPARE(dialog.ConnectButton()->text(), QStringLiteral("连接"));
+    QVERIFY(!dialog.DisconnectButton()->isEnabled());
+    QCOMPARE(dialog.Icon()->Image(), int(kPngLampDisconnected));
+  }
+
+  void failedConnectSaysWhy() {
+    SilentLine silent;
+    inst_->WriteFile("data/ports.ini", "[PORTS]\r\nCOM7=" + silent.Device() + "\r\nCOM8=/dev/zel-no-such-port\r\n");
+    const struct {
+      const char* port;
+      QString message;
+    } cases[] = {
+        {"COM7", QStringLiteral("无法连接设备！请检查：\r\n\t\t\t\t\t\t1、串口、波特率和设备ID是否选择正确。\r\n\t\t\t\t\t\t"
+                                "2、控制器是否与电脑连接。\r\n\t\t\t\t\t\t3、上述都没问题，将控制器重新上电后再试一次。")},
+        {"COM8", QStringLiteral("无法连接设备，打开串口失败！原因：\r\n\r\n  ")},
+    };
+    for (const auto& c : cases) {
+      CPopup_Dev dialog(nullptr);
+      SelectPort(dialog, QString::fromLatin1(c.port));
+      PopupScript script;
+      script.Then(PopupScript::Click(QStringLiteral("确定")));
+      dialog.ConnectClicked();
+      QCOMPARE(script.Seen().size(), 1);
+      QVERIFY2(script.Seen()[0].startsWith(c.message), qPrintable(script.Seen()[0]));
+      QVERIFY(!IsConnected());
+      QCOMPARE(dialog.StateText(), QStringLiteral("未连接"));
+      QCOMPARE(dialog.Icon()->Image(), int(kPngLampDisconnected));
+    }
+  }
+
+  void modelNoticeWhenTheChosenModelDiffers() {
+    GlobalSystemSettings().devType = 0x8040;
+    CPopup_Dev dialog(nullptr);
+    QTest::qWait(2 * CPopup_Dev::kFirstStateCheckMs);  // the dialog's own first look at the link
+    QCOMPARE(dialog.ChosenModelText(), QStringLiteral("zEL8040"));
+    SelectPort(dialog, QStringLiteral("模拟控制器"));
+    {
+      PopupScript script;
+      script.Then(PopupScript::Click(QStringLiteral("确定")));
+      dialog.ConnectClicked();
+      QCOMPARE(script.Seen(), QStringList{QStringLiteral("注意：选定的设备型号与连接的设备型号不相同！")});
+    }
+    // The model tree: OK without a leaf refuses; the connected model then needs no notice.
+    {
+      PopupScript script;
+      QStringList tree_labels;
+      QString detail_axes;
+      script.Then([&](QWidget* popup) {
+        auto* tree = static_cast<CPopup_DevType*>(popup);
+        for (QTreeWidgetItemIterator it(tree->Tree()); *it; ++it) tree_labels << (*it)->text(0);
+        // Steps must not block the script: what opens a popup runs after the step.
+        QMetaObject::invokeMethod(tree, &CPopup_DevType::Confirm, Qt::QueuedConnection);  // nothing selected
+      });
+      script.Then(PopupScript::Click(QStringLiteral("确定")));  // "还没有选择型号！"
+      script.Then([&detail_axes](QWidget* popup) {
+        auto* tree = static_cast<CPopup_DevType*>(popup);
+        tree->Tree()->setCurrentItem(tree->Tree()->findItems(QStringLiteral("zEL804A"), Qt::MatchRecursive)[0]);
+        detail_axes = tree->Details()->item(1, 1)->text();
+        QMetaObject::invokeMethod(tree, &CPopup_DevType::Confirm, Qt::QueuedConnection);
+      });
+      dialog.ChooseModelClicked();
+      QCOMPARE(tree_labels, (QStringList{"控制器型号", "ZEL8系列", "zEL804A", "zEL8040"}));
+      QCOMPARE(script.Seen(), QStringList{QStringLiteral("还没有选择型号！")});
+      QCOMPARE(detail_axes, QStringLiteral("4"));
+      QCOMPARE(dialog.ChosenModelText(), QStringLiteral("zEL804A"));
+    }
+    dialog.CloseClicked();
+    SystemSettings saved;
+    LoadSystemSettings(SystemSettingsPath(), saved);
+    QCOMPARE(saved.devType, 0x804A);
+  }
+
+  void closingWithoutAModelAsks() {
+    CPopup_Dev dialog(nullptr);
+    PopupScript script;
+    script.Then(PopupScript::Click(QStringLiteral("否")));
+    script.Then(PopupScript::Click(QStringLiteral("是")));
+    dialog.CloseClicked();
+    QCOMPARE(script.Seen(), QStringList{QStringLiteral("还没有选择设备型号，是否关闭设备窗口？")});
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.CloseClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // Closing without a model changes no setting.
+    QCOMPARE(GlobalSystemSettings().devType, 0);
+  }
+
+  void editorConnectsToTheSavedSimulatorAtStartup() {
+    inst_->WriteFile("data/sd2.isd", "[DEVICE]\r\ncom=240\r\nbaud=2\r\ndevID=1\r\ndevType=32842\r\n");  // 0x804A
+    CQorCtrDlg window;
+    QVERIFY(window.Initialise([] { return RunStartupLoad() == StartupResult::kOk; }));
+    QVERIFY(IsConnected());
+    QCOMPARE(ConnectedModelId(), 0x804Au);
+    QCOMPARE(window.StartScreen()->Lamp()->Image(), int(kPngLampConnected));
+    QVERIFY(window.SwitchGroup(2, GroupId::Monitor));
+    QCOMPARE(window.TopBar()->TitleText(), QStringLiteral("ZEL8xxK/B控制器编程系统"));
+  }
+};
+
+QTEST_MAIN(ConnectionTest)
+#include "connection_test.moc"
