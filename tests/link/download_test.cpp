@@ -18,12 +18,14 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/serial_ports.h"
+#include "tests/link/oracle.h"
 #include "tests/link/sim_process.h"
 
 namespace zel {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::Hex;
 
 // QVX header: 'Q','V','X',0, format, minor 1, reserved 0, record size, record count.
 Bytes QvxFile(int32_t format, int32_t record_size, int32_t record_count, const Bytes& payload) {
@@ -43,16 +45,6 @@ Bytes Pattern(size_t size, uint8_t seed) {
   Bytes b(size);
   for (size_t i = 0; i < size; ++i) b[i] = uint8_t(seed + i * 7);
   return b;
-}
-
-std::string Hex(const Bytes& bytes) {
-  std::string hex;
-  char b[3];
-  for (uint8_t v : bytes) {
-    std::snprintf(b, sizeof b, "%02x", v);
-    hex += b;
-  }
-  return hex;
 }
 
 class Download : public ::testing::Test {

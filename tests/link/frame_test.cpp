@@ -12,32 +12,14 @@
 #include "link/frame.h"
 #include "link/register_map.h"
 #include "platform/serial_ports.h"
+#include "tests/link/oracle.h"
 
 namespace zel {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// Independent oracle: the bitwise CRC-16/MODBUS as published for Modbus RTU.
-uint16_t BitwiseCrc(const Bytes& data) {
-  uint16_t crc = 0xFFFF;
-  for (uint8_t b : data) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
-  }
-  return crc;
-}
-
-// Appends the packet check byte and frame CRC by the oracle.
-Bytes SealByOracle(uint8_t id, Bytes packet) {
-  packet.push_back(uint8_t(BitwiseCrc(packet) & 0xFF));
-  Bytes frame{id, 0x42};
-  frame.insert(frame.end(), packet.begin(), packet.end());
-  uint16_t crc = BitwiseCrc(frame);
-  frame.push_back(uint8_t(crc));
-  frame.push_back(uint8_t(crc >> 8));
-  return frame;
-}
+using test::BitwiseCrc;
+using test::Bytes;
+using test::SealByOracle;
 
 TEST(Crc16, CheckValueAndAgreementWithBitwiseForm) {
   const char* text = "123456789";

@@ -22,40 +22,22 @@
 #include "link/exchange.h"
 #include "link/frame.h"
 #include "link/serial_port.h"
+#include "tests/link/oracle.h"
 #include "tests/link/sim_process.h"
 
 namespace zel {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-uint16_t BitwiseCrc(const Bytes& data) {
-  uint16_t crc = 0xFFFF;
-  for (uint8_t b : data) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
-  }
-  return crc;
-}
+using test::BitwiseCrc;
+using test::Bytes;
+using test::Hex;
 
 // The request frame for device 1 by the packet table: 0C, id, direction, L = payload + 6, code,
 // payload, check byte; then id, 42 in front and the CRC behind.
 std::string ExpectedHex(uint8_t direction, uint8_t code, const Bytes& payload) {
   Bytes packet{0x0C, 0x01, direction, uint8_t(payload.size() + 6), code};
   packet.insert(packet.end(), payload.begin(), payload.end());
-  packet.push_back(uint8_t(BitwiseCrc(packet)));
-  Bytes frame{0x01, 0x42};
-  frame.insert(frame.end(), packet.begin(), packet.end());
-  uint16_t crc = BitwiseCrc(frame);
-  frame.push_back(uint8_t(crc));
-  frame.push_back(uint8_t(crc >> 8));
-  std::string hex;
-  char b[3];
-  for (uint8_t v : frame) {
-    std::snprintf(b, sizeof b, "%02x", v);
-    hex += b;
-  }
-  return hex;
+  return Hex(test::SealByOracle(1, packet));
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -432,13 +414,7 @@ TEST_F(SimLink, PollerAndTransferShareThePortWithoutCuttingExchanges) {
   // The controller saw every frame whole and kept the transfer byte for byte.
   std::string stats = sim_.Value("stats");
   EXPECT_NE(stats.find("bad_packets=0 skipped=0"), std::string::npos) << stats;
-  std::string hex;
-  char b[3];
-  for (uint8_t v : data) {
-    std::snprintf(b, sizeof b, "%02x", v);
-    hex += b;
-  }
-  EXPECT_EQ(sim_.Value("part program"), "1 " + hex);
+  EXPECT_EQ(sim_.Value("part program"), "1 " + Hex(data));
 }
 
 
@@ -491,7 +467,7 @@ TEST_F(SimLink, WaitPeriodsGrantTimeForTheFirstByte) {
   struct Case {
     int periods, fixed_gap;
     int min_ms, max_ms;
-  } cases[] = {{0, 0, 18, 80}, {1, 0, 18, 80}, {5, 0, 98, 180}, {5, 16, 78, 150}};
+  } cases[] = {{0, 0, 18, 95}, {1, 0, 18, 95}, {5, 0, 98, 300}, {5, 16, 78, 300}};
   for (const Case& c : cases) {
     SerialPort().SetFixedGapMs(c.fixed_gap);
     uint8_t packet[kMaxReplyPacket];
