@@ -116,7 +116,7 @@ class UpdateWindowTest : public QObject {
 
   void closeWhileBusyIsRefused() {
     // A package that arrives slowly, so it is still downloading when the window is closed.
-    server_->ServeSlowly(LocalServer::Under("zw57.zel"), 4 << 20);
+    server_->ServeSlowly(LocalServer::Under("zw57.zel"), size_t(64) << 20);
     auto w = MakeWindow();
     w->Start();
     QTRY_VERIFY(Button(*w, "update")->isEnabled());

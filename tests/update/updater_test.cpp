@@ -234,13 +234,13 @@ TEST_F(UpdaterTest, DownloadFailureAndCancel) {
   EXPECT_TRUE(view.update_enabled.load());
   EXPECT_FALSE(inst.Exists("tool/dup.bak"));
 
-  // Cancelled before the first progress report: the download stops there.
-  server.Serve(Package(), std::string(4 << 20, 'p'));
+  // "取消" while the package arrives (it would take 20 s): the download stops at its next report.
+  server.ServeSlowly(Package(), size_t(64) << 20);
   view.Clear();
-  updater->Cancel();
   ASSERT_TRUE(updater->StartInstall());
+  ASSERT_TRUE(WaitUntil([this] { return view.progress_reports.load() > 0; }));
   updater->Cancel();
-  ASSERT_TRUE(WaitUntil([this] { return !updater->Busy(); }));
+  ASSERT_TRUE(WaitUntil([this] { return !updater->Busy(); }, 5000));
   EXPECT_EQ(view.Log(), (std::vector<std::string>{"正在下载文件...\r\n", "文件下载失败！\r\n"}));
   EXPECT_FALSE(inst.Exists("tool/dup.bak"));
   EXPECT_EQ(view.Count("cancel off"), 1u);
