@@ -267,6 +267,15 @@ TEST_F(SimLink, WrongEchoThreeTimesGivesTimeoutAndFlippedBitIsRetried) {
   EXPECT_EQ(sim_.Number("count 0x91"), 3);
   sim_.Control("faults-clear");
 
+  // ClearCounters stops at its first failing frame: 0xA3 fails, 0xA2 is never sent.
+  sim_.Control("counters-reset");
+  sim_.Control("fault result,code=0xA3,value=0,times=3");
+  EXPECT_FALSE(ClearCounters());
+  EXPECT_EQ(sim_.Number("count 0xA1"), 1);
+  EXPECT_EQ(sim_.Number("count 0xA3"), 3);
+  EXPECT_EQ(sim_.Number("count 0xA2"), 0);
+  EXPECT_EQ(LastResultText(), "指令执行失败！\r\n");
+
   // A query fails with the time-out whatever the controller answered.
   sim_.Control("fault result,code=0x08,value=2,times=3");
   std::array<uint16_t, 2> inputs{7, 7};
