@@ -20,14 +20,20 @@ constexpr double kGapMs = 20;
 
 double LineMs(double bytes) { return bytes * 10.0 * 1000.0 / kBaud; }
 
-// One simulator for all benchmarks.
-test::SimProcess& Sim() {
-  static test::SimProcess sim;
-  static bool started = [] {
-    if (!sim.Start({"--baud-emulate", "115200"})) return false;
-    return ConnectDevice(sim.pty_path(), 99, 2);
-  }();
-  (void)started;
+// One simulator per byte timing; the port is connected to the one last asked for.
+test::SimProcess& Sim(bool byte_timing = true) {
+  static test::SimProcess timed, instant;
+  static bool* connected_to = nullptr;
+  static bool timed_flag = true, instant_flag = false;
+  test::SimProcess& sim = byte_timing ? timed : instant;
+  bool* flag = byte_timing ? &timed_flag : &instant_flag;
+  if (sim.pty_path().empty() && !sim.Start(byte_timing ? std::vector<std::string>{"--baud-emulate", "115200"}
+                                                       : std::vector<std::string>{}))
+    return sim;
+  if (connected_to != flag) {
+    ConnectDevice(sim.pty_path(), 99, 2);
+    connected_to = flag;
+  }
   return sim;
 }
 
@@ -58,6 +64,29 @@ void BM_DownloadBlocks(benchmark::State& state) {
   state.counters["ratio"] = block_ms / floor_ms;
 }
 BENCHMARK(BM_DownloadBlocks)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same exchanges without byte timing (bytes arrive at once): what is left above the 20 ms gap
+// is the cost of the two processes and the pseudo-terminal.
+void BM_DownloadBlocksWithoutByteTiming(benchmark::State& state) {
+  Sim(false);
+  if (!IsConnected()) {
+    state.SkipWithError("zelsim not connected");
+    return;
+  }
+  std::vector<uint8_t> data(20 * 1024, 0x3C);
+  const uint8_t password[8] = {};
+  const double blocks = double((data.size() + 55) / 56);
+  double block_ms = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (!SendBlocks(data.data(), data.size(), 0x81, password)) state.SkipWithError("transfer failed");
+    block_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / blocks;
+  }
+  state.counters["block_ms"] = block_ms;
+  state.counters["floor_ms"] = kGapMs;
+  state.counters["ratio"] = block_ms / kGapMs;
+}
+BENCHMARK(BM_DownloadBlocksWithoutByteTiming)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The main monitor page's nine queries back to back.
 void BM_MainPagePollCycle(benchmark::State& state) {
