@@ -1,0 +1,102 @@
+#pragma once
+// zelc, the suite without a screen: the command line, its texts and the commands, each a function
+// over the same core the editor uses. Exit status: 0 success, 1 the operation failed (its message
+// printed), 2 a usage error (usage printed to standard error).
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zel::zelc {
+
+enum ExitStatus : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// The words after the command name: positional arguments, "--name value" options and bare flags.
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  std::set<std::string> flags;
+
+  bool Has(const std::string& option) const { return options.count(option) != 0; }
+  bool Flag(const std::string& flag) const { return flags.count(flag) != 0; }
+  std::string Get(const std::string& option, const std::string& fallback = std::string()) const {
+    auto it = options.find(option);
+    return it == options.end() ? fallback : it->second;
+  }
+};
+
+// zelc's own lines (the core's message texts come from the core's tables).
+enum class Text {
+  kFileMissing,        // path
+  kNotAFile,           // path
+  kHomeUnreadable,     // path
+  kHomeMissing,        // path
+  kNotAFolder,         // path
+  kCannotWrite,        // path
+  kNoSuchLine,         // line, program
+  kBadProgramName,     // name
+  kBadPackage,         // path
+  kPackageOutsideBuild,// path
+  kNoSuchPort,         // number
+  kCommandFailed,      // "指令发送失败！"
+  kCommandDone,        // command number
+  kSyntaxError,        // command number
+  kNotConnected,       // "设备没有连接。"
+  kOverwriteNeedsForce,
+  kDemoFolderNotEmpty, // path
+  kDemoDataMissing,    // path
+  kDemoWritten,        // path
+  kSplitWritten,       // path
+};
+const char* TextOf(Text text);
+
+// A message text as one terminal line: the Windows line breaks and the indentation after them of the
+// texts shared with the editor become single spaces, trailing breaks are dropped.
+std::string TerminalLine(const std::string& text);
+
+// Output of the commands: whole lines, UTF-8, flushed so that lines of a worker and of the main
+// thread never mix and a pipe sees them at once.
+void Out(const std::string& line);
+void Err(const std::string& line);
+// Prints TerminalLine(text) to standard error and gives kExitFailed.
+int Fail(const std::string& text);
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Strict number parsing (C notation for integers): false when `text` is not entirely a number.
+bool ParseInt(const std::string& text, long long& value);
+bool ParseReal(const std::string& text, double& value);
+
+// A file argument the command must read: one line and false when it is missing or a folder.
+bool CheckReadableFile(const std::string& path, int& status);
+
+// PKG of the package commands: a name in the "build" folder (".zelExe" may be given) or, with a "/",
+// a path. `name` is the package name when the file lies in the "build" folder, else empty. One line
+// and false when the name is unusable or the file is missing or a folder.
+bool ResolvePackage(const std::string& argument, std::string& path, std::string& name, int& status);
+
+// The commands. `args` holds what follows the command name; the option sets were checked against
+// the command's table row before the call.
+int ShowCommand(const Arguments& args);
+int DescribeCommand(const Arguments& args);
+int ExportCommand(const Arguments& args);
+int DemoInstallCommand(const Arguments& args);
+int BuildCommand(const Arguments& args);
+int InspectCommand(const Arguments& args);
+int SplitCommand(const Arguments& args);
+int PortsCommand(const Arguments& args);
+int InfoCommand(const Arguments& args);
+int DownloadCommand(const Arguments& args);
+int MonitorCommand(const Arguments& args);
+int VarCommand(const Arguments& args);
+int RegCommand(const Arguments& args);
+
+// Set by the command table when a command's own arguments turn out wrong (a number that is not
+// one): the command returns kExitUsage after printing the reason with UsageError.
+int UsageError(const std::string& reason);
+
+// Register command-box text: commands ended by a line break or ";", words separated by white space,
+// commas and semicolons; "wr NAME VALUE [AXIS]" and "rd NAME". Each result line goes to `line`.
+// True when every command ran.
+bool RunRegisterCommands(const std::string& text, void (*line)(const std::string&));
+
+}  // namespace zel::zelc

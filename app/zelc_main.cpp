@@ -1,0 +1,156 @@
+// zelc: the command line, the installation folder and the start-up load, then one command.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/startup_load.h"
+#include "app/zelc.h"
+#include "platform/paths.h"
+
+namespace zel::zelc {
+namespace {
+
+using Handler = int (*)(const Arguments&);
+
+// One row per command: its words, the options taking a value, the bare flags, the positional count
+// and its usage line. `startup` is false only where the installation does not exist yet.
+struct CommandRow {
+  const char* name;
+  Handler handler;
+  std::vector<const char*> options;
+  std::vector<const char*> flags;
+  size_t min_positional;
+  size_t max_positional;
+  bool startup;
+  const char* usage;
+};
+
+const std::vector<const char*> kLinkOptions = {"--port", "--device", "--baud", "--id"};
+
+std::vector<const char*> With(std::vector<const char*> base, std::initializer_list<const char*> more) {
+  base.insert(base.end(), more);
+  return base;
+}
+
+const std::vector<CommandRow>& Commands() {
+  static const std::vector<CommandRow> rows = {
+      {"show", ShowCommand, {}, {}, 1, 1, true, "show PROGRAM"},
+      {"describe", DescribeCommand, {}, {}, 2, 2, true, "describe PROGRAM LINE"},
+      {"export", ExportCommand, {}, {}, 2, 2, true, "export PROGRAM FILE"},
+      {"build", BuildCommand, {"--name", "--t1", "--t2"}, {"--force"}, 0, 0, true,
+       "build --name PKG [--t1 P1,P2,...] [--t2 P9,...] [--force]"},
+      {"inspect", InspectCommand, {}, {}, 1, 1, true, "inspect PKG"},
+      {"split", SplitCommand, {"--out"}, {}, 1, 1, true, "split PKG [--out DIR]"},
+      {"ports", PortsCommand, {}, {}, 0, 0, true, "ports"},
+      {"info", InfoCommand, kLinkOptions, {}, 0, 0, true,
+       "info [--port N | --device PATH] [--baud 0|1|2] [--id 1..247]"},
+      {"download", DownloadCommand, With(kLinkOptions, {"--password"}), {"--config"}, 0, 1, true,
+       "download (PKG | --config) [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--password XXXXXXXX]"},
+      {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), {}, 0, 0, true,
+       "monitor [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--watch MS]"},
+      {"var", VarCommand, kLinkOptions, {}, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},
+      {"reg", RegCommand, kLinkOptions, {}, 2, 4, true, "reg rd NAME | reg wr NAME VALUE [AXIS]  [link options]"},
+      {"demo-install", DemoInstallCommand, {}, {}, 1, 1, false, "demo-install DIR"},
+  };
+  return rows;
+}
+
+void PrintUsage() {
+  Err("usage: zelc [--home DIR] COMMAND ...");
+  for (const CommandRow& row : Commands()) Err(std::string("  zelc ") + row.usage);
+}
+
+int Usage(const std::string& reason) {
+  Err("zelc: " + reason);
+  PrintUsage();
+  return kExitUsage;
+}
+
+bool Listed(const std::vector<const char*>& list, const std::string& word) {
+  for (const char* item : list)
+    if (word == item) return true;
+  return false;
+}
+
+// False (with the reason) for an unknown option, an option without its value or a wrong count.
+bool ParseArguments(const CommandRow& row, const std::vector<std::string>& words, Arguments& args,
+                    std::string& reason) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
+      if (Listed(row.flags, word)) {
+        args.flags.insert(word);
+      } else if (Listed(row.options, word)) {
+        if (i + 1 >= words.size()) {
+          reason = word + " needs a value";
+          return false;
+        }
+        args.options[word] = words[++i];
+      } else {
+        reason = "unknown option " + word + " for " + row.name;
+        return false;
+      }
+    } else {
+      args.positional.push_back(word);
+    }
+  }
+  if (args.positional.size() < row.min_positional || args.positional.size() > row.max_positional) {
+    reason = std::string("wrong number of arguments for ") + row.name;
+    return false;
+  }
+  return true;
+}
+
+// The installation folder of --home: it must exist and be readable and searchable.
+int ChooseHome(const std::string& home) {
+  if (!PathExists(home)) return Fail(Format(TextOf(Text::kHomeMissing), home.c_str()));
+  if (!IsDirectory(home)) return Fail(Format(TextOf(Text::kNotAFolder), home.c_str()));
+  if (access(home.c_str(), R_OK | X_OK) != 0) return Fail(Format(TextOf(Text::kHomeUnreadable), home.c_str()));
+  SetInstallFolder(home);
+  return kExitOk;
+}
+
+}  // namespace
+
+int UsageError(const std::string& reason) { return Usage(reason); }
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  size_t next = 0;
+  std::string home;
+  if (next < words.size() && words[next] == "--home") {
+    if (next + 1 >= words.size()) return Usage("--home needs a folder");
+    home = words[next + 1];
+    next += 2;
+  }
+  if (next >= words.size()) return Usage("no command");
+  if (words[next] == "--help" || words[next] == "help") {
+    PrintUsage();
+    return kExitOk;
+  }
+  const CommandRow* row = nullptr;
+  for (const CommandRow& candidate : Commands())
+    if (words[next] == candidate.name) row = &candidate;
+  if (!row) return Usage("unknown command " + words[next]);
+
+  Arguments args;
+  std::string reason;
+  if (!ParseArguments(*row, std::vector<std::string>(words.begin() + long(next) + 1, words.end()), args, reason))
+    return Usage(reason);
+
+  if (!home.empty()) {
+    int status = ChooseHome(home);
+    if (status != kExitOk) return status;
+  } else if (row->startup && access(InstallFolder().c_str(), R_OK | X_OK) != 0) {
+    return Fail(Format(TextOf(Text::kHomeUnreadable), InstallFolder().c_str()));
+  }
+  if (row->startup && RunStartupLoad() != StartupResult::kOk) return Fail(kStartupFailedText);
+  return row->handler(args);
+}
+
+}  // namespace zel::zelc
+
+int main(int argc, char** argv) { return zel::zelc::Main(argc, argv); }

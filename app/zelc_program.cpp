@@ -1,0 +1,197 @@
+// zelc commands on program files: show, describe, export, and the demo installation.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/startup_load.h"
+#include "app/zelc.h"
+#include "build/build_selection.h"
+#include "core/instruction_text.h"
+#include "core/program_file.h"
+#include "link/connection.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "settings/factory_settings.h"
+#include "settings/instruction_text_names.h"
+#include "settings/system_settings.h"
+
+namespace zel::zelc {
+namespace {
+
+constexpr char kProgramSuffix[] = ".ilc";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// PROGRAM is a name in the "save" folder (".ilc" may be given) or, with a "/", a path.
+struct LoadedProgram {
+  std::string name;
+  ProgramData data;
+};
+
+bool LoadProgram(const std::string& argument, LoadedProgram& program, int& status) {
+  std::string path;
+  if (argument.find('/') != std::string::npos) {
+    path = argument;
+    program.name = std::filesystem::path(argument).filename().string();
+  } else {
+    program.name = argument;
+  }
+  if (EndsWith(program.name, kProgramSuffix)) program.name.resize(program.name.size() - 4);
+  if (path.empty()) {
+    path = ProgramPath(program.name);
+    if (path.empty()) {
+      status = Fail(Format(TextOf(Text::kBadProgramName), argument.c_str()));
+      return false;
+    }
+  }
+  if (!CheckReadableFile(path, status)) return false;
+  ProgramReadResult result = ReadProgramFile(path, true, program.data);
+  if (result != ProgramReadResult::kOk) {
+    status = Fail(ProgramReadMessage(result));
+    return false;
+  }
+  return true;
+}
+
+// Writes one demo program; false with the path when it cannot be written.
+bool WriteDemoProgram(const std::string& name, int32_t model, const std::vector<InstructionRecord>& lines,
+                      int& status) {
+  if (WriteProgram(name, model, lines, nullptr) == ProgramWriteResult::kOk) return true;
+  status = Fail(Format(TextOf(Text::kCannotWrite), ProgramPath(name).c_str()));
+  return false;
+}
+
+// Lines of the demo programs, made like the instruction dialogs make them: defaults of the type, then
+// the fields the user would set.
+struct DemoLines {
+  RecordDefaultsContext context;
+  std::vector<InstructionRecord> lines;
+
+  InstructionRecord& Add(int type) {
+    InstructionRecord record(type);
+    ApplyDefaults(record, context);
+    record.SetEditLine(int32_t(lines.size()));
+    lines.push_back(record);
+    return lines.back();
+  }
+  void Output(int port, int state) {
+    InstructionRecord& r = Add(code::kOutput);
+    r.SetInt(Field::kOutputPort, port);
+    r.SetInt(Field::kOutputState, state);
+  }
+  void Delay(double seconds) { Add(code::kDelay).SetReal(Field::kDelaySeconds, seconds); }
+};
+
+}  // namespace
+
+int ShowCommand(const Arguments& args) {
+  LoadedProgram program;
+  int status = kExitOk;
+  if (!LoadProgram(args.positional[0], program, status)) return status;
+  SettingsTextNames names(program.data.model);
+  Out(ModelName(uint32_t(program.data.model)) + "  " + program.name);
+  for (size_t i = 0; i < program.data.records.size(); ++i)
+    Out(Format("%03d  ", int(i + 1)) + ShortText(program.data.records[i], names));
+  return kExitOk;
+}
+
+int DescribeCommand(const Arguments& args) {
+  long long line = 0;
+  if (!ParseInt(args.positional[1], line)) return UsageError("LINE must be a number: " + args.positional[1]);
+  LoadedProgram program;
+  int status = kExitOk;
+  if (!LoadProgram(args.positional[0], program, status)) return status;
+  const long long count = (long long)program.data.records.size();
+  if (line < 1 || line > count)
+    return Fail(Format(TextOf(Text::kNoSuchLine), int(line), program.name.c_str(), int(count)));
+  SettingsTextNames names(program.data.model);
+  Out(TerminalLine(DescribeInstruction(program.data.records[size_t(line - 1)], names)));
+  return kExitOk;
+}
+
+int ExportCommand(const Arguments& args) {
+  LoadedProgram program;
+  int status = kExitOk;
+  if (!LoadProgram(args.positional[0], program, status)) return status;
+  const std::string& target = args.positional[1];
+  if (IsDirectory(target)) return Fail(Format(TextOf(Text::kNotAFile), target.c_str()));
+  SettingsTextNames names(program.data.model);
+  std::vector<LineAttachment> attachments = ApplyAttachments(program.data.records.size(), program.data.chunks);
+  if (!ExportProgramText(target, program.name, program.data.records, attachments, names))
+    return Fail(Format(TextOf(Text::kCannotWrite), target.c_str()));
+  return kExitOk;
+}
+
+// A fresh installation in DIR: the delivered catalogue files of zelc's own installation, factory
+// settings, the connection to the simulator's port COM99 (ports.ini), two sample programs for model
+// zEL804A and a build selection that puts one into each main thread.
+int DemoInstallCommand(const Arguments& args) {
+  const std::string folder = args.positional[0];
+  std::error_code error;
+  if (PathExists(folder)) {
+    if (!IsDirectory(folder)) return Fail(Format(TextOf(Text::kNotAFolder), folder.c_str()));
+    if (!std::filesystem::is_empty(folder, error))
+      return Fail(Format(TextOf(Text::kDemoFolderNotEmpty), folder.c_str()));
+  } else if (!std::filesystem::create_directories(folder, error)) {
+    return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
+  }
+  const std::string home = std::filesystem::absolute(folder, error).lexically_normal().string();
+  const std::string delivered = JoinPath(InstallFolder(), "data");
+  const std::string data = JoinPath(home, "data");
+  MakeFolder(data);
+  for (const char* file : {"sd5.isd", "sd6.isd", "sd8.isd", "zelCtr.ini", "ports.ini"}) {
+    const std::string from = JoinPath(delivered, file);
+    if (!PathExists(from)) return Fail(Format(TextOf(Text::kDemoDataMissing), from.c_str()));
+    if (!CopyFile(from, JoinPath(data, file))) return Fail(Format(TextOf(Text::kCannotWrite), data.c_str()));
+  }
+
+  SetInstallFolder(home);
+  if (RunStartupLoad() != StartupResult::kOk) return Fail(kStartupFailedText);
+
+  constexpr int32_t kDemoModel = 0x804A;
+  GlobalFactorySettings() = FactorySettings();
+  if (!SaveAllFactorySections(FactorySettingsPath(), GlobalFactorySettings()))
+    return Fail(Format(TextOf(Text::kCannotWrite), FactorySettingsPath().c_str()));
+  SystemSettings& system = GlobalSystemSettings();
+  system.com = 99;
+  system.baud = 2;
+  system.devID = 1;
+  system.devType = kDemoModel;
+  if (!SaveDevice(SystemSettingsPath(), system))
+    return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath().c_str()));
+
+  int status = kExitOk;
+  DemoLines first;
+  first.context.inter_vel1 = 50.0;
+  first.Output(0, 1);
+  first.Add(code::kPointToPoint).SetReal(Field::kP2pValue, 100.0);
+  {
+    InstructionRecord& line = first.Add(code::kLine);
+    line.SetInt(Field::kLineAxisMask, 0x3);  // X and Y
+    line.SetInt(Field::kLineAbsolute, 1);
+    line.SetReal(Field::kLineTarget, 0.0, 0);
+    line.SetReal(Field::kLineTarget, 50.0, 1);
+  }
+  first.Delay(0.5);
+  first.Output(0, 0);
+  if (!WriteDemoProgram("DEMO1", kDemoModel, first.lines, status)) return status;
+
+  DemoLines second;
+  second.Output(1, 1);
+  second.Delay(1.0);
+  second.Output(1, 0);
+  if (!WriteDemoProgram("DEMO2", kDemoModel, second.lines, status)) return status;
+
+  BuildSelection selection;
+  selection.package_name = "demo";
+  selection.slots[0] = "DEMO1";
+  selection.slots[kSlotsPerThread] = "DEMO2";
+  if (!WriteBuildSelection(BuildSelectionPath(), selection))
+    return Fail(Format(TextOf(Text::kCannotWrite), BuildSelectionPath().c_str()));
+  Out(Format(TextOf(Text::kDemoWritten), home.c_str()));
+  return kExitOk;
+}
+
+}  // namespace zel::zelc
