@@ -1,0 +1,52 @@
+#pragma once
+// A temporary installation for the extension suites: data/, Ext/, save/ and a folder of libraries to
+// register from, holding copies of the sample library under chosen names.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ext/ext_registry.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace zel::test {
+
+class ExtInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zel_ext_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    SetInstallFolder(root_);
+    for (const char* folder : {"data", "Ext", "save", "tmp", "libs"}) MakeFolder(root_ + "/" + folder);
+  }
+  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+
+  std::string RegistryPath() const { return root_ + "/data/sd9.isd"; }
+  std::string ExtFolder() const { return root_ + "/Ext"; }
+  ExtensionRegistry NewRegistry() const { return ExtensionRegistry(RegistryPath(), ExtFolder()); }
+
+  // A copy of a sample library at libs/<name> (or libs/<sub>/<name>); its path.
+  std::string Library(const std::string& name, const char* from = ZEL_SAMPLE_EXT, const std::string& sub = "") {
+    std::string folder = root_ + "/libs";
+    if (!sub.empty()) {
+      folder += "/" + sub;
+      MakeFolder(folder);
+    }
+    const std::string path = folder + "/" + name;
+    EXPECT_TRUE(CopyFile(from, path));
+    return path;
+  }
+
+  std::string FileText(const std::string& path) const {
+    std::string text;
+    ReadFileText(path, text);
+    return text;
+  }
+
+  std::string root_;
+};
+
+}  // namespace zel::test
