@@ -247,6 +247,12 @@ std::string CmdGet(Context& c) {
   return BadArgument("get");
 }
 
+// "ok BYTES SPAN_US": the last reply written at the emulated rate, first to last byte.
+std::string CmdWire(Context& c) {
+  auto span = std::chrono::duration_cast<std::chrono::microseconds>(c.device.last_wire_span()).count();
+  return Ok(std::to_string(c.device.last_wire_bytes()) + " " + std::to_string(span));
+}
+
 std::string CmdPing(Context&) { return Ok(); }
 
 std::string CmdInfo(Context& c) {
@@ -293,6 +299,7 @@ const struct Command {
     {"part", CmdPart},
     {"log", CmdLog},
     {"log-clear", CmdLogClear},
+    {"wire", CmdWire},
     {"get", CmdGet},
     {"close-pty", CmdClosePty},
     {"quit", CmdQuit},

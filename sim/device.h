@@ -69,6 +69,15 @@ class Device {
   uint64_t replies() const { return replies_; }
   void ResetCounters();
 
+  // Wire timing of the last reply written at an emulated baud rate: its size and the time from
+  // writing its first byte to writing its last (recorded by the server).
+  void RecordWireTiming(size_t bytes, Clock::duration span) {
+    last_wire_bytes_ = bytes;
+    last_wire_span_ = span;
+  }
+  size_t last_wire_bytes() const { return last_wire_bytes_; }
+  Clock::duration last_wire_span() const { return last_wire_span_; }
+
   // The most recent request frames addressed to us, oldest first.
   static constexpr size_t kLogSize = 256;
   const std::deque<std::vector<uint8_t>>& request_log() const { return log_; }
@@ -87,6 +96,8 @@ class Device {
   uint64_t bad_packets_ = 0;
   uint64_t replies_ = 0;
   std::deque<std::vector<uint8_t>> log_;
+  size_t last_wire_bytes_ = 0;
+  Clock::duration last_wire_span_{};
 };
 
 }  // namespace zel::sim

@@ -289,11 +289,15 @@ void Server::WriteReply(const std::vector<uint8_t>& bytes) {
   // One byte per byte time, against absolute deadlines so that sleeping late never adds up.
   Clock::duration byte_time = ByteTime(options_.baud_emulate);
   Clock::time_point next = Clock::now();
-  for (uint8_t b : bytes) {
+  Clock::time_point first{}, last{};
+  for (size_t i = 0; i < bytes.size(); ++i) {
     SleepUntil(next);
-    if (!WriteAll(pty_.master(), &b, 1, 0)) return;
+    if (!WriteAll(pty_.master(), &bytes[i], 1, 0)) return;
+    last = Clock::now();
+    if (i == 0) first = last;
     next += byte_time;
   }
+  device_.RecordWireTiming(bytes.size(), last - first);
 }
 
 void Server::AcceptControl() {

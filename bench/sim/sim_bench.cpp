@@ -2,13 +2,15 @@
 //   BM_ReplyLatency: from the request written to the whole reply read, baud emulation off.
 //   BM_EmulatedByteTiming/RATE: time between the first and last byte of a 143-byte reply, as a
 //     byte time against the nominal 10 bits per byte; counters give the error in percent (median
-//     and slowest reply). Measured at the reader, so a busy machine's scheduling shows in it.
+//     and slowest reply), measured at the reader, where a busy machine's scheduling shows, and as
+//     written by the simulator ("written_" counters).
 //   BM_DeviceAnswers: the in-process cost of cutting and answering one frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "link/command_table.h"
 #include "link/frame.h"
@@ -86,7 +88,7 @@ void BM_EmulatedByteTiming(benchmark::State& state) {
   LineClient client(sim.pty_path());
   const size_t reply_size = 143;
   const double nominal_us = 10.0 * 1e6 / double(baud);
-  std::vector<double> byte_us_samples;
+  std::vector<double> byte_us_samples, written_us_samples;
   for (auto _ : state) {
     tcflush(client.fd(), TCIOFLUSH);
     client.Write(kAxisPositionQuery);
@@ -98,6 +100,11 @@ void BM_EmulatedByteTiming(benchmark::State& state) {
     double span = std::chrono::duration<double, std::micro>(last - first).count();
     double byte_us = span / double(reply_size - 1);
     byte_us_samples.push_back(byte_us);
+    // The simulator's own view: first to last byte as written, free of the reader's scheduling.
+    std::string wire = sim.Control("wire");
+    long span_us = 0;
+    if (std::sscanf(wire.c_str(), "ok %*zu %ld", &span_us) == 1)
+      written_us_samples.push_back(double(span_us) / double(reply_size - 1));
     state.SetIterationTime(span / 1e6);
   }
   auto error_pct = [&](double byte_us) { return (byte_us - nominal_us) / nominal_us * 100; };
@@ -105,6 +112,8 @@ void BM_EmulatedByteTiming(benchmark::State& state) {
   state.counters["byte_p50_us"] = Quantile(byte_us_samples, 0.5);
   state.counters["error_p50_pct"] = error_pct(Quantile(byte_us_samples, 0.5));
   state.counters["error_max_pct"] = error_pct(Quantile(byte_us_samples, 1.0));
+  state.counters["written_error_p50_pct"] = error_pct(Quantile(written_us_samples, 0.5));
+  state.counters["written_error_max_pct"] = error_pct(Quantile(written_us_samples, 1.0));
   sim.Stop();
 }
 BENCHMARK(BM_EmulatedByteTiming)
