@@ -634,6 +634,7 @@ Outcome Controller::EmergencyStop(const uint8_t* p, size_t, Clock::time_point) {
   if (p[0]) {
     status_[kStatusEmergencyStop] = 1;
     StopAllMotion();
+    status_[kStatusDebugRangeDone] = 1;  // a debug range stops where it is
     for (size_t t = 0; t < 2; ++t) {
       if (thread_running_[t]) status_[kStatusThreadStopped + t] = 1;
       thread_running_[t] = false;

@@ -364,6 +364,17 @@ TEST(SimThreads, DebugRangesAdvanceLineByLine) {
     EXPECT_EQ(sim.Items(Cmd::kReadRunStatus)[20], 1);
     EXPECT_EQ(int32_t(U32At(sim.Items(Cmd::kReadDebugLine), 0)), c.last_line);
   }
+  // An emergency stop ends a running range where it is.
+  std::vector<uint8_t> long_range = TwoI32(0, 50);
+  AddU32(long_range, 1);
+  ASSERT_EQ(sim.Result(Cmd::kDebugRun, long_range), 255);
+  sim.Wait(Controller::kDebugLineTime * 3 + milliseconds(1));
+  ASSERT_EQ(sim.Result(Cmd::kEmergencyStop, {1}), 255);
+  sim.Wait(Controller::kDebugLineTime * 10);
+  EXPECT_EQ(sim.Items(Cmd::kReadRunStatus)[20], 1);
+  EXPECT_EQ(int32_t(U32At(sim.Items(Cmd::kReadDebugLine), 0)), 3);
+  ASSERT_EQ(sim.Result(Cmd::kEmergencyStop, {0}), 255);
+
   std::vector<uint8_t> backwards = TwoI32(5, 2);
   AddU32(backwards, 1);
   EXPECT_EQ(sim.Result(Cmd::kDebugRun, backwards), 0);
