@@ -4,6 +4,7 @@
 #include "core/display_texts.h"
 #include "core/name_tables.h"
 #include "core/working_folders.h"
+#include "ext/ext_registry.h"
 #include "platform/paths.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
@@ -42,7 +43,8 @@ StartupResult RunStartupLoad(const StartupObserver& observer) {
   step(StartupStep::kFollowTargets, follow);
   LoadFollowTargets(follow, GlobalFollowTargets());
 
-  // Step 8, the extension registrations of "\data\sd9.isd", is added by the extension registry.
+  step(StartupStep::kExtensions, InstallPath("\\data\\sd9.isd"));
+  LoadExtensionRegistry();
 
   step(StartupStep::kDisplayTexts, InstallPath("\\data\\d4.dat"));
   LoadDisplayTexts();

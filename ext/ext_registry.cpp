@@ -192,7 +192,9 @@ ExtensionRegistry& GlobalExtensionRegistry() {
 }
 
 void LoadExtensionRegistry() {
+  // The installation folder is fixed by the time the start-up load runs.
   ExtensionRegistry& registry = GlobalExtensionRegistry();
+  registry = ExtensionRegistry(InstallPath("\\data\\sd9.isd"), InstallPath("\\Ext"));
   registry.Load();
   SetExtensionNameLookup([](int32_t code, std::string& name) {
     const RegisteredExtension* e = GlobalExtensionRegistry().Find(code);

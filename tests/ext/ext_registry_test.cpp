@@ -2,6 +2,8 @@
 // copies in "Ext", loading with dropped entries, renaming and unregistering.
 #include <gtest/gtest.h>
 
+#include "build/encoder.h"
+#include "core/name_tables.h"
 #include "ext/ext_library.h"
 #include "ext/ext_registry.h"
 #include "ext_fixture.h"
@@ -162,6 +164,24 @@ TEST(ExtRegistryTexts, OneTextPerResult) {
   EXPECT_STREQ(RegisterResultText(RegisterResult::kAlreadyRegistered), "已经有相同的函数指令或函数库!");
   EXPECT_STREQ(RegisterResultText(RegisterResult::kNotAcceptable), "函数库不符合要求!");
   EXPECT_STREQ(RegisterResultText(RegisterResult::kLibraryNameTooLong), "函数库名称太长!");
+}
+
+}  // namespace
+}  // namespace zel::test
+
+namespace zel::test {
+namespace {
+
+using ExtStartupTest = ExtInstall;
+
+TEST_F(ExtStartupTest, LoadingTheRegistryNamesTheCodesAndLetsTheBuildExpand) {
+  ASSERT_TRUE(WriteFileAtomic(RegistryPath(), std::string("[DLLINFO]\r\nnum=1\r\n"
+                                                          "[DLL_0]\r\ncmd=530\r\ncmdname=Glue\r\ndllname=glue.so\r\n")));
+  LoadExtensionRegistry();
+  EXPECT_EQ(InstructionName(530), "Glue");
+  EXPECT_EQ(InstructionName(531), "");
+  EXPECT_EQ(GlobalExtensionRegistry().LibraryPath(530), ExtFolder() + "/glue.so");
+  EXPECT_NE(CurrentExtensionExpander(), nullptr);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(StartupLoadTest, DeliveredInstallationStartsAndLoadsInOrder) {
       {StartupStep::kRegisterCatalogue, install_ + "/data/sd6.isd"},
       {StartupStep::kMenuOptions, install_ + "/data/zelCtr.ini"},
       {StartupStep::kFollowTargets, install_ + "/data/sd5.isd"},
+      {StartupStep::kExtensions, install_ + "/data/sd9.isd"},
       {StartupStep::kDisplayTexts, install_ + "/data/d4.dat"},
       {StartupStep::kModelCatalogue, install_ + "/data/sd8.isd"},
       {StartupStep::kSystemSettings, install_ + "/data/sd2.isd"},
