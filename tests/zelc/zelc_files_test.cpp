@@ -1,0 +1,228 @@
+// zelc without a controller: usage errors, bad input, program and package commands, the build.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "tests/zelc/zelc_run.h"
+
+namespace zel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  ReadFileBytes(path, bytes);
+  return bytes;
+}
+
+TEST(ZelcUsage, WrongCommandLinesExitTwoWithUsageOnStandardError) {
+  struct Case {
+    Lines args;
+    std::string first_error;
+  };
+  const Case cases[] = {
+      {{}, "zelc: no command"},
+      {{"frobnicate"}, "zelc: unknown command frobnicate"},
+      {{"show"}, "zelc: wrong number of arguments for show"},
+      {{"show", "A", "B"}, "zelc: wrong number of arguments for show"},
+      {{"build", "--bogus"}, "zelc: unknown option --bogus for build"},
+      {{"build", "--name"}, "zelc: --name needs a value"},
+      {{"--home"}, "zelc: --home needs a folder"},
+      {{"info", "--port", "1", "--device", "/dev/null"}, "zelc: --port and --device exclude each other"},
+      {{"info", "--baud", "3"}, "zelc: --baud takes 0, 1 or 2"},
+      {{"info", "--id", "248"}, "zelc: --id takes 1..247"},
+      {{"monitor", "--watch", "soon"}, "zelc: --watch takes a period in milliseconds"},
+      {{"download"}, "zelc: download takes a package or --config"},
+      {{"download", "demo", "--config"}, "zelc: download takes a package or --config"},
+      {{"var", "get", "x"}, "zelc: ID must be a number: x"},
+      {{"var", "put", "1"}, "zelc: var get ID | var set ID VALUE"},
+      {{"reg", "rd", "a", "b"}, "zelc: reg rd NAME | reg wr NAME VALUE [AXIS]"},
+  };
+  for (const Case& c : cases) {
+    ZelcResult r = RunZelc(c.args);
+    EXPECT_EQ(r.status, 2) << c.first_error;
+    ASSERT_FALSE(r.err.empty()) << c.first_error;
+    EXPECT_EQ(r.err[0], c.first_error);
+    EXPECT_EQ(r.err[1], "usage: zelc [--home DIR] COMMAND ...");
+    EXPECT_TRUE(r.out.empty()) << c.first_error;
+  }
+}
+
+TEST_F(ZelcTest, UsageErrorsFoundAfterTheStartUpLoad) {
+  EXPECT_EQ(Zelc({"describe", "DEMO1", "first"}).err[0], "zelc: LINE must be a number: first");
+  ZelcResult nine = Zelc({"build", "--name", "x", "--t1", "A,B,C,D,E,F,G,H,I"});
+  EXPECT_EQ(nine.status, 2);
+  EXPECT_EQ(nine.err[0], "zelc: at most 8 programs per main thread");
+}
+
+TEST_F(ZelcTest, BadInputGivesOneLineAndExitOne) {
+  ASSERT_EQ(mkdir((home_ + "/save/FOLDER.ilc").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((home_ + "/build/FOLDER.zelExe").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteFileAtomic(home_ + "/plain.txt", std::string("not a package")));
+  struct Case {
+    Lines args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"show", "MISSING"}, "找不到文件：" + home_ + "/save/MISSING.ilc"},
+      {{"show", "FOLDER"}, "不是文件：" + home_ + "/save/FOLDER.ilc"},
+      {{"show", ".."}, "程序名称不能用作文件名：.."},
+      {{"show", home_ + "/plain.txt"}, "打开失败，文件版本不正确！"},
+      {{"describe", "DEMO1", "9"}, "没有第9行（程序\"DEMO1\"共5行）。"},
+      {{"describe", "DEMO1", "0"}, "没有第0行（程序\"DEMO1\"共5行）。"},
+      {{"export", "DEMO1", home_}, "不是文件：" + home_},
+      {{"export", "DEMO1", home_ + "/no/such/folder/x.txt"}, "无法写入文件：" + home_ + "/no/such/folder/x.txt"},
+      {{"inspect", "nothing"}, "找不到文件：" + home_ + "/build/nothing.zelExe"},
+      {{"inspect", "FOLDER"}, "不是文件：" + home_ + "/build/FOLDER.zelExe"},
+      {{"inspect", home_ + "/plain.txt"}, "文件不是zelExe程序文件或已损坏：" + home_ + "/plain.txt"},
+      {{"split", home_ + "/save/DEMO1.ilc"}, "文件不是zelExe程序文件或已损坏：" + home_ + "/save/DEMO1.ilc"},
+      {{"download", home_ + "/plain.txt"}, "只能下载build文件夹中的zelExe文件：" + home_ + "/plain.txt"},
+      {{"info", "--device", "/dev/zelc-no-such-device"}, "无法连接设备，打开串口失败！原因： No such file or directory"},
+      {{"info", "--port", "200"}, "没有串口 COM200。"},
+      {{"var", "get", "1024"}, "全局变量ID超出范围！"},
+  };
+  for (const Case& c : cases) {
+    ZelcResult r = Zelc(c.args);
+    EXPECT_EQ(r.status, 1) << c.line;
+    EXPECT_EQ(r.err, Lines{c.line});
+    EXPECT_TRUE(r.out.empty()) << c.line;
+  }
+}
+
+TEST_F(ZelcTest, InstallationFolderProblemsStopBeforeTheCommand) {
+  ASSERT_TRUE(WriteFileAtomic(dir_ + "/file", std::string("x")));
+  EXPECT_EQ(RunZelc({"--home", dir_ + "/none", "ports"}).err, Lines{"找不到安装文件夹：" + dir_ + "/none"});
+  EXPECT_EQ(RunZelc({"--home", dir_ + "/file", "ports"}).err, Lines{"不是文件夹：" + dir_ + "/file"});
+  // Without a model catalogue the start-up load fails as the editor's does.
+  ASSERT_EQ(unlink((home_ + "/data/sd8.isd").c_str()), 0);
+  ZelcResult no_catalogue = Zelc({"show", "DEMO1"});
+  EXPECT_EQ(no_catalogue.status, 1);
+  EXPECT_EQ(no_catalogue.err, Lines{"文件丢失或出错，无法启动程序！"});
+  if (geteuid() != 0) {  // root reads any folder
+    ASSERT_EQ(chmod(home_.c_str(), 0), 0);
+    ZelcResult closed = Zelc({"ports"});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, Lines{"无法读取安装文件夹：" + home_});
+    chmod(home_.c_str(), 0755);
+  }
+}
+
+TEST_F(ZelcTest, DemoInstallRefusesAFolderInUse) {
+  ZelcResult again = RunZelc({"demo-install", home_});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, Lines{"文件夹不是空的：" + home_});
+}
+
+TEST_F(ZelcTest, ShowListsModelNameThenNumberedShortTexts) {
+  ZelcResult r = Zelc({"show", "DEMO2"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.out.size(), 4u);
+  EXPECT_EQ(r.out[0], "zEL804A  DEMO2");
+  for (size_t i = 1; i < r.out.size(); ++i) EXPECT_EQ(r.out[i].substr(0, 5), "00" + std::to_string(i) + "  ");
+  // A path names the same program.
+  EXPECT_EQ(Zelc({"show", home_ + "/save/DEMO2.ilc"}).out, r.out);
+  EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(ZelcTest, DescribeAndExportUseTheProgramsTexts) {
+  ZelcResult described = Zelc({"describe", "DEMO1", "4"});
+  EXPECT_EQ(described.status, 0);
+  ASSERT_EQ(described.out.size(), 1u);
+  EXPECT_NE(described.out[0].find("0.5"), std::string::npos) << described.out[0];
+
+  const std::string exported = dir_ + "/DEMO1.txt";
+  ZelcResult r = Zelc({"export", "DEMO1", exported});
+  EXPECT_EQ(r.status, 0);
+  std::string gbk;
+  ASSERT_EQ(ReadFileText(exported, gbk), ReadResult::kOk);
+  // GBK with CR LF lines; the program name is in it.
+  EXPECT_NE(gbk.find("\r\n"), std::string::npos);
+  EXPECT_NE(FromGbk(gbk).find("DEMO1"), std::string::npos);
+}
+
+TEST_F(ZelcTest, BuildPrintsTheBuildLinesAndWritesThePackage) {
+  ZelcResult r = Zelc({"build", "--name", "job", "--t1", "DEMO1", "--t2", "DEMO2"});
+  EXPECT_EQ(r.status, 0) << (r.out.empty() ? "" : r.out.back());
+  ASSERT_GE(r.out.size(), 4u);
+  const size_t n = r.out.size();
+  EXPECT_EQ(r.out[n - 4], "生成成功！");
+  EXPECT_EQ(r.out[n - 3], "生成的文件名为：job.zelExe");
+  EXPECT_EQ(r.out[n - 2].rfind("生成时间：", 0), 0u) << r.out[n - 2];
+  EXPECT_EQ(r.out[n - 1], "文件存放路径：" + home_ + "/build/");
+  EXPECT_TRUE(PathExists(home_ + "/build/job.zelExe"));
+
+  // An existing package is the overwrite question: refused without --force, replaced with it.
+  ZelcResult again = Zelc({"build", "--name", "job", "--t1", "DEMO1"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, Lines{"文件已经存在，是否覆盖？（覆盖请加 --force）"});
+  EXPECT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1", "--force"}).status, 0);
+
+  // Without slots the saved selection of the last build is used.
+  EXPECT_EQ(Zelc({"build", "--name", "saved"}).status, 0);
+}
+
+TEST_F(ZelcTest, BuildFailuresExitOneWithTheirLines) {
+  struct Case {
+    Lines args;
+    std::string last_line;
+  };
+  const Case cases[] = {
+      {{"build", "--name", "x", "--t1", "NOPE"}, "生成失败！"},
+      {{"build", "--name", "x", "--t1", ","}, "生成失败！ 请先选择程序。"},
+      {{"build", "--name", "x", "--t1", "DEMO1", "--t2", "DEMO1"}, "主线程1和主线程2不能选择相同的程序。"},
+      {{"build", "--name", "../x", "--t1", "DEMO1"}, "生成失败！ 请先输入目标文件名。"},
+  };
+  for (const Case& c : cases) {
+    ZelcResult r = Zelc(c.args);
+    EXPECT_EQ(r.status, 1) << c.last_line;
+    ASSERT_FALSE(r.out.empty()) << c.last_line;
+    EXPECT_EQ(r.out.back(), c.last_line);
+    EXPECT_FALSE(PathExists(home_ + "/build/x.zelExe"));
+  }
+}
+
+TEST_F(ZelcTest, InspectAndSplitReadTheBuiltPackage) {
+  ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1", "--t2", "DEMO2"}).status, 0);
+  ZelcResult r = Zelc({"inspect", "job"});
+  EXPECT_EQ(r.status, 0);
+  auto has = [&r](const std::string& line) {
+    return std::find(r.out.begin(), r.out.end(), line) != r.out.end();
+  };
+  EXPECT_TRUE(has("model: zEL804A (0x804A)"));
+  EXPECT_TRUE(has("version: 0x02031909 (firmware 2, minor 3 or later)"));
+  // Thread table: DEMO1 is ID 1 in slot 1 of thread 1, DEMO2 ID 2 in slot 1 of thread 2.
+  EXPECT_TRUE(has("  main thread 1: 1 0 0 0 0 0 0 0"));
+  EXPECT_TRUE(has("  main thread 2: 2 0 0 0 0 0 0 0"));
+  // Parameter items: 3 + 19 × 4 axes + 6 = 85, the first one clearqor = -1 on axis 0, width 1.
+  EXPECT_TRUE(has("parameters: 85 items"));
+  EXPECT_TRUE(has("  0     1      clearqor              -1 (0xFFFFFFFF)"));
+  EXPECT_TRUE(std::any_of(r.out.begin(), r.out.end(),
+                          [](const std::string& l) { return l.rfind("system block: tag 0x01804016, size 9872", 0) == 0; }));
+
+  // The split parts are the package's slices after its 44-byte header.
+  const std::string parts = dir_ + "/parts";
+  ZelcResult split = Zelc({"split", "job.zelExe", "--out", parts});
+  EXPECT_EQ(split.status, 0);
+  EXPECT_EQ(split.out.size(), 3u);
+  std::vector<uint8_t> package = Bytes(home_ + "/build/job.zelExe");
+  std::vector<uint8_t> joined;
+  for (const char* name : {"_tmp_.cfgp", "_tmp_.cfgs", "_tmp_.bin"}) {
+    std::vector<uint8_t> part = Bytes(parts + "/" + name);
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(joined, std::vector<uint8_t>(package.begin() + 44, package.end()));
+}
+
+TEST_F(ZelcTest, PortsListsThePortsFileEntries) {
+  ZelcResult r = Zelc({"ports"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(std::find(r.out.begin(), r.out.end(), "COM99  " + home_ + "/tmp/zelsim.tty"), r.out.end());
+}
+
+}  // namespace
+}  // namespace zel::test

@@ -1,0 +1,103 @@
+#pragma once
+// Runs the zelc binary of the build tree and collects its exit status and output lines; a fresh demo
+// installation per test (made by zelc itself) and a registry file of its own.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zel::test {
+
+struct ZelcResult {
+  int status = -1;
+  std::vector<std::string> out;
+  std::vector<std::string> err;
+};
+
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline ZelcResult RunZelc(const std::vector<std::string>& args) {
+  std::vector<std::string> argv_text{std::string(ZEL_INSTALL_DIR) + "/zelc"};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  int out[2], err[2];
+  ZelcResult result;
+  if (pipe(out) != 0 || pipe(err) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  std::string texts[2];
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0 && poll(fds, 2, 30000) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i].append(buffer, size_t(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (pollfd& p : fds)
+    if (p.fd >= 0) close(p.fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = SplitLines(texts[0]);
+  result.err = SplitLines(texts[1]);
+  return result;
+}
+
+// A demo installation below a mkdtemp folder, removed afterwards.
+class ZelcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir_template[] = "/tmp/zelc-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    dir_ = dir_template;
+    home_ = dir_ + "/inst";
+    setenv("ZEL_REGISTRY", (dir_ + "/registry.ini").c_str(), 1);
+    ZelcResult made = RunZelc({"demo-install", home_});
+    ASSERT_EQ(made.status, 0) << (made.err.empty() ? "" : made.err[0]);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // zelc --home <demo installation> ARGS...
+  ZelcResult Zelc(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--home", home_});
+    return RunZelc(args);
+  }
+
+  std::string dir_, home_;
+};
+
+}  // namespace zel::test

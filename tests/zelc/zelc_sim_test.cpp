@@ -1,0 +1,141 @@
+// zelc against zelsim on a pseudo-terminal: device information, downloads, monitor, variables and
+// registers, with the lines the commands print and what the simulated controller received.
+#include "tests/link/sim_process.h"
+#include "tests/zelc/zelc_run.h"
+
+namespace zel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kPackageDownloadLines = {
+    "开始下载，请稍后...", "正在下载参数配置...", "参数配置下载完成。", "正在下载系统配置...",
+    "系统配置下载完成。",   "正在下载程序...",     "下载完成！ 可进入监控界面启动程序。",
+};
+
+class ZelcSimTest : public ZelcTest {
+ protected:
+  // zelsim of `model` linked as the demo's COM99, and a package "demo" of the demo programs.
+  void StartSim(const std::string& model = "0x804A", Lines more = {}) {
+    Lines options{"--model", model, "--link", home_ + "/tmp/zelsim.tty"};
+    options.insert(options.end(), more.begin(), more.end());
+    ASSERT_TRUE(sim_.Start(options)) << sim_.error();
+  }
+  void BuildDemo() {
+    ZelcResult built = Zelc({"build", "--name", "demo", "--t1", "DEMO1", "--t2", "DEMO2"});
+    ASSERT_EQ(built.status, 0) << (built.out.empty() ? "" : built.out.back());
+  }
+  SimProcess sim_;
+};
+
+TEST_F(ZelcSimTest, InfoPrintsTheConnectionDialogTable) {
+  StartSim();
+  ZelcResult r = Zelc({"info", "--port", "99"});
+  EXPECT_EQ(r.status, 0);
+  // Catalogue zEL804A: 4 axes, 32 inputs, 48 outputs, 8 analog inputs, 4 analog outputs, 4 PWM;
+  // firmware 0x02030000 → "2.3.0.0", date 0x20181117 → "2018.11.17".
+  EXPECT_EQ(r.out, (Lines{"控制器型号：zEL804A", "最大可控轴数：4", "开关量输入端口数：32", "开关量输出端口数：48",
+                          "模拟量输入通道数：8", "模拟量输出通道数：4", "PWM通道数：4", "控制器版本：2.3.0.0",
+                          "更新日期：2018.11.17"}));
+  // The same device by its path.
+  EXPECT_EQ(Zelc({"info", "--device", sim_.pty_path()}).out, r.out);
+}
+
+TEST_F(ZelcSimTest, InfoOfASilentControllerNamesTheChecks) {
+  StartSim();
+  ZelcResult r = Zelc({"info", "--port", "99", "--id", "7"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, (Lines{"无法连接设备！请检查： 1、串口、波特率和设备ID是否选择正确。 2、控制器是否与电脑连接。 "
+                          "3、上述都没问题，将控制器重新上电后再试一次。"}));
+}
+
+TEST_F(ZelcSimTest, DownloadSendsThePackageAndPrintsItsLines) {
+  BuildDemo();
+  StartSim();
+  ZelcResult r = Zelc({"download", "demo", "--port", "99"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kPackageDownloadLines);  // a pipe: no progress bar
+  EXPECT_EQ(sim_.Value("part program").substr(0, 2), "1 ");  // kept
+  EXPECT_EQ(sim_.Value("part system").substr(0, 2), "1 ");
+  EXPECT_EQ(sim_.Value("part parameters").substr(0, 2), "1 ");
+}
+
+TEST_F(ZelcSimTest, DownloadFailuresExitOne) {
+  BuildDemo();
+  StartSim("0x806A");
+  ZelcResult other_model = Zelc({"download", "demo", "--port", "99"});
+  EXPECT_EQ(other_model.status, 1);
+  EXPECT_EQ(other_model.out, Lines{"文件与目标设备型号不符。"});
+  EXPECT_EQ(sim_.Value("part program"), "!err none");
+
+  ZelcResult short_password = Zelc({"download", "demo", "--port", "99", "--password", "1234567"});
+  EXPECT_EQ(short_password.status, 1);
+  EXPECT_EQ(short_password.err, Lines{"下载密码 长度不正确。"});
+}
+
+TEST_F(ZelcSimTest, DownloadReportsARefusedParameterTransfer) {
+  BuildDemo();
+  StartSim("0x804A", {"--fault", "result,code=0x82,value=8,times=0"});
+  ZelcResult r = Zelc({"download", "demo", "--port", "99"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, (Lines{"开始下载，请稍后...", "正在下载参数配置...", "下载失败！原因：", "密码错误！"}));
+}
+
+TEST_F(ZelcSimTest, ConfigurationDownloadEndsWithReload) {
+  StartSim();
+  ZelcResult r = Zelc({"download", "--config", "--port", "99"});
+  EXPECT_EQ(r.status, 0) << (r.out.empty() ? "" : r.out.back());
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), "配置下载完成！");
+  EXPECT_EQ(sim_.Value("get reloads"), "1");
+}
+
+TEST_F(ZelcSimTest, MonitorShowsPositionsPortsStateAndFeedRate) {
+  StartSim();
+  ASSERT_EQ(sim_.Control("inputs 0x5"), "ok");
+  ZelcResult r = Zelc({"monitor", "--port", "99"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, (Lines{"轴名称  位置", "X轴  0.000", "Y轴  0.000", "Z轴  0.000", "A轴  0.000",
+                          "输入：0x00000005", "输出：0x000000000000", "主线程1：停止", "主线程2：停止",
+                          "暂停：否  急停：否", "进给倍率：1.00"}));
+}
+
+TEST_F(ZelcSimTest, VariablesAreWrittenAndReadBack) {
+  StartSim();
+  ZelcResult set_int = Zelc({"var", "set", "5", "-12.7", "--port", "99"});
+  EXPECT_EQ(set_int.status, 0);
+  EXPECT_EQ(set_int.out, Lines{"G5 = -12"});  // integer variables truncate
+  EXPECT_EQ(Zelc({"var", "get", "5", "--port", "99"}).out, Lines{"G5 = -12"});
+  EXPECT_EQ(Zelc({"var", "set", "600", "2.5", "--port", "99"}).status, 0);
+  EXPECT_EQ(Zelc({"var", "get", "600", "--port", "99"}).out, Lines{"G600 = 2.5"});
+}
+
+TEST_F(ZelcSimTest, RegistersFollowTheCommandBox) {
+  StartSim();
+  struct Case {
+    Lines args;
+    int status;
+    Lines out;
+  };
+  const Case cases[] = {
+      // homepos (0x091, 32 bits per axis) on axis 2.
+      {{"reg", "wr", "homepos", "-3.9", "2"}, 0, {"执行第1条指令！"}},
+      {{"reg", "rd", "homepos"}, 0, {"homepos[X] = 0(0x0), homepos[Y] = 0(0x0), homepos[Z] = -3(0xFFFFFFFD), homepos[A] = 0(0x0), "}},
+      // encsctr (0x213) is global, 16 bits: 0xFFFF shows as -1.
+      {{"reg", "wr", "encsctr", "65535"}, 0, {"执行第1条指令！"}},
+      {{"reg", "rd", "encsctr"}, 0, {"encsctr = -1(0xFFFF)"}},
+      {{"reg", "rd", "HOMEPOS"}, 1, {"第1条指令语法错误！"}},
+      {{"reg", "wr", "homepos", "many"}, 1, {"第1条指令语法错误！"}},
+  };
+  for (const Case& c : cases) {
+    Lines args = c.args;
+    args.insert(args.end(), {"--port", "99"});
+    ZelcResult r = Zelc(args);
+    EXPECT_EQ(r.status, c.status) << c.args[2];
+    EXPECT_EQ(r.out, c.out) << c.args[2];
+  }
+  EXPECT_EQ(sim_.Value("get register 2 0x91"), "0xfffd");  // low word of -3
+}
+
+}  // namespace
+}  // namespace zel::test
