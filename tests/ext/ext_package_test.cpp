@@ -1,0 +1,133 @@
+// A build through the build worker with an extension line: message 12 names the temporary program,
+// the package holds it as the program the line calls, and no temporary program file remains, also
+// when the build fails.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "build/build_selection.h"
+#include "build/build_worker.h"
+#include "build/package.h"
+#include "build/program_queue.h"
+#include "core/link_state.h"
+#include "core/program_file.h"
+#include "ext/ext_registry.h"
+#include "ext_fixture.h"
+#include "platform/bytes.h"
+#include "settings/factory_settings.h"
+
+namespace zel::test {
+namespace {
+
+constexpr uint32_t kModel = 0x8004;
+
+class MessageLog : public BuildMessageSink {
+ public:
+  void Send(int code, const BuildMessageJob* job) override {
+    codes.push_back(code);
+    if (code == kMsgExtTempProgram && job) temp_programs.push_back(job->temp_program);
+  }
+  std::vector<int> codes;
+  std::vector<std::string> temp_programs;
+};
+
+class ExtPackageTest : public ExtInstall {
+ protected:
+  void SetUp() override {
+    ExtInstall::SetUp();
+    MakeFolder(root_ + "/build");
+    GlobalFactorySettings() = FactorySettings();
+    SetLinkState(LinkState{});
+    ClearProgramQueue();
+    LoadExtensionRegistry();  // as the start-up does: the build now expands extension lines
+    data_file_ = root_ + "/work.dat";
+    ASSERT_TRUE(WriteFileAtomic(data_file_, std::string("x")));
+  }
+  void TearDown() override {
+    ClearProgramQueue();
+    ExtInstall::TearDown();
+  }
+
+  // "Main": an extension line whose data is one delay of 0.25 s, then `after`.
+  void SaveMain(std::vector<InstructionRecord> after = {}) {
+    InstructionRecord line(600);
+    line.SetReal(Field::kExtValue, 2.0);
+    line.SetText(Field::kExtDataPath, data_file_);
+    std::vector<InstructionRecord> records = {line};
+    records.insert(records.end(), after.begin(), after.end());
+    InstructionBody delay{};
+    PutI32(delay.data(), 14);
+    PutF64(delay.data() + 4, 0.25);
+    AttachmentChunks chunks;
+    chunks.extensions.push_back({0, ExtensionData{{delay}, {}}});
+    ASSERT_EQ(WriteProgram("Main", int32_t(kModel), records, &chunks), ProgramWriteResult::kOk);
+  }
+
+  bool Build() {
+    BuildSelection selection;
+    selection.slots[0] = "Main";
+    SetBuildSelection(selection);
+    EnqueueProgram("Main", 1, "", 0, 0);
+    std::atomic<bool> busy{true};
+    BuildRequest request;
+    request.sink = &log_;
+    request.target_model = kModel;
+    request.busy = &busy;
+    request.package_name = "pkg";
+    return RunBuild(request);
+  }
+
+  bool TemporaryFilesLeft() const {
+    bool left = false;
+    DIR* dir = opendir((root_ + "/save").c_str());
+    while (dirent* e = dir ? readdir(dir) : nullptr) left |= std::string(e->d_name).rfind("__Temp__ExtF__", 0) == 0;
+    if (dir) closedir(dir);
+    return left;
+  }
+
+  std::string data_file_;
+  MessageLog log_;
+};
+
+TEST_F(ExtPackageTest, ThePackageHoldsTheExpandedProgram) {
+  SaveMain();
+  ASSERT_TRUE(Build());
+  ASSERT_EQ(log_.temp_programs.size(), 1u);
+  EXPECT_EQ(log_.temp_programs[0].rfind("__Temp__ExtF__", 0), 0u);
+  EXPECT_FALSE(TemporaryFilesLeft());
+
+  // Split as a download to a controller whose firmware suits the package would.
+  LinkState link;
+  link.firmware = kPackageVersion & 0xFFFF0000u;
+  SetLinkState(link);
+  ASSERT_EQ(SplitPackage(PackagePath("pkg"), kModel), kSplitOk);
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(ReadProgramImage(TempFilePath("_tmp_.bin"), image));
+  ASSERT_EQ(GetU16(image.data() + 10), 2);  // two programs
+  auto code_of = [&](size_t index) {
+    const uint8_t* entry = image.data() + 84 + 16 * index;
+    return std::vector<uint8_t>(image.data() + GetU32(entry + 8), image.data() + GetU32(entry + 8) + GetU32(entry));
+  };
+  // Main calls program 2 in wait mode: size 12, opcode 83, id 2, mode 0.
+  EXPECT_EQ(code_of(0), (std::vector<uint8_t>{12, 0, 83, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(GetU32(image.data() + 84 + 16 + 4), 2u);
+  // Program 2 is the expansion: a delay of 250 ms (0xFA).
+  EXPECT_EQ(code_of(1), (std::vector<uint8_t>{12, 0, 80, 0, 0xFA, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ExtPackageTest, AFailedBuildLeavesNoTemporaryProgram) {
+  InstructionRecord call(code::kCall);
+  call.SetText(Field::kCallProgram, "Missing");
+  SaveMain({call});
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(log_.temp_programs.size(), 1u);
+  EXPECT_FALSE(TemporaryFilesLeft());
+  EXPECT_FALSE(PathExists(PackagePath("pkg")));
+}
+
+}  // namespace
+}  // namespace zel::test
