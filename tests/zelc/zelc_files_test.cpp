@@ -119,14 +119,15 @@ TEST_F(ZelcTest, DemoInstallRefusesAFolderInUse) {
 }
 
 TEST_F(ZelcTest, ShowListsModelNameThenNumberedShortTexts) {
-  ZelcResult r = Zelc({"show", "DEMO2"});
+  const Lines demo1 = {"zEL804A  DEMO1",         "001  开关量输出(Y01=1)", "002  点到点运动(X=L100.000)",
+                       "003  直线插补(XY)",      "004  延时(0.500s)",      "005  开关量输出(Y01=0)"};
+  ZelcResult r = Zelc({"show", "DEMO1"});
   EXPECT_EQ(r.status, 0);
-  ASSERT_EQ(r.out.size(), 4u);
-  EXPECT_EQ(r.out[0], "zEL804A  DEMO2");
-  for (size_t i = 1; i < r.out.size(); ++i) EXPECT_EQ(r.out[i].substr(0, 5), "00" + std::to_string(i) + "  ");
-  // A path names the same program.
-  EXPECT_EQ(Zelc({"show", home_ + "/save/DEMO2.ilc"}).out, r.out);
+  EXPECT_EQ(r.out, demo1);
   EXPECT_TRUE(r.err.empty());
+  // A path or the file name with its extension names the same program.
+  EXPECT_EQ(Zelc({"show", home_ + "/save/DEMO1.ilc"}).out, demo1);
+  EXPECT_EQ(Zelc({"show", "DEMO1.ilc"}).out, demo1);
 }
 
 TEST_F(ZelcTest, DescribeAndExportUseTheProgramsTexts) {

@@ -1,5 +1,8 @@
 // zelc against zelsim on a pseudo-terminal: device information, downloads, monitor, variables and
 // registers, with the lines the commands print and what the simulated controller received.
+#include <pty.h>
+#include <signal.h>
+
 #include "tests/link/sim_process.h"
 #include "tests/zelc/zelc_run.h"
 
@@ -60,6 +63,36 @@ TEST_F(ZelcSimTest, DownloadSendsThePackageAndPrintsItsLines) {
   EXPECT_EQ(sim_.Value("part parameters").substr(0, 2), "1 ");
 }
 
+// Standard output on a terminal: the progress bar runs up to all blocks of the three parts, and is
+// erased before each line.
+TEST_F(ZelcSimTest, DownloadDrawsAProgressBarOnATerminal) {
+  BuildDemo();
+  StartSim();
+  std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
+  Lines args{zelc, "--home", home_, "download", "demo", "--port", "99"};
+  int terminal = -1;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Parameters 85 items × 8 bytes = 680 → 13 blocks of 56; system 9872 → 177; programs 292 − 24 → 5.
+  EXPECT_NE(text.find("] 1/195"), std::string::npos);
+  EXPECT_NE(text.find("[########################################] 195/195"), std::string::npos);
+  EXPECT_NE(text.find("\r\033[K下载完成！ 可进入监控界面启动程序。"), std::string::npos);
+}
+
 TEST_F(ZelcSimTest, DownloadFailuresExitOne) {
   BuildDemo();
   StartSim("0x806A");
@@ -98,6 +131,38 @@ TEST_F(ZelcSimTest, MonitorShowsPositionsPortsStateAndFeedRate) {
   EXPECT_EQ(r.out, (Lines{"轴名称  位置", "X轴  0.000", "Y轴  0.000", "Z轴  0.000", "A轴  0.000",
                           "输入：0x00000005", "输出：0x000000000000", "主线程1：停止", "主线程2：停止",
                           "暂停：否  急停：否", "进给倍率：1.00"}));
+}
+
+TEST_F(ZelcSimTest, MonitorWatchRepeatsUntilInterrupted) {
+  StartSim();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
+    execl(zelc.c_str(), zelc.c_str(), "--home", home_.c_str(), "monitor", "--port", "99", "--watch", "50",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Two rounds shown, then Ctrl-C ends the watch normally.
+  std::string text;
+  char buffer[4096];
+  auto rounds = [&text] {
+    size_t count = 0;
+    for (size_t at = 0; (at = text.find("进给倍率：1.00\n\n", at)) != std::string::npos; ++at) ++count;
+    return count;
+  };
+  for (ssize_t n; rounds() < 2 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(out[0]);
+  EXPECT_GE(rounds(), 2u);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(ZelcSimTest, VariablesAreWrittenAndReadBack) {
