@@ -404,13 +404,10 @@ int VarCommand(const Arguments& args) {
   Link link;
   int status = link.Open(args);
   if (status != kExitOk) return status;
-  if (set) {
-    if (!WriteVariable(uint16_t(id), value)) return Fail(ExchangeFailure());
-  } else if (!ReadVariable(uint16_t(id), value)) {
-    return Fail(ExchangeFailure());
-  }
-  // Ids below 512 hold integers.
-  Out(Format("G%lld = ", id) + (id < 512 ? Format("%lld", (long long)value) : Format("%g", value)));
+  if (set && !WriteVariable(uint16_t(id), value)) return Fail(ExchangeFailure());
+  // After a write the value is read back: what the controller keeps (integers truncated).
+  if (!ReadVariable(uint16_t(id), value)) return Fail(ExchangeFailure());
+  Out(Format("G%lld = %.10g", id, value));
   return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,11 @@ int ChooseHome(const std::string& home) {
   if (!PathExists(home)) return Fail(Format(TextOf(Text::kHomeMissing), home.c_str()));
   if (!IsDirectory(home)) return Fail(Format(TextOf(Text::kNotAFolder), home.c_str()));
   if (access(home.c_str(), R_OK | X_OK) != 0) return Fail(Format(TextOf(Text::kHomeUnreadable), home.c_str()));
-  SetInstallFolder(home);
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(home, error);
+  std::string folder = error ? home : absolute.lexically_normal().string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  SetInstallFolder(folder);
   return kExitOk;
 }
 
