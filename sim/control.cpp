@@ -253,6 +253,41 @@ std::string CmdWire(Context& c) {
   return Ok(std::to_string(c.device.last_wire_bytes()) + " " + std::to_string(span));
 }
 
+// "set WHAT ARGS": state the commands cannot put there themselves.
+std::string CmdSet(Context& c) {
+  Controller& ctl = c.device.controller();
+  const std::string what = c.args.size() > 1 ? c.args[1] : "";
+  std::vector<long long> v;
+  const std::pair<long long, long long> thread{0, 1};
+  const std::pair<long long, long long> i32{INT32_MIN, INT32_MAX};
+  if (what == "pieces" && Numbers(c, 2, {thread, i32}, v)) {
+    ctl.set_piece_count(int(v[0]), int32_t(v[1]));
+  } else if (what == "piece-time" && Numbers(c, 2, {thread, {0, kU32}}, v)) {
+    ctl.set_piece_seconds(int(v[0]), double(v[1]));
+  } else if (what == "run-time" && Numbers(c, 2, {thread, {0, kU32}}, v)) {
+    ctl.set_run_seconds(int(v[0]), double(v[1]));
+  } else if (what == "start-program" && Numbers(c, 2, {thread, i32}, v)) {
+    ctl.set_start_program(int(v[0]), int32_t(v[1]));
+  } else if (what == "coordinate" && Numbers(c, 2, {i32}, v)) {
+    ctl.set_coordinate_system(int32_t(v[0]));
+  } else if (what == "variable" && Numbers(c, 2, {{0, kVariableCount - 1}, {INT32_MIN, kU32}}, v)) {
+    ctl.set_variable_bits(int(v[0]), uint32_t(v[1]));
+  } else if (what == "status" && Numbers(c, 2, {{0, static_cast<long long>(kRunStatusBytes) - 1}, {0, 255}}, v)) {
+    ctl.set_status_byte(size_t(v[0]), uint8_t(v[1]));
+  } else if (what == "register" &&
+             Numbers(c, 2, {{-1, kMaxAxes - 1}, {0, static_cast<long long>(kRegisterWords) - 1}, {0, 0xFFFF}}, v)) {
+    ctl.set_register_word(int(v[0]), uint16_t(v[1]), uint16_t(v[2]));
+  } else if (what == "feedrate" && c.args.size() == 3) {
+    char* end = nullptr;
+    double rate = std::strtod(c.args[2].c_str(), &end);
+    if (*end != '\0' || !std::isfinite(rate) || rate < 0) return BadArgument("feed rate");
+    ctl.set_feed_rate(float(rate));
+  } else {
+    return BadArgument("set");
+  }
+  return Ok();
+}
+
 std::string CmdPing(Context&) { return Ok(); }
 
 std::string CmdInfo(Context& c) {
@@ -301,6 +336,7 @@ const struct Command {
     {"log-clear", CmdLogClear},
     {"wire", CmdWire},
     {"get", CmdGet},
+    {"set", CmdSet},
     {"close-pty", CmdClosePty},
     {"quit", CmdQuit},
 };

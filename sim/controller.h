@@ -128,6 +128,16 @@ class Controller {
   int32_t coordinate_system() const { return coordinate_system_; }
   int32_t debug_line() const { return debug_line_; }
   int reloads() const { return reloads_; }
+  // Values a test sets directly when the commands cannot reach them (a start program above 7, the
+  // temporary coordinate system -1, an hour of run time).
+  void set_status_byte(size_t offset, uint8_t value) { status_[offset] = value; }
+  void set_variable_bits(int id, uint32_t bits) { variables_[size_t(id)] = bits; }
+  void set_feed_rate(float rate) { feed_rate_ = rate; }
+  void set_coordinate_system(int32_t index) { coordinate_system_ = index; }
+  void set_start_program(int thread, int32_t program) { start_program_[size_t(thread)] = program; }
+  void set_piece_count(int thread, int32_t count) { piece_count_[size_t(thread)] = count; }
+  void set_piece_seconds(int thread, double seconds) { piece_seconds_[size_t(thread)] = seconds; }
+  void set_run_seconds(int thread, double seconds) { run_seconds_[size_t(thread)] = seconds; }
   // Register space as the register commands see it (global, or axis 0..15).
   uint16_t register_word(int axis, uint16_t address) const;
   void set_register_word(int axis, uint16_t address, uint16_t value);

@@ -48,6 +48,28 @@ TEST(SimControl, OutsideStateReachesTheReplies) {
   EXPECT_EQ(GetU32(sim.Items(Cmd::kReadSlaveRegister, read).data() + 4), 77u);
 }
 
+TEST(SimControl, SetsWhatTheCommandsCannotReach) {
+  ControlFixture sim;
+  const char* lines[] = {"set pieces 1 42",        "set piece-time 0 3725",  "set run-time 1 3725",
+                         "set start-program 0 9",  "set coordinate -1",      "set feedrate 0.5",
+                         "set variable 600 0x3fc00000", "set status 16 1",   "set register -1 0x15c 0x1234"};
+  for (const char* line : lines) ASSERT_EQ(sim.Run(line), "ok") << line;
+  EXPECT_EQ(GetI32(sim.Items(Cmd::kReadPieceCounts).data() + 4), 42);
+  EXPECT_EQ(GetU32(sim.Items(Cmd::kReadPieceTimes).data()), 3725u);
+  EXPECT_EQ(GetU32(sim.Items(Cmd::kReadRunTimes).data() + 4), 3725u);
+  EXPECT_EQ(GetI32(sim.Items(Cmd::kReadStartPrograms).data()), 9);
+  EXPECT_EQ(GetI32(sim.Items(Cmd::kReadCoordinateSystem).data()), -1);
+  EXPECT_FLOAT_EQ(GetF32(sim.Items(Cmd::kReadFeedRate).data()), 0.5f);
+  EXPECT_FLOAT_EQ(GetF32(sim.Items(Cmd::kReadVariableBlock, {18}).data() + 4 * (600 - 576)), 1.5f);
+  EXPECT_EQ(sim.Items(Cmd::kReadRunStatus)[16], 1);
+  // encs 0x15c, the hand-wheel counter, global.
+  std::vector<uint8_t> read = {0x5C, 0x01, 1, 0};
+  EXPECT_EQ(GetU16(sim.Items(Cmd::kReadRegister, read).data()), 0x1234);
+  const char* bad[] = {"set",          "set pieces 2 1", "set piece-time 0 -1", "set status 32 1",
+                       "set feedrate x", "set feedrate -1", "set register 0 0x400 1", "set nothing 1"};
+  for (const char* line : bad) EXPECT_EQ(sim.Run(line).compare(0, 4, "err "), 0) << line;
+}
+
 TEST(SimControl, DumpsPartsLogAndCounters) {
   ControlFixture sim;
   EXPECT_EQ(sim.Run("part program"), "err none");
