@@ -1,11 +1,13 @@
 // zelc commands that talk to a controller: ports, info, download, monitor, var, reg.
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <thread>
@@ -184,6 +186,29 @@ class LineSink : public BuildMessageSink {
   }
 };
 
+// The download password: "--password -" reads it from standard input (without echo on a terminal),
+// so that it need not stand on the command line where other users' process lists show it.
+std::string PasswordArgument(const Arguments& args) {
+  std::string password = args.Get("--password");
+  if (password != "-") return password;
+  termios saved{};
+  const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::fputs("下载密码：", stderr);
+  }
+  password.clear();
+  std::getline(std::cin, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputc('\n', stderr);
+  }
+  return password;
+}
+
 // "下载当前系统配置": the special programs are examined and compiled, both configuration files built,
 // then the configuration goes down and the controller reloads.
 int DownloadConfiguration(const Arguments& args) {
@@ -191,7 +216,7 @@ int DownloadConfiguration(const Arguments& args) {
   std::string line;
   if (!CheckConfigurationDownload(busy, line)) return Fail(line);
   DownloadPassword password;
-  if (!PasswordFromField(args.Get("--password"), password)) return Fail(kLinePasswordLength);
+  if (!PasswordFromField(PasswordArgument(args), password)) return Fail(kLinePasswordLength);
   LineSink sink;
   ClearProgramQueue();
   int special = CheckSpecialPrograms(sink);
@@ -357,7 +382,7 @@ int DownloadCommand(const Arguments& args) {
   std::atomic<bool> busy{false};
   DownloadRequest request;
   std::string line;
-  if (!PreparePackageDownload(name, args.Get("--password"), busy, request, line)) return Fail(line);
+  if (!PreparePackageDownload(name, PasswordArgument(args), busy, request, line)) return Fail(line);
   // The bar's total: the parts as the package holds them (the split writes exactly these).
   size_t total = 0;
   std::vector<uint8_t> file;

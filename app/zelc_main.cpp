@@ -49,7 +49,7 @@ const std::vector<CommandRow>& Commands() {
       {"info", InfoCommand, kLinkOptions, {}, 0, 0, true,
        "info [--port N | --device PATH] [--baud 0|1|2] [--id 1..247]"},
       {"download", DownloadCommand, With(kLinkOptions, {"--password"}), {"--config"}, 0, 1, true,
-       "download (PKG | --config) [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--password XXXXXXXX]"},
+       "download (PKG | --config) [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--password XXXXXXXX|-]"},
       {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), {}, 0, 0, true,
        "monitor [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--watch MS]"},
       {"var", VarCommand, kLinkOptions, {}, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},

@@ -27,25 +27,34 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-inline ZelcResult RunZelc(const std::vector<std::string>& args) {
+// `input` is what the command reads from standard input.
+inline ZelcResult RunZelc(const std::vector<std::string>& args, const std::string& input = std::string()) {
   std::vector<std::string> argv_text{std::string(ZEL_INSTALL_DIR) + "/zelc"};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
-  int out[2], err[2];
+  int in[2], out[2], err[2];
   ZelcResult result;
-  if (pipe(out) != 0 || pipe(err) != 0) return result;
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
   pid_t pid = fork();
   if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     std::vector<char*> argv;
     for (std::string& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  close(in[0]);
   close(out[1]);
   close(err[1]);
+  // Small inputs fit the pipe; the command reads them when it wants.
+  if (!input.empty()) {
+    ssize_t written = write(in[1], input.data(), input.size());
+    EXPECT_EQ(written, ssize_t(input.size()));
+  }
+  close(in[1]);
   std::string texts[2];
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open = 2;
@@ -92,9 +101,9 @@ class ZelcTest : public ::testing::Test {
   }
 
   // zelc --home <demo installation> ARGS...
-  ZelcResult Zelc(std::vector<std::string> args) const {
+  ZelcResult Zelc(std::vector<std::string> args, const std::string& input = std::string()) const {
     args.insert(args.begin(), {"--home", home_});
-    return RunZelc(args);
+    return RunZelc(args, input);
   }
 
   std::string dir_, home_;

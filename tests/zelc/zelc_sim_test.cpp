@@ -101,9 +101,12 @@ TEST_F(ZelcSimTest, DownloadFailuresExitOne) {
   EXPECT_EQ(other_model.out, Lines{"文件与目标设备型号不符。"});
   EXPECT_EQ(sim_.Value("part program"), "!err none");
 
-  ZelcResult short_password = Zelc({"download", "demo", "--port", "99", "--password", "1234567"});
-  EXPECT_EQ(short_password.status, 1);
-  EXPECT_EQ(short_password.err, Lines{"下载密码 长度不正确。"});
+  // A password of 7 characters, given on the command line or read from standard input.
+  for (const auto& [password, input] : {std::pair<std::string, std::string>{"1234567", ""}, {"-", "1234567\n"}}) {
+    ZelcResult short_password = Zelc({"download", "demo", "--port", "99", "--password", password}, input);
+    EXPECT_EQ(short_password.status, 1) << password;
+    EXPECT_EQ(short_password.err, Lines{"下载密码 长度不正确。"}) << password;
+  }
 }
 
 TEST_F(ZelcSimTest, DownloadReportsARefusedParameterTransfer) {
