@@ -33,6 +33,7 @@ enum class Text {
   kHomeMissing,        // path
   kNotAFolder,         // path
   kCannotWrite,        // path
+  kCannotRead,         // path
   kNoSuchLine,         // line, program
   kBadProgramName,     // name
   kBadPackage,         // path

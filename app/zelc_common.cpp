@@ -27,6 +27,7 @@ constexpr TextRow kTexts[] = {
     {Text::kHomeMissing, "找不到安装文件夹：%s"},
     {Text::kNotAFolder, "不是文件夹：%s"},
     {Text::kCannotWrite, "无法写入文件：%s"},
+    {Text::kCannotRead, "无法读取文件：%s"},
     {Text::kNoSuchLine, "没有第%d行（程序\"%s\"共%d行）。"},
     {Text::kBadProgramName, "程序名称不能用作文件名：%s"},
     {Text::kBadPackage, "文件不是zelExe程序文件或已损坏：%s"},

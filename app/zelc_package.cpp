@@ -75,7 +75,7 @@ bool ReadPackageFile(const std::string& argument, std::string& path, PackagePart
   if (!ResolvePackage(argument, path, name, status)) return false;
   std::vector<uint8_t> file;
   if (ReadFileBytes(path, file) != ReadResult::kOk) {
-    status = Fail(Format(TextOf(Text::kFileMissing), path.c_str()));
+    status = Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
     return false;
   }
   if (!ParsePackage(file, parts)) {

@@ -112,6 +112,15 @@ TEST_F(ZelcTest, InstallationFolderProblemsStopBeforeTheCommand) {
   }
 }
 
+TEST_F(ZelcTest, UnreadableFilesGiveOneLine) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1"}).status, 0);
+  ASSERT_EQ(chmod((home_ + "/build/job.zelExe").c_str(), 0), 0);
+  EXPECT_EQ(Zelc({"inspect", "job"}).err, Lines{"无法读取文件：" + home_ + "/build/job.zelExe"});
+  ASSERT_EQ(chmod((home_ + "/save/DEMO1.ilc").c_str(), 0), 0);
+  EXPECT_EQ(Zelc({"show", "DEMO1"}).err, Lines{"无法打开文件"});
+}
+
 TEST_F(ZelcTest, DemoInstallRefusesAFolderInUse) {
   ZelcResult again = RunZelc({"demo-install", home_});
   EXPECT_EQ(again.status, 1);
