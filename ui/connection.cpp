@@ -1,6 +1,8 @@
 #include "ui/connection.h"
 
+#include <QPointer>
 #include <QProcess>
+#include <QThread>
 
 #include <memory>
 
@@ -24,16 +26,29 @@ Simulator& RunningSimulator() {
   return simulator;
 }
 
+std::string SimulatorLinkPath() { return InstallPath("\\tmp\\zelsim.tty"); }
+
+bool OwnSimulatorRunning() {
+  const Simulator& sim = RunningSimulator();
+  return sim.process && sim.process->state() == QProcess::Running && !sim.device.isEmpty();
+}
+
+QPointer<QThread>& StartupAttempt() {
+  static QPointer<QThread> attempt;
+  return attempt;
+}
+
 }  // namespace
 
 QString SimulatorDevicePath(QString* error) {
   Simulator& sim = RunningSimulator();
-  if (sim.process && sim.process->state() == QProcess::Running && !sim.device.isEmpty()) return sim.device;
+  if (OwnSimulatorRunning()) return sim.device;
   sim.process = std::make_unique<QProcess>();
   sim.device.clear();
   QProcess& process = *sim.process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(QString::fromStdString(InstallPath("\\zelsim")), {});
+  process.start(QString::fromStdString(InstallPath("\\zelsim")),
+                {QStringLiteral("--link"), QString::fromStdString(SimulatorLinkPath())});
   // The simulator prints its pseudo-terminal's path as its first line.
   while (process.waitForReadyRead(kSimulatorStartMs) && !process.canReadLine()) {
   }
@@ -51,19 +66,44 @@ QString SimulatorDevicePath(QString* error) {
 }
 
 bool ConnectPort(int port_number, int baud_index, QString* simulator_error) {
+  if (QThread* attempt = StartupAttempt()) attempt->wait();  // one connect at a time
   SetDeviceId(uint8_t(GlobalSystemSettings().devID));
   if (port_number != kSimulatorPortNumber) return Connect(port_number, baud_index);
+  // A simulator already on the line (one started for the downloader, say) is used as it is.
+  if (!OwnSimulatorRunning() && PathExists(SimulatorLinkPath()) && Connect(port_number, baud_index)) return true;
   const QString device = SimulatorDevicePath(simulator_error);
   if (device.isEmpty()) return false;
   return ConnectDevice(device.toStdString(), port_number, baud_index);
 }
 
-bool ConnectWithSavedSettings() {
+void ConnectWithSavedSettingsInBackground(QObject* context, std::function<void()> done) {
   const SystemSettings& ss = GlobalSystemSettings();
-  return ConnectPort(ss.com, ss.baud);
+  const int port = ss.com, baud = ss.baud;
+  SetDeviceId(uint8_t(ss.devID));
+  // The simulator is a child process of this thread; only the exchanges move to the worker. One
+  // already on the line is reached through its link as the port number says.
+  const bool start_simulator =
+      port == kSimulatorPortNumber && !OwnSimulatorRunning() && !PathExists(SimulatorLinkPath());
+  const std::string device = start_simulator ? SimulatorDevicePath(nullptr).toStdString() : std::string();
+  if (start_simulator && device.empty()) {
+    QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+    return;
+  }
+  QThread* worker = QThread::create([port, baud, device] {
+    if (device.empty()) {
+      Connect(port, baud);
+    } else {
+      ConnectDevice(device, port, baud);
+    }
+  });
+  StartupAttempt() = worker;
+  QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  QObject::connect(worker, &QThread::finished, context, std::move(done));
+  worker->start();
 }
 
 void CloseConnection() {
+  if (QThread* attempt = StartupAttempt()) attempt->wait();
   Disconnect();
   Simulator& sim = RunningSimulator();
   if (sim.process) {

@@ -1,22 +1,28 @@
 #pragma once
 // The editor's side of the link: connecting with the saved settings or a chosen port, and the
 // built-in controller simulator, offered as one more port, started on demand and stopped at exit.
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace zel {
 
-// The port number the simulator's entry is saved under ("com" of the connection settings). Real
-// ports are numbered by the device rule far below it.
-constexpr int kSimulatorPortNumber = 240;
+// The port number the simulator's entry is saved under ("com" of the connection settings): the
+// delivered data/ports.ini names the simulator's link "tmp/zelsim.tty" as COM99, so the downloader and
+// the command-line tool reach the same simulator.
+constexpr int kSimulatorPortNumber = 99;
 
-// Starts the simulator (the program "zelsim" of the installation) unless it runs already and returns
-// its port's device path; empty with `error` set when it cannot be started.
+// Starts the simulator (the program "zelsim" of the installation, linked as "tmp/zelsim.tty") unless
+// the editor's own runs already, and returns its port's device path; empty with `error` set when it
+// cannot be started.
 QString SimulatorDevicePath(QString* error);
 // Connects to COMn, or to the simulator for its entry. `error` gets the simulator's start failure.
 bool ConnectPort(int port_number, int baud_index, QString* simulator_error = nullptr);
-// The start-up connection with the saved settings; silent when it fails.
-bool ConnectWithSavedSettings();
-// Closes the port and stops a simulator the editor started.
+// The start-up connection with the saved settings, silent when it fails. The exchanges run on a worker
+// so the window shows at once; `done` runs on `context`'s thread when the attempt is over.
+void ConnectWithSavedSettingsInBackground(QObject* context, std::function<void()> done);
+// Closes the port (after a running start-up attempt ends) and stops a simulator the editor started.
 void CloseConnection();
 
 }  // namespace zel

@@ -366,8 +366,11 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   ClearChangedFlags();
   setWindowTitle(ShownDisplayText(DisplayText::kSystemName));
   SetPortErrorHandler(ShowPortErrorBox);
-  ConnectWithSavedSettings();
-  RefreshLinkState();
+  ConnectWithSavedSettingsInBackground(this, [this] {
+    startup_connect_done_ = true;
+    RefreshLinkState();
+    ShowModelNoticeIfDiffers();
+  });
 
   const int start_page = StartPageSetting();
   const GroupId first = start_page >= 0 && start_page < int(kStartPages.size()) ? kStartPages[size_t(start_page)]
@@ -385,10 +388,16 @@ void CQorCtrDlg::Reveal() {
   if (exiting_) return;
   FadeIn(this, kWindowFadeMs);
   emit Revealed();
-  QTimer::singleShot(kWindowFadeMs, this, &CQorCtrDlg::ShowModelNoticeIfDiffers);
+  QTimer::singleShot(kWindowFadeMs, this, [this] {
+    revealed_ = true;
+    ShowModelNoticeIfDiffers();
+  });
 }
 
 void CQorCtrDlg::ShowModelNoticeIfDiffers() {
+  // Once, when the window has faded in and the start-up connection is over, whichever comes last.
+  if (!revealed_ || !startup_connect_done_ || model_notice_checked_ || exiting_) return;
+  model_notice_checked_ = true;
   const uint32_t chosen = uint32_t(GlobalSystemSettings().devType);
   if (chosen != 0 && CheckLink() && ConnectedModelId() != chosen) ShowNotice(this, Utf8(main_texts::kModelDiffers));
 }

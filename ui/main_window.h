@@ -141,8 +141,8 @@ class CQorCtrDlg : public QWidget {
   CQorCtrDlg();
   ~CQorCtrDlg() override;
 
-  // Start-up: loads the settings and catalogues, builds the groups and panels, connects with the saved
-  // settings and opens the start page; the window shows itself 100 ms later. On a failed load the
+  // Start-up: loads the settings and catalogues, builds the groups and panels, starts connecting with
+  // the saved settings and opens the start page; the window shows itself 100 ms later. On a failed load the
   // start-up message is shown, the window closes and false is returned.
   bool Initialise(const std::function<bool()>& startup_load);
 
@@ -203,6 +203,9 @@ class CQorCtrDlg : public QWidget {
   CFeature* backdrop_ = nullptr;
   CED_Null* null_page_ = nullptr;
   bool creating_page_ = false;
+  bool revealed_ = false;
+  bool startup_connect_done_ = false;
+  bool model_notice_checked_ = false;
   bool exiting_ = false;
   ProgramActionHandler action_handler_;
   std::vector<std::pair<QString, PageFactory>> factory_overrides_;

@@ -206,7 +206,9 @@ CPopup_Dev::CPopup_Dev(CQorCtrDlg* owner) : CPopupBase(PaletteColour(Colour::But
 
 void CPopup_Dev::FillPorts() {
   ports_->addItem(Utf8(connection_texts::kSimulatorEntry), kSimulatorPortNumber);
-  for (const SerialPortEntry& port : ListSerialPorts()) ports_->addItem(Utf8(port.name), port.number);
+  for (const SerialPortEntry& port : ListSerialPorts()) {
+    if (port.number != kSimulatorPortNumber) ports_->addItem(Utf8(port.name), port.number);
+  }
   ports_->setCurrentIndex(0);
   const int saved = GlobalSystemSettings().com;
   const int found = saved == kSimulatorPortNumber ? 0 : ports_->findText(QStringLiteral("COM%1").arg(saved));

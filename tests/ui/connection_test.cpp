@@ -190,12 +190,13 @@ class ConnectionTest : public QObject {
   }
 
   void editorConnectsToTheSavedSimulatorAtStartup() {
-    inst_->WriteFile("data/sd2.isd", "[DEVICE]\r\ncom=240\r\nbaud=2\r\ndevID=1\r\ndevType=32842\r\n");  // 0x804A
+    inst_->WriteFile("data/sd2.isd", "[DEVICE]\r\ncom=99\r\nbaud=2\r\ndevID=1\r\ndevType=32842\r\n");  // 0x804A
     CQorCtrDlg window;
     QVERIFY(window.Initialise([] { return RunStartupLoad() == StartupResult::kOk; }));
+    // The port counts as open before the device query on the worker is over: wait for its answer.
+    QTRY_COMPARE(ConnectedModelId(), 0x804Au);
     QVERIFY(IsConnected());
-    QCOMPARE(ConnectedModelId(), 0x804Au);
-    QCOMPARE(window.StartScreen()->Lamp()->Image(), int(kPngLampConnected));
+    QTRY_COMPARE(window.StartScreen()->Lamp()->Image(), int(kPngLampConnected));
     QVERIFY(window.SwitchGroup(2, GroupId::Monitor));
     QCOMPARE(window.TopBar()->TitleText(), QStringLiteral("ZEL8xxK/B控制器编程系统"));
   }

@@ -30,9 +30,11 @@ TempInstallation::TempInstallation() {
   char pattern[] = "/tmp/zel_ui_XXXXXX";
   folder_ = mkdtemp(pattern);
   std::filesystem::create_directories(folder_ + "/data");
+  std::filesystem::create_directories(folder_ + "/tmp");
   WriteFile("data/sd8.isd", kModelCatalogue);
+  WriteFile("data/ports.ini", "[PORTS]\r\nCOM99=tmp/zelsim.tty\r\n");  // as delivered
   // A saved port that names no device: the start-up connection fails at once and silently.
-  WriteFile("data/sd2.isd", "[DEVICE]\r\ncom=99\r\nbaud=2\r\ndevID=1\r\ndevType=0\r\n");
+  WriteFile("data/sd2.isd", "[DEVICE]\r\ncom=98\r\nbaud=2\r\ndevID=1\r\ndevType=0\r\n");
   std::error_code ignored;
   std::filesystem::create_symlink(std::string(ZEL_INSTALL_DIR) + "/zelsim", folder_ + "/zelsim", ignored);
   setenv("ZEL_REGISTRY", (folder_ + "/registry.ini").c_str(), 1);
