@@ -31,7 +31,9 @@
 #include "link/serial_port.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/serial_ports.h"
+#include "platform/text.h"
 #include "settings/catalogues.h"
 #include "settings/instruction_text_names.h"
 #include "settings/system_settings.h"
@@ -438,10 +440,21 @@ int VarCommand(const Arguments& args) {
 
 int RegCommand(const Arguments& args) {
   const std::string& action = args.positional[0];
-  if (!(action == "rd" && args.positional.size() == 2) && !(action == "wr" && args.positional.size() >= 3))
-    return UsageError("reg rd NAME | reg wr NAME VALUE [AXIS]");
+  const bool run = action == "run" && args.positional.size() <= 2;
+  if (!(action == "rd" && args.positional.size() == 2) && !(action == "wr" && args.positional.size() >= 3) && !run)
+    return UsageError("reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]");
   std::string text;
-  for (const std::string& word : args.positional) text += (text.empty() ? "" : " ") + word;
+  if (run) {
+    // The command box text, by default the one the register page keeps (GBK).
+    const std::string path = args.positional.size() == 2 ? args.positional[1] : InstallPath("\\data\\d13.dat");
+    int status = kExitOk;
+    if (!CheckReadableFile(path, status)) return status;
+    std::string gbk;
+    if (ReadFileText(path, gbk) != ReadResult::kOk) return Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
+    text = FromGbk(gbk);
+  } else {
+    for (const std::string& word : args.positional) text += (text.empty() ? "" : " ") + word;
+  }
   Link link;
   int status = link.Open(args);
   if (status != kExitOk) return status;

@@ -53,7 +53,7 @@ const std::vector<CommandRow>& Commands() {
       {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), {}, 0, 0, true,
        "monitor [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--watch MS]"},
       {"var", VarCommand, kLinkOptions, {}, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},
-      {"reg", RegCommand, kLinkOptions, {}, 2, 4, true, "reg rd NAME | reg wr NAME VALUE [AXIS]  [link options]"},
+      {"reg", RegCommand, kLinkOptions, {}, 1, 4, true, "reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]  [link options]"},
       {"demo-install", DemoInstallCommand, {}, {}, 1, 1, false, "demo-install DIR"},
   };
   return rows;

@@ -41,7 +41,7 @@ TEST(ZelcUsage, WrongCommandLinesExitTwoWithUsageOnStandardError) {
       {{"download", "demo", "--config"}, "zelc: download takes a package or --config"},
       {{"var", "get", "x"}, "zelc: ID must be a number: x"},
       {{"var", "put", "1"}, "zelc: var get ID | var set ID VALUE"},
-      {{"reg", "rd", "a", "b"}, "zelc: reg rd NAME | reg wr NAME VALUE [AXIS]"},
+      {{"reg", "rd", "a", "b"}, "zelc: reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]"},
   };
   for (const Case& c : cases) {
     ZelcResult r = RunZelc(c.args);

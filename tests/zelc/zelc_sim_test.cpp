@@ -3,6 +3,7 @@
 #include <pty.h>
 #include <signal.h>
 
+#include "platform/file.h"
 #include "tests/link/sim_process.h"
 #include "tests/zelc/zelc_run.h"
 
@@ -203,6 +204,21 @@ TEST_F(ZelcSimTest, RegistersFollowTheCommandBox) {
     EXPECT_EQ(r.out, c.out) << c.args[2];
   }
   EXPECT_EQ(sim_.Value("get register 2 0x91"), "0xfffd");  // low word of -3
+}
+
+// A command box text: commands end at a line break or ";", words part at blanks and commas, empty
+// commands are skipped, and the first bad command stops the run with its number.
+TEST_F(ZelcSimTest, RegisterCommandTextRunsUntilTheFirstBadCommand) {
+  StartSim();
+  ASSERT_TRUE(WriteFileAtomic(home_ + "/data/d13.dat", std::string("wr homepos,7,1;;\r\n rd encsctr\nrd nope\nwr homepos 9 1")));
+  ZelcResult r = Zelc({"reg", "run", "--port", "99"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, (Lines{"执行第1条指令！", "encsctr = 0(0x0)", "第3条指令语法错误！"}));
+  EXPECT_EQ(sim_.Value("get register 1 0x91"), "0x7");  // the fourth command never ran
+
+  ZelcResult missing = Zelc({"reg", "run", home_ + "/none.txt", "--port", "99"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, Lines{"找不到文件：" + home_ + "/none.txt"});
 }
 
 }  // namespace
