@@ -75,6 +75,10 @@ bool CheckReadableFile(const std::string& path, int& status);
 // and false when the name is unusable or the file is missing or a folder.
 bool ResolvePackage(const std::string& argument, std::string& path, std::string& name, int& status);
 
+// Bytes each part of a package sends (parameters, system, programs: the payloads after their
+// headers); false when the file is no package.
+bool PackagePayloadSizes(const std::string& path, size_t sizes[3]);
+
 // The commands. `args` holds what follows the command name; the option sets were checked against
 // the command's table row before the call.
 int ShowCommand(const Arguments& args);

@@ -22,7 +22,6 @@
 #include "build/special_programs.h"
 #include "build/system_block.h"
 #include "core/instruction_record.h"
-#include "core/qvx_header.h"
 #include "link/commands.h"
 #include "link/connection.h"
 #include "link/download.h"
@@ -52,7 +51,7 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 // The reason of a failed exchange as the pages show it.
 std::string ExchangeFailure() {
-  std::string text = LastResultText();
+  std::string text = TerminalLine(LastResultText());
   return text.empty() ? TextOf(Text::kCommandFailed) : text;
 }
 
@@ -386,14 +385,10 @@ int DownloadCommand(const Arguments& args) {
   std::string line;
   if (!PreparePackageDownload(name, PasswordArgument(args), busy, request, line)) return Fail(line);
   // The bar's total: the parts as the package holds them (the split writes exactly these).
+  size_t sizes[3] = {0, 0, 0};
   size_t total = 0;
-  std::vector<uint8_t> file;
-  if (ReadFileBytes(path, file) == ReadResult::kOk && file.size() >= kPackageHeaderSize) {
-    for (size_t part = 0; part < 3; ++part) {
-      int32_t size = GetI32(&file[32 + 4 * part]);
-      if (size > int32_t(kQvxHeaderSize)) total += BlocksOf(size_t(size) - kQvxHeaderSize);
-    }
-  }
+  if (PackagePayloadSizes(path, sizes))
+    for (size_t bytes : sizes) total += BlocksOf(bytes);
   return RunDownload(request, total);
 }
 

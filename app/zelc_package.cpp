@@ -258,6 +258,20 @@ bool ResolvePackage(const std::string& argument, std::string& path, std::string&
   return true;
 }
 
+bool PackagePayloadSizes(const std::string& path, size_t sizes[3]) {
+  std::vector<uint8_t> file;
+  PackageParts parts;
+  if (ReadFileBytes(path, file) != ReadResult::kOk || !ParsePackage(file, parts)) return false;
+  const std::vector<uint8_t>* configuration[2] = {&parts.parameters, &parts.system};
+  for (int i = 0; i < 2; ++i) {
+    QvxHeader header;
+    ByteReader payload(nullptr, 0);
+    sizes[i] = PartPayload(*configuration[i], header, payload) ? size_t(header.record_size) * size_t(header.record_count) : 0;
+  }
+  sizes[2] = parts.programs.size() > kQvxHeaderSize ? parts.programs.size() - kQvxHeaderSize : 0;
+  return true;
+}
+
 int BuildCommand(const Arguments& args) {
   BuildButtonInput input;
   const BuildSelection saved = CurrentBuildSelection();
