@@ -1,5 +1,6 @@
 #include "ext/ext_edit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ EditResult EditExtensionLine(const ExtensionRegistry& registry, int axis_count, 
   }
   const uint8_t* block = nullptr;
   const int32_t length = ext->get_other_data(&block);
-  if (length > kExtMaxOtherDataBytes) return EditResult::kLibraryFailed;
+  if (count > 0 && length > kExtMaxOtherDataBytes) return EditResult::kLibraryFailed;
   // No block (a null pointer or a length of 0 or less) is kept as an empty block.
   if (count > 0 && block && length > 0) result.bytes.assign(block, block + length);
   // Without records the line's extension data is empty: no records and no other data.
