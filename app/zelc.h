@@ -42,7 +42,6 @@ enum class Text {
   kCommandFailed,      // "指令发送失败！"
   kCommandDone,        // command number
   kSyntaxError,        // command number
-  kNotConnected,       // "设备没有连接。"
   kOverwriteNeedsForce,
   kDemoFolderNotEmpty, // path
   kDemoDataMissing,    // path
