@@ -94,8 +94,8 @@ int MonitorCommand(const Arguments& args);
 int VarCommand(const Arguments& args);
 int RegCommand(const Arguments& args);
 
-// Set by the command table when a command's own arguments turn out wrong (a number that is not
-// one): the command returns kExitUsage after printing the reason with UsageError.
+// A command's own arguments turned out wrong (a number that is not one): prints the reason and the
+// usage to standard error and gives kExitUsage.
 int UsageError(const std::string& reason);
 
 // Register command-box text: commands ended by a line break or ";", words separated by white space,
