@@ -4,6 +4,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include <memory>
 
 #include "link/connection.h"
@@ -47,6 +50,8 @@ QString SimulatorDevicePath(QString* error) {
   sim.device.clear();
   QProcess& process = *sim.process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // The simulator ends with the editor, even when the editor does not end normally.
+  process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
   process.start(QString::fromStdString(InstallPath("\\zelsim")),
                 {QStringLiteral("--link"), QString::fromStdString(SimulatorLinkPath())});
   // The simulator prints its pseudo-terminal's path as its first line.
