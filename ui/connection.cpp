@@ -1,5 +1,6 @@
 #include "ui/connection.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
@@ -41,6 +42,19 @@ QPointer<QThread>& StartupAttempt() {
   return attempt;
 }
 
+// Runs `exchange` on a worker while this thread keeps drawing; user input waits until it is over.
+bool OffWindowThread(const std::function<bool()>& exchange) {
+  bool result = false;
+  QEventLoop loop;
+  QThread* worker = QThread::create([&] { result = exchange(); });
+  QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+  worker->start();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker->wait();
+  delete worker;
+  return result;
+}
+
 }  // namespace
 
 QString SimulatorDevicePath(QString* error) {
@@ -73,12 +87,13 @@ QString SimulatorDevicePath(QString* error) {
 bool ConnectPort(int port_number, int baud_index, QString* simulator_error) {
   if (QThread* attempt = StartupAttempt()) attempt->wait();  // one connect at a time
   SetDeviceId(uint8_t(GlobalSystemSettings().devID));
-  if (port_number != kSimulatorPortNumber) return Connect(port_number, baud_index);
+  const auto connect_port = [port_number, baud_index] { return Connect(port_number, baud_index); };
+  if (port_number != kSimulatorPortNumber) return OffWindowThread(connect_port);
   // A simulator already on the line (one started for the downloader, say) is used as it is.
-  if (!OwnSimulatorRunning() && PathExists(SimulatorLinkPath()) && Connect(port_number, baud_index)) return true;
-  const QString device = SimulatorDevicePath(simulator_error);
-  if (device.isEmpty()) return false;
-  return ConnectDevice(device.toStdString(), port_number, baud_index);
+  if (!OwnSimulatorRunning() && PathExists(SimulatorLinkPath()) && OffWindowThread(connect_port)) return true;
+  const std::string device = SimulatorDevicePath(simulator_error).toStdString();
+  if (device.empty()) return false;
+  return OffWindowThread([&] { return ConnectDevice(device, port_number, baud_index); });
 }
 
 void ConnectWithSavedSettingsInBackground(QObject* context, std::function<void()> done) {

@@ -17,7 +17,8 @@ constexpr int kSimulatorPortNumber = 99;
 // the editor's own runs already, and returns its port's device path; empty with `error` set when it
 // cannot be started.
 QString SimulatorDevicePath(QString* error);
-// Connects to COMn, or to the simulator for its entry. `error` gets the simulator's start failure.
+// Connects to COMn, or to the simulator for its entry; the exchanges run on a worker while the window
+// keeps drawing. `error` gets the simulator's start failure.
 bool ConnectPort(int port_number, int baud_index, QString* simulator_error = nullptr);
 // The start-up connection with the saved settings, silent when it fails. The exchanges run on a worker
 // so the window shows at once; `done` runs on `context`'s thread when the attempt is over.
