@@ -8,7 +8,10 @@
 
 #include <memory>
 
+#include <QFile>
+
 #include "app/startup_load.h"
+#include "core/display_texts.h"
 #include "settings/catalogues.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about.h"
@@ -67,6 +70,7 @@ class NavigationTest : public QObject {
   void init() {
     inst_ = std::make_unique<TempInstallation>();
     ClearChangedFlags();
+    SetDisplayTexts(DisplayTexts());  // process-wide: a test may have changed them
   }
   void cleanup() { inst_.reset(); }
 
@@ -300,6 +304,30 @@ class NavigationTest : public QObject {
       QVERIFY(IsChanged(kProgramModified));
       QVERIFY(!IsChanged(kFactoryInfoChanged));
     }
+  }
+
+  void leavingFactoryGroupWritesDisplayTextsOnlyWhenChanged_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("maker information changed") << true;
+    QTest::newRow("unchanged") << false;
+  }
+  void leavingFactoryGroupWritesDisplayTextsOnlyWhenChanged() {
+    QFETCH(bool, changed);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    QVERIFY(window->SwitchGroup(2, GroupId::FactorySettings));
+    DisplayTexts texts = CurrentDisplayTexts();
+    texts.Set(DisplayText::kSystemName, "某某数控系统");
+    SetDisplayTexts(texts);
+    SetChanged(kFactoryInfoChanged, changed);
+    QVERIFY(window->SwitchGroup(1, GroupId::None));
+    QCOMPARE(QFile::exists(QString::fromStdString(inst_->Path("data/d4.dat"))), changed);
+    QVERIFY(!IsChanged(kFactoryInfoChanged));
+    if (!changed) return;
+    // The next start reads the block back.
+    SetDisplayTexts(DisplayTexts());
+    QVERIFY(LoadDisplayTexts());
+    QCOMPARE(CurrentDisplayTexts().Get(DisplayText::kSystemName), std::string("某某数控系统"));
   }
 
   void exitFromFactoryGroupRunsThePageLeaveCheck() {
