@@ -141,6 +141,21 @@ class NavigationTest : public QObject {
     QCOMPARE(menu->PreviousIndex(), 16);
   }
 
+  void pageChosenAgainWhileFadingOutStaysShown() {
+    auto window = OpenWindow();
+    QVERIFY(window);
+    QVERIFY(window->SwitchGroup(2, GroupId::Monitor));
+    CItemMenuDlg* menu = window->ItemMenu();
+    CMyDlg* first = menu->CurrentItem()->page;
+    QTest::mouseClick(menu->SlotButton(1), Qt::LeftButton);  // the first page starts fading out
+    CMyDlg* second = menu->CurrentItem()->page;
+    QTest::mouseClick(menu->SlotButton(0), Qt::LeftButton);  // ... and is chosen again at once
+    QTest::qWait(CQorCtrDlg::kPageFadeMs + 200);
+    QVERIFY(first->isVisible());
+    QVERIFY(!second->isVisible());
+    QCOMPARE(menu->CurrentIndex(), 0);
+  }
+
   void slotCountFollowsTheHeight_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("slot_count");
