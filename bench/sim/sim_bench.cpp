@@ -15,7 +15,7 @@
 #include "link/command_table.h"
 #include "link/frame.h"
 #include "sim/device.h"
-#include "tests/sim/zelsim_process.h"
+#include "tests/support/zelsim_process.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/zelsim_process.h"
+
 namespace zel::test {
 
 class SimProcess {
@@ -31,36 +33,12 @@ class SimProcess {
     if (!mkdtemp(dir_template)) return Fail("mkdtemp");
     dir_ = dir_template;
     control_path_ = dir_ + "/control";
-    std::vector<std::string> args{std::string(ZEL_INSTALL_DIR) + "/zelsim", "--control", control_path_};
+    std::vector<std::string> args{"--control", control_path_};
     args.insert(args.end(), options.begin(), options.end());
-    int out[2];
-    if (pipe(out) != 0) return Fail("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    stdout_fd_ = out[0];
-    // First line: the pseudo-terminal path.
-    std::string line;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (line.find('\n') == std::string::npos) {
-      pollfd p{stdout_fd_, POLLIN, 0};
-      int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
-      if (left <= 0 || poll(&p, 1, left) <= 0) return Fail("zelsim printed no path");
-      char c[256];
-      ssize_t n = read(stdout_fd_, c, sizeof c);
-      if (n <= 0) return Fail("zelsim ended before printing its path");
-      line.append(c, size_t(n));
-    }
-    pty_path_ = line.substr(0, line.find('\n'));
+    pid_ = zel::sim::test::SpawnZelsim(args, false, stdout_fd_);
+    if (pid_ < 0) return Fail("fork");
+    pty_path_ = zel::sim::test::ReadFirstLine(stdout_fd_, 10000);
+    if (pty_path_.empty()) return Fail("zelsim printed no path");
     // The control socket exists once the path is printed.
     control_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};

@@ -10,7 +10,7 @@
 #include "link/serial_port.h"
 #include "sim/control.h"
 #include "tests/sim/sim_frames.h"
-#include "tests/sim/zelsim_process.h"
+#include "tests/support/zelsim_process.h"
 
 namespace zel::sim::test {
 namespace {

@@ -47,6 +47,23 @@ inline pid_t SpawnZelsim(const std::vector<std::string>& options, bool quiet, in
   return pid;
 }
 
+// Reads zelsim's first output line (its pseudo-terminal path) without the line break; "" when none
+// came within `timeout_ms`.
+inline std::string ReadFirstLine(int fd, int timeout_ms) {
+  std::string text;
+  char buf[256];
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (text.find('\n') == std::string::npos) {
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+    pollfd p{fd, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, left) <= 0) return "";
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return "";
+    text.append(buf, size_t(n));
+  }
+  return text.substr(0, text.find('\n'));
+}
+
 class ZelsimProcess {
  public:
   ZelsimProcess() = default;
@@ -73,17 +90,9 @@ class ZelsimProcess {
     int output = -1;
     pid_ = SpawnZelsim(args, false, output);
     if (pid_ < 0) return false;
-    std::string text;
-    char buf[256];
-    pollfd p{output, POLLIN, 0};
-    while (text.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0) {
-      ssize_t n = read(output, buf, sizeof buf);
-      if (n <= 0) break;
-      text.append(buf, size_t(n));
-    }
+    pty_path_ = ReadFirstLine(output, 5000);
     close(output);
-    if (text.find('\n') == std::string::npos) return false;
-    pty_path_ = text.substr(0, text.find('\n'));
+    if (pty_path_.empty()) return false;
     return true;
   }
 
