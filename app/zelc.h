@@ -88,6 +88,7 @@ int BuildCommand(const Arguments& args);
 int InspectCommand(const Arguments& args);
 int SplitCommand(const Arguments& args);
 int PortsCommand(const Arguments& args);
+int ConnectionCommand(const Arguments& args);
 int InfoCommand(const Arguments& args);
 int DownloadCommand(const Arguments& args);
 int MonitorCommand(const Arguments& args);

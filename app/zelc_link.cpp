@@ -357,6 +357,33 @@ int PortsCommand(const Arguments&) {
   return kExitOk;
 }
 
+// The saved connection (section DEVICE of the system settings): shown, or changed by the options given.
+// The model is the one new programs are written for and the editor's device page shows.
+int ConnectionCommand(const Arguments& args) {
+  SystemSettings& saved = GlobalSystemSettings();
+  long long port = saved.com, baud = saved.baud, id = saved.devID, model = saved.devType;
+  if (args.Has("--port") && (!ParseInt(args.Get("--port"), port) || port < 1 || port > 255))
+    return UsageError("--port takes a port number 1..255");
+  if (args.Has("--baud") && (!ParseInt(args.Get("--baud"), baud) || baud < 0 || baud > 2))
+    return UsageError("--baud takes 0, 1 or 2");
+  if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || id < 1 || id > 247))
+    return UsageError("--id takes 1..247");
+  if (args.Has("--model") &&
+      (!ParseInt(args.Get("--model"), model) || !GlobalModelCatalogue().Find(uint32_t(model))))
+    return UsageError("--model takes a model code of the catalogue, e.g. 0x804A");
+  if (!args.options.empty()) {
+    saved.com = uint8_t(port);
+    saved.baud = uint8_t(baud);
+    saved.devID = int32_t(id);
+    saved.devType = int32_t(model);
+    if (!SaveDevice(SystemSettingsPath(), saved))
+      return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath().c_str()));
+  }
+  Out(Format("COM%d  baud %d  id %d  %s", saved.com, saved.baud, saved.devID,
+             saved.devType > 0 ? ModelDisplayName(uint32_t(saved.devType)).c_str() : "-"));
+  return kExitOk;
+}
+
 int InfoCommand(const Arguments& args) {
   Link link;
   int status = link.Open(args);

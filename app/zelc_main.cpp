@@ -46,6 +46,8 @@ const std::vector<CommandRow>& Commands() {
       {"inspect", InspectCommand, {}, {}, 1, 1, true, "inspect PKG"},
       {"split", SplitCommand, {"--out"}, {}, 1, 1, true, "split PKG [--out DIR]"},
       {"ports", PortsCommand, {}, {}, 0, 0, true, "ports"},
+      {"connection", ConnectionCommand, {"--port", "--baud", "--id", "--model"}, {}, 0, 0, true,
+       "connection [--port N] [--baud 0|1|2] [--id 1..247] [--model CODE]"},
       {"info", InfoCommand, kLinkOptions, {}, 0, 0, true,
        "info [--port N | --device PATH] [--baud 0|1|2] [--id 1..247]"},
       {"download", DownloadCommand, With(kLinkOptions, {"--password"}), {"--config"}, 0, 1, true,

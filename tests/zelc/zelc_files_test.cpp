@@ -234,5 +234,21 @@ TEST_F(ZelcTest, PortsListsThePortsFileEntries) {
   EXPECT_NE(std::find(r.out.begin(), r.out.end(), "COM99  " + home_ + "/tmp/zelsim.tty"), r.out.end());
 }
 
+TEST_F(ZelcTest, ConnectionShowsAndSavesTheConnectionSettings) {
+  // The demo installation connects to the simulator's COM99 at 115200 (index 2), device 1, zEL804A.
+  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM99  baud 2  id 1  zEL804A"});
+  ZelcResult saved = Zelc({"connection", "--port", "3", "--baud", "0", "--id", "7", "--model", "0x806E"});
+  EXPECT_EQ(saved.status, 0);
+  // What a later run (a fresh start-up load) reads back.
+  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM3  baud 0  id 7  zEL806E"});
+  for (const auto& bad : std::vector<std::vector<std::string>>{
+           {"--model", "0x1234"}, {"--port", "0"}, {"--baud", "3"}, {"--id", "248"}}) {
+    std::vector<std::string> args{"connection"};
+    args.insert(args.end(), bad.begin(), bad.end());
+    EXPECT_EQ(Zelc(args).status, 2) << bad[0];
+  }
+  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM3  baud 0  id 7  zEL806E"});
+}
+
 }  // namespace
 }  // namespace zel::test
