@@ -12,6 +12,7 @@
 #include "build/parameter_block.h"
 #include "build/program_table.h"
 #include "build/system_block.h"
+#include "core/instruction_record.h"
 #include "core/qvx_header.h"
 #include "link/connection.h"
 #include "link/register_map.h"
@@ -24,49 +25,21 @@ namespace {
 
 constexpr char kPackageSuffix[] = ".zelExe";
 
-// Offsets of the package's own fields after its QVX header.
-constexpr size_t kPackageModelOffset = 24;
-constexpr size_t kPackageVersionOffset = 28;
-constexpr size_t kPackageSizesOffset = 32;
-
-// Offsets of the system block fields the summary shows.
-constexpr size_t kSystemSizeOffset = 0x0004;
-constexpr size_t kSystemTimeOffset = 0x0008;
-constexpr size_t kSystemAxisMapOffset = 0x0020;
-constexpr size_t kSystemDistanceFactorOffset = 0x0110;
-constexpr size_t kSystemTimeFactorOffset = 0x0190;
-constexpr size_t kSystemInterAccelOffset = 0x0290;
-constexpr size_t kSystemInterVel1Offset = 0x0298;
-constexpr size_t kSystemInterVel2Offset = 0x02A0;
-constexpr int kSystemAxes = 16;
-
 // The three parts of a package, whole files with their own headers.
 struct PackageParts {
-  int32_t model = 0;
-  uint32_t version = 0;
-  QvxHeader header;
+  PackageHeader header;
   std::vector<uint8_t> parameters, system, programs;
 };
 
-// False when the bytes are not a package of format 12 whose three sizes add up to the file.
+// False when the bytes are not a package whose three parts lie within the file.
 bool ParsePackage(const std::vector<uint8_t>& file, PackageParts& parts) {
-  if (file.size() < kPackageHeaderSize || !ReadQvxHeader(file.data(), file.size(), parts.header) ||
-      !QvxHeaderAccepted(parts.header, kQvxFormatPackage))
+  if (ReadPackageHeader(file, parts.header) != kSplitOk || !PackagePartsFit(parts.header, file.size()))
     return false;
-  parts.model = GetI32(&file[kPackageModelOffset]);
-  parts.version = GetU32(&file[kPackageVersionOffset]);
-  int64_t sizes[3];
-  int64_t total = int64_t(kPackageHeaderSize);
-  for (int i = 0; i < 3; ++i) {
-    sizes[i] = GetI32(&file[kPackageSizesOffset + 4 * size_t(i)]);
-    if (sizes[i] < 0) return false;
-    total += sizes[i];
-  }
-  if (total != int64_t(file.size())) return false;
+  const int32_t* sizes = parts.header.part_sizes;
   auto begin = file.begin() + long(kPackageHeaderSize);
   parts.parameters.assign(begin, begin + sizes[0]);
   parts.system.assign(begin + sizes[0], begin + sizes[0] + sizes[1]);
-  parts.programs.assign(begin + sizes[0] + sizes[1], file.end());
+  parts.programs.assign(begin + sizes[0] + sizes[1], begin + sizes[0] + sizes[1] + sizes[2]);
   return true;
 }
 
@@ -187,6 +160,7 @@ void PrintProgramTable(const std::vector<uint8_t>& part) {
 }
 
 void PrintSystemBlock(const std::vector<uint8_t>& part) {
+  namespace offset = system_block_offset;
   QvxHeader header;
   ByteReader payload(nullptr, 0);
   if (part.size() < kQvxHeaderSize + kSystemBlockSize || !PartPayload(part, header, payload)) {
@@ -194,16 +168,16 @@ void PrintSystemBlock(const std::vector<uint8_t>& part) {
     return;
   }
   const uint8_t* block = part.data() + kQvxHeaderSize;
-  Out(Format("system block: tag 0x%08X, size %u, build time ", GetU32(block), GetU32(block + kSystemSizeOffset)) +
-      TimeText(GetU32(block + kSystemTimeOffset)));
-  Out(Format("  interpolation: accel %g, speed 1 %g, speed 2 %g", GetF64(block + kSystemInterAccelOffset),
-             GetF64(block + kSystemInterVel1Offset), GetF64(block + kSystemInterVel2Offset)));
-  for (int axis = 0; axis < kSystemAxes; ++axis) {
-    const double distance = GetF64(block + kSystemDistanceFactorOffset + 8 * size_t(axis));
-    const double time = GetF64(block + kSystemTimeFactorOffset + 8 * size_t(axis));
+  Out(Format("system block: tag 0x%08X, size %u, build time ", GetU32(block), GetU32(block + offset::kBlockSize)) +
+      TimeText(GetU32(block + offset::kBuildTime)));
+  Out(Format("  interpolation: accel %g, speed 1 %g, speed 2 %g", GetF64(block + offset::kInterAccel),
+             GetF64(block + offset::kInterVel1), GetF64(block + offset::kInterVel2)));
+  for (int axis = 0; axis < kAxisCountMax; ++axis) {
+    const double distance = GetF64(block + offset::kDistanceFactor + 8 * size_t(axis));
+    const double time = GetF64(block + offset::kTimeFactor + 8 * size_t(axis));
     if (distance == 0.0 && time == 0.0) continue;
     Out(Format("  axis %d: controller axis %u, distance factor %g, time factor %g", axis,
-               unsigned(GetU16(block + kSystemAxisMapOffset + 2 * size_t(axis))), distance, time));
+               unsigned(GetU16(block + offset::kAxisMap + 2 * size_t(axis))), distance, time));
   }
 }
 
@@ -305,11 +279,11 @@ int InspectCommand(const Arguments& args) {
   int status = kExitOk;
   if (!ReadPackageFile(args.positional[0], path, parts, status)) return status;
   Out("package: " + path);
-  Out(Format("header: format %d, minor %d, record size %d, record count %d", parts.header.format,
-             parts.header.minor, parts.header.record_size, parts.header.record_count));
-  Out(Format("model: %s (0x%04X)", ModelName(uint32_t(parts.model)).c_str(), uint32_t(parts.model)));
-  Out(Format("version: 0x%08X (firmware %u, minor %u or later)", parts.version, (parts.version >> 24) & 0xFF,
-             (parts.version >> 16) & 0xFF));
+  Out(Format("header: format %d, minor %d, record size %d, record count %d", parts.header.qvx.format,
+             parts.header.qvx.minor, parts.header.qvx.record_size, parts.header.qvx.record_count));
+  Out(Format("model: %s (0x%04X)", ModelName(uint32_t(parts.header.model)).c_str(), uint32_t(parts.header.model)));
+  Out(Format("version: 0x%08X (firmware %u, minor %u or later)", parts.header.version, (parts.header.version >> 24) & 0xFF,
+             (parts.header.version >> 16) & 0xFF));
   Out(Format("sizes: parameters %zu, system %zu, programs %zu", parts.parameters.size(), parts.system.size(),
              parts.programs.size()));
   PrintParameters(parts.parameters);

@@ -97,38 +97,52 @@ bool WritePackage(const std::string& package_name, uint32_t target_model) {
   return WriteFileAtomic(PackagePath(package_name), package);
 }
 
+int ReadPackageHeader(const std::vector<uint8_t>& file, PackageHeader& header) {
+  if (!AcceptedHeader(file, kQvxFormatPackage, header.qvx)) return kSplitBadFormat;
+  if (header.qvx.record_count < 1) return kSplitNoProgramData;
+  if (file.size() < kPackageHeaderSize) return kSplitBadFormat;
+  header.model = GetI32(&file[kPkgModel]);
+  header.version = GetU32(&file[kPkgVersion]);
+  header.part_sizes[0] = GetI32(&file[kPkgParameterSize]);
+  header.part_sizes[1] = GetI32(&file[kPkgSystemSize]);
+  header.part_sizes[2] = GetI32(&file[kPkgProgramSize]);
+  return kSplitOk;
+}
+
+bool PackagePartsFit(const PackageHeader& header, size_t file_size) {
+  int64_t total = 0;
+  for (int32_t size : header.part_sizes) {
+    if (size < 0) return false;
+    total += size;
+  }
+  return file_size >= kPackageHeaderSize && total == header.qvx.record_count &&
+         uint64_t(total) <= file_size - kPackageHeaderSize;
+}
+
 int SplitPackage(const std::string& package_path, uint32_t expected_model) {
   std::vector<uint8_t> file;
   ReadResult read = ReadFileBytes(package_path, file, kMaxPackageFileSize);
   if (read == ReadResult::kCannotOpen) return kSplitCannotOpen;
-  QvxHeader header;
-  if (read != ReadResult::kOk || !AcceptedHeader(file, kQvxFormatPackage, header)) return kSplitBadFormat;
-  if (header.record_count < 1) return kSplitNoProgramData;
-  if (file.size() < kPackageHeaderSize) return kSplitBadFormat;
-  if (uint32_t(GetI32(&file[kPkgModel])) != expected_model) return kSplitWrongModel;
+  if (read != ReadResult::kOk) return kSplitBadFormat;
+  PackageHeader header;
+  int result = ReadPackageHeader(file, header);
+  if (result != kSplitOk) return result;
+  if (uint32_t(header.model) != expected_model) return kSplitWrongModel;
 
-  uint32_t version = GetU32(&file[kPkgVersion]);
+  uint32_t version = header.version;
   uint32_t firmware = CurrentLinkState().firmware;
   if ((version >> 24) != (firmware >> 24) || ((firmware >> 16) & 0xFF) < ((version >> 16) & 0xFF))
     return kSplitVersionMismatch;
 
-  // The three sizes must be sane and add up to the record count, and the parts must all be there.
-  int64_t sizes[3] = {GetI32(&file[kPkgParameterSize]), GetI32(&file[kPkgSystemSize]),
-                      GetI32(&file[kPkgProgramSize])};
-  int64_t total = 0;
-  for (int64_t size : sizes) {
-    if (size < 0) return kSplitBadFormat;
-    total += size;
-  }
-  if (total != header.record_count || uint64_t(total) > file.size() - kPackageHeaderSize)
-    return kSplitBadFormat;
+  // The parts must all be there.
+  if (!PackagePartsFit(header, file.size())) return kSplitBadFormat;
 
   EnsureFolder(TempFolderPath());
   const char* names[3] = {kParameterFileName, kSystemFileName, kProgramFileName};
   size_t offset = kPackageHeaderSize;
   for (int part = 0; part < 3; ++part) {
-    WriteFileAtomic(TempFilePath(names[part]), file.data() + offset, size_t(sizes[part]));
-    offset += size_t(sizes[part]);
+    WriteFileAtomic(TempFilePath(names[part]), file.data() + offset, size_t(header.part_sizes[part]));
+    offset += size_t(header.part_sizes[part]);
   }
   return kSplitOk;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/qvx_header.h"
+
 namespace zel {
 
 // Byte 3: firmware major version required; byte 2: lowest firmware minor version accepted.
@@ -42,6 +44,21 @@ enum SplitPackageResult : int {
   kSplitNoProgramData = 4,   // record count below 1
   kSplitVersionMismatch = 5, // against the connected firmware (CurrentLinkState)
 };
+
+// The fields of a package before its parts.
+struct PackageHeader {
+  QvxHeader qvx;
+  int32_t model = 0;
+  uint32_t version = 0;
+  int32_t part_sizes[3] = {};  // parameter file, system file, program image
+};
+
+// Reads the header of a package's bytes, in the splitter's checking order: kSplitBadFormat when it is
+// not a package of format 12 with minor below 2 (or shorter than its header), kSplitNoProgramData for
+// a record count below 1, else kSplitOk.
+int ReadPackageHeader(const std::vector<uint8_t>& file, PackageHeader& header);
+// True when the three part sizes are not negative, add up to the record count and lie within the file.
+bool PackagePartsFit(const PackageHeader& header, size_t file_size);
 
 // Checks the package at `package_path` (open, header, record count, model, version) and, only when
 // all pass, writes its three parts back into "tmp" as the intermediate files. A part file that
