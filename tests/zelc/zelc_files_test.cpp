@@ -20,7 +20,9 @@ std::vector<uint8_t> Bytes(const std::string& path) {
   return bytes;
 }
 
-TEST(ZelcUsage, WrongCommandLinesExitTwoWithUsageOnStandardError) {
+// Each command line is run on the fixture's installation: some usage errors show only after the
+// start-up load, which must not touch the build tree or the user's registry.
+TEST_F(ZelcTest, WrongCommandLinesExitTwoWithUsageOnStandardError) {
   struct Case {
     Lines args;
     std::string first_error;
@@ -32,7 +34,6 @@ TEST(ZelcUsage, WrongCommandLinesExitTwoWithUsageOnStandardError) {
       {{"show", "A", "B"}, "zelc: wrong number of arguments for show"},
       {{"build", "--bogus"}, "zelc: unknown option --bogus for build"},
       {{"build", "--name"}, "zelc: --name needs a value"},
-      {{"--home"}, "zelc: --home needs a folder"},
       {{"info", "--port", "1", "--device", "/dev/null"}, "zelc: --port and --device exclude each other"},
       {{"info", "--baud", "3"}, "zelc: --baud takes 0, 1 or 2"},
       {{"info", "--id", "248"}, "zelc: --id takes 1..247"},
@@ -44,13 +45,17 @@ TEST(ZelcUsage, WrongCommandLinesExitTwoWithUsageOnStandardError) {
       {{"reg", "rd", "a", "b"}, "zelc: reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]"},
   };
   for (const Case& c : cases) {
-    ZelcResult r = RunZelc(c.args);
+    ZelcResult r = Zelc(c.args);
     EXPECT_EQ(r.status, 2) << c.first_error;
     ASSERT_FALSE(r.err.empty()) << c.first_error;
     EXPECT_EQ(r.err[0], c.first_error);
     EXPECT_EQ(r.err[1], "usage: zelc [--home DIR] COMMAND ...");
     EXPECT_TRUE(r.out.empty()) << c.first_error;
   }
+  ZelcResult no_home = RunZelc({"--home"});
+  EXPECT_EQ(no_home.status, 2);
+  ASSERT_FALSE(no_home.err.empty());
+  EXPECT_EQ(no_home.err[0], "zelc: --home needs a folder");
 }
 
 TEST_F(ZelcTest, UsageErrorsFoundAfterTheStartUpLoad) {
