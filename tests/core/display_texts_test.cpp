@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
-#include "tests/core/temp_install.h"
+#include "tests/support/temp_install.h"
 
 namespace zel {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/file.h"
-#include "tests/core/temp_install.h"
+#include "tests/support/temp_install.h"
 
 namespace zel {
 namespace {

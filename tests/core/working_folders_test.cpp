@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/temp_install.h"
+#include "tests/support/temp_install.h"
 
 namespace zel {
 namespace {

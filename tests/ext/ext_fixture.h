@@ -10,19 +10,16 @@
 #include "ext/ext_registry.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "tests/support/temp_install.h"
 
 namespace zel::test {
 
-class ExtInstall : public ::testing::Test {
+class ExtInstall : public TempInstall {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zel_ext_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    SetInstallFolder(root_);
-    for (const char* folder : {"data", "Ext", "save", "tmp", "libs"}) MakeFolder(root_ + "/" + folder);
+    TempInstall::SetUp();
+    for (const char* folder : {"data", "Ext", "save", "tmp", "libs"}) MakeWorkingFolder(folder);
   }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
 
   std::string RegistryPath() const { return root_ + "/data/sd9.isd"; }
   std::string ExtFolder() const { return root_ + "/Ext"; }
@@ -45,8 +42,6 @@ class ExtInstall : public ::testing::Test {
     ReadFileText(path, text);
     return text;
   }
-
-  std::string root_;
 };
 
 }  // namespace zel::test

@@ -20,6 +20,7 @@
 #include "platform/serial_ports.h"
 #include "tests/link/oracle.h"
 #include "tests/link/sim_process.h"
+#include "tests/support/temp_install.h"
 
 namespace zel {
 namespace {
@@ -47,15 +48,12 @@ Bytes Pattern(size_t size, uint8_t seed) {
   return b;
 }
 
-class Download : public ::testing::Test {
+class Download : public TempInstall {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/zel-download-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    home_ = dir;
-    SetInstallFolder(home_);
-    MakeFolder(home_ + "/tmp");
-    MakeFolder(home_ + "/build");
+    TempInstall::SetUp();
+    MakeWorkingFolder("tmp");
+    MakeWorkingFolder("build");
     // 10 parameter items (80 bytes: blocks of 56 and 24), a 200-byte system block (4 blocks) and a
     // program image of a 100-byte table listing one program of 40 bytes (140 bytes: 3 blocks).
     parameters_ = Pattern(80, 1);
@@ -71,8 +69,7 @@ class Download : public ::testing::Test {
     Disconnect();
     sim_.Stop();
     ResetLinkCounters();
-    std::string cmd = "rm -rf '" + home_ + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
+    TempInstall::TearDown();
   }
 
   void StartSim(const std::vector<std::string>& options = {}) {
@@ -87,10 +84,10 @@ class Download : public ::testing::Test {
   Bytes ProgramFile() const { return QvxFile(11, 100, 1, image_); }
 
   void WriteTempFiles(bool with_program) {
-    ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.cfgp", ParameterFile()));
-    ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.cfgs", SystemFile()));
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.cfgp", ParameterFile()));
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.cfgs", SystemFile()));
     if (with_program) {
-      ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.bin", ProgramFile()));
+      ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.bin", ProgramFile()));
     }
   }
 
@@ -107,7 +104,7 @@ class Download : public ::testing::Test {
     PutI32(&body[16], int32_t(b.size()));
     for (const Bytes* part : {&p, &s, &b}) body.insert(body.end(), part->begin(), part->end());
     int32_t count = empty_count ? 0 : int32_t(p.size() + s.size() + b.size());
-    ASSERT_TRUE(WriteFileAtomic(home_ + "/build/" + name + ".zelExe", QvxFile(12, 1, count, body)));
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/build/" + name + ".zelExe", QvxFile(12, 1, count, body)));
   }
 
   // Runs the worker and returns its lines as the page would show them.
@@ -125,7 +122,6 @@ class Download : public ::testing::Test {
   // "ok KEPT HEX" of a part the simulator holds.
   std::string Part(const std::string& name) { return sim_.Value("part " + name); }
 
-  std::string home_;
   Bytes parameters_, system_, image_;
   std::atomic<bool> busy_{false};
   test::SimProcess sim_;
@@ -159,7 +155,7 @@ TEST_F(Download, PackageRefusalsSendNothing) {
   WritePackageFile("other", 0x806A);
   WritePackageFile("empty", 0x804A, 0x02031909, true);
   WritePackageFile("newer", 0x804A, 0x02041909);
-  ASSERT_TRUE(WriteFileAtomic(home_ + "/build/junk.zelExe", Bytes(60, 0x11)));
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/build/junk.zelExe", Bytes(60, 0x11)));
   struct Case {
     const char* name;
     const char* line;
@@ -272,7 +268,7 @@ TEST_F(Download, MissingConfigurationFiles) {
   DownloadRequest request;
   request.mode = kDownloadTrial;
   EXPECT_EQ(Run(request), (std::vector<std::string>{"开始下载，请稍后...", "找不到参数配置文件，下载失败。"}));
-  ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/_tmp_.cfgp", ParameterFile()));
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.cfgp", ParameterFile()));
   EXPECT_EQ(Run(request), (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...",
                                                     "找不到系统配置文件，下载失败。"}));
 }
@@ -317,15 +313,15 @@ TEST_F(Download, LineFaultsEndWithTheirMessages) {
 
 
 TEST_F(Download, ConnectByPortNumberThroughThePortsFile) {
-  ASSERT_TRUE(sim_.Start({"--link", home_ + "/tmp/sim.tty"})) << sim_.error();
-  MakeFolder(home_ + "/data");
-  ASSERT_TRUE(WriteFileAtomic(home_ + "/data/ports.ini", std::string("[PORTS]\r\nCOM42=tmp/sim.tty\r\n")));
-  EXPECT_EQ(SerialDevicePath(42), home_ + "/tmp/sim.tty");
+  ASSERT_TRUE(sim_.Start({"--link", root_ + "/tmp/sim.tty"})) << sim_.error();
+  MakeFolder(root_ + "/data");
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/data/ports.ini", std::string("[PORTS]\r\nCOM42=tmp/sim.tty\r\n")));
+  EXPECT_EQ(SerialDevicePath(42), root_ + "/tmp/sim.tty");
   EXPECT_EQ(SerialDevicePath(12), "/dev/ttyS11");
   EXPECT_EQ(SerialDevicePath(34), "/dev/ttyUSB1");
   bool listed = false;
   for (const SerialPortEntry& e : ListSerialPorts()) {
-    if (e.number == 42) listed = e.name == "COM42" && e.path == home_ + "/tmp/sim.tty";
+    if (e.number == 42) listed = e.name == "COM42" && e.path == root_ + "/tmp/sim.tty";
   }
   EXPECT_TRUE(listed);
   ASSERT_TRUE(Connect(42, 2)) << LastConnectErrorText();

@@ -14,7 +14,7 @@ namespace zel {
 class TempInstall : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zel_core_XXXXXX";
+    char tmpl[] = "/tmp/zel_install_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
     SetInstallFolder(root_);
