@@ -100,7 +100,7 @@ TEST_F(BuildTest, TwoProgramsOneCallingAThird) {
   EXPECT_EQ(texts[3], "生成成功！");
   EXPECT_EQ(texts[4], "生成的文件名为：job.zelExe");
   EXPECT_EQ(texts[5].rfind("生成时间：", 0), 0u);
-  EXPECT_EQ(texts[6], "文件存放路径：" + dir_ + "/build/");
+  EXPECT_EQ(texts[6], "文件存放路径：" + root_ + "/build/");
   EXPECT_EQ(written_, "job");
   EXPECT_EQ(clears_, 1);
   EXPECT_TRUE(lines_.empty());

@@ -12,21 +12,15 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "settings/catalogues.h"
+#include "tests/support/temp_install.h"
 
 namespace zel {
 
-class TempInstallTest : public ::testing::Test {
+class TempInstallTest : public TempInstall {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zel_buildpkg_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    for (const char* sub : {"data", "save", "build", "tmp"}) MakeFolder(JoinPath(dir_, sub));
-    SetInstallFolder(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    TempInstall::SetUp();
+    for (const char* sub : {"data", "save", "build", "tmp"}) MakeWorkingFolder(sub);
   }
 
   // A model catalogue of 3-, 6- and (damaged) 20-axis controllers, loaded as the process-wide one.
@@ -41,7 +35,7 @@ class TempInstallTest : public ::testing::Test {
     ASSERT_TRUE(GlobalModelCatalogue().Load(Path("data/sd8.isd")));
   }
 
-  std::string Path(const std::string& relative) const { return JoinPath(dir_, relative); }
+  std::string Path(const std::string& relative) const { return JoinPath(root_, relative); }
   void Put(const std::string& relative, const std::vector<uint8_t>& bytes) const {
     ASSERT_TRUE(WriteFileAtomic(Path(relative), bytes));
   }
@@ -51,7 +45,6 @@ class TempInstallTest : public ::testing::Test {
     return bytes;
   }
 
-  std::string dir_;
 };
 
 }  // namespace zel
