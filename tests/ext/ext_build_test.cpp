@@ -20,16 +20,6 @@ namespace {
 
 constexpr int32_t kModel = 0x8004;
 
-class RecordingSink : public BuildMessageSink {
- public:
-  void Send(int code, const BuildMessageJob* job) override {
-    codes.push_back(code);
-    if (code == kMsgExtTempProgram && job) temp_programs.push_back(job->temp_program);
-  }
-  std::vector<int> codes;
-  std::vector<std::string> temp_programs;
-};
-
 InstructionBody InfoBody(std::initializer_list<std::pair<size_t, uint32_t>> words, int32_t kind) {
   InstructionBody body{};
   PutI32(body.data(), kind);

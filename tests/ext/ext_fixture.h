@@ -6,13 +6,26 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "build/build_message_sink.h"
 #include "ext/ext_registry.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "tests/support/temp_install.h"
 
 namespace zel::test {
+
+// The build messages of a run, and the temporary programs they name.
+class RecordingSink : public BuildMessageSink {
+ public:
+  void Send(int code, const BuildMessageJob* job) override {
+    codes.push_back(code);
+    if (code == kMsgExtTempProgram && job) temp_programs.push_back(job->temp_program);
+  }
+  std::vector<int> codes;
+  std::vector<std::string> temp_programs;
+};
 
 class ExtInstall : public TempInstall {
  protected:

@@ -25,16 +25,6 @@ namespace {
 
 constexpr uint32_t kModel = 0x8004;
 
-class MessageLog : public BuildMessageSink {
- public:
-  void Send(int code, const BuildMessageJob* job) override {
-    codes.push_back(code);
-    if (code == kMsgExtTempProgram && job) temp_programs.push_back(job->temp_program);
-  }
-  std::vector<int> codes;
-  std::vector<std::string> temp_programs;
-};
-
 class ExtPackageTest : public ExtInstall {
  protected:
   void SetUp() override {
@@ -90,7 +80,7 @@ class ExtPackageTest : public ExtInstall {
   }
 
   std::string data_file_;
-  MessageLog log_;
+  RecordingSink log_;
 };
 
 TEST_F(ExtPackageTest, ThePackageHoldsTheExpandedProgram) {
