@@ -1,6 +1,6 @@
 #include "app/startup_load.h"
 
-#include "build/build_selection.h"
+#include "compile/build_selection.h"
 #include "core/display_texts.h"
 #include "core/name_tables.h"
 #include "core/working_folders.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/zelc.h"
-#include "build/build_messages.h"
-#include "build/build_worker.h"
-#include "build/package.h"
-#include "build/parameter_block.h"
-#include "build/program_table.h"
-#include "build/system_block.h"
+#include "compile/build_messages.h"
+#include "compile/build_worker.h"
+#include "compile/package.h"
+#include "compile/parameter_block.h"
+#include "compile/program_table.h"
+#include "compile/system_block.h"
 #include "core/instruction_record.h"
 #include "core/qvx_header.h"
 #include "link/connection.h"

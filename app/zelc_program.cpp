@@ -5,7 +5,7 @@
 
 #include "app/startup_load.h"
 #include "app/zelc.h"
-#include "build/build_selection.h"
+#include "compile/build_selection.h"
 #include "core/instruction_text.h"
 #include "core/program_file.h"
 #include "link/connection.h"

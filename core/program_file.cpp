@@ -1,5 +1,7 @@
 #include "core/program_file.h"
 
+#include "core/controller_rules.h"
+
 #include <algorithm>
 #include <cstring>
 

@@ -121,7 +121,4 @@ ModelCheckResult CheckModelCompatibility(int32_t program_model, int32_t current_
 // "提示" message text of a failed check; empty for kPass.
 const char* ModelCheckMessage(ModelCheckResult result);
 
-// Whether a model code has the analog functions: its lowest hexadecimal digit is A.
-inline bool ModelHasAnalog(int32_t model) { return (model & 0xF) == 0xA; }
-
 }  // namespace zel

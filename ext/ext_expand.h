@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "build/encoder.h"
+#include "compile/encoder.h"
 #include "core/instruction_record.h"
 #include "core/program_file.h"
 

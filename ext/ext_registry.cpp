@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "build/encoder.h"
+#include "compile/encoder.h"
 #include "core/name_tables.h"
 #include "ext/ext_expand.h"
 #include "ext/ext_library.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "build/build_messages.h"
-#include "build/package.h"
+#include "compile/build_messages.h"
+#include "compile/package.h"
 #include "link/command_table.h"
 #include "link/commands.h"
 #include "link/connection.h"

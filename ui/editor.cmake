@@ -22,7 +22,8 @@ add_custom_command(OUTPUT ${zel_manual_pdf}
   DEPENDS zel_assets ${zel_ui_dir}/assets/manual.html VERBATIM)
 add_custom_target(zel_manual ALL DEPENDS ${zel_manual_pdf})
 
-file(GLOB zel_ui_sources CONFIGURE_DEPENDS ${zel_ui_dir}/*.cpp ${zel_ui_dir}/*.h)
+file(GLOB_RECURSE zel_ui_sources CONFIGURE_DEPENDS ${zel_ui_dir}/*.cpp ${zel_ui_dir}/*.h)
+list(FILTER zel_ui_sources EXCLUDE REGEX "/assets/")
 list(FILTER zel_ui_sources EXCLUDE REGEX "/update_window\\.(cpp|h)$")
 add_library(zel_ui STATIC ${zel_ui_sources})
 target_include_directories(zel_ui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/_generated)

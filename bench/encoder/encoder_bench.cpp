@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "build/encoder.h"
+#include "compile/encoder.h"
 #include "platform/paths.h"
 
 namespace {

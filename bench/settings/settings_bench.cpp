@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/startup_load.h"
-#include "build/build_selection.h"
+#include "compile/build_selection.h"
 #include "core/name_tables.h"
 #include "platform/file.h"
 #include "platform/paths.h"

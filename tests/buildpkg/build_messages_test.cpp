@@ -1,5 +1,5 @@
 // Message texts compared against the literal texts of the build and download messages.
-#include "build/build_messages.h"
+#include "compile/build_messages.h"
 
 #include <gtest/gtest.h>
 

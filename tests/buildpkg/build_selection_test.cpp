@@ -1,5 +1,5 @@
 // The build selection file "data/sd4.isd", section BIANYI.
-#include "build/build_selection.h"
+#include "compile/build_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The build button and the build worker end to end: real program files in a temporary installation,
 // the encoder, both configuration blocks and the package, with the messages as the page lists them.
-#include "build/build_worker.h"
+#include "compile/build_worker.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 
-#include "build/build_messages.h"
-#include "build/package.h"
-#include "build/program_queue.h"
+#include "compile/build_messages.h"
+#include "compile/package.h"
+#include "compile/program_queue.h"
 #include "core/instruction_record.h"
 #include "core/link_state.h"
 #include "core/program_file.h"

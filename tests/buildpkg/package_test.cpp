@@ -1,6 +1,6 @@
 // Package writer and splitter, and the readers of the three intermediate build files. Expected bytes
 // are written out by hand from the package and QVX header layouts.
-#include "build/package.h"
+#include "compile/package.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The parameter block, read back item by item and compared with values worked out by hand from the
 // item table and the scaling rules (Kv = D * 65536 / T, Ka = Kv / T, trunc toward zero).
-#include "build/parameter_block.h"
+#include "compile/parameter_block.h"
 
 #include <gtest/gtest.h>
 
-#include "build/package.h"
+#include "compile/package.h"
 #include "platform/bytes.h"
 #include "settings/factory_settings.h"
 #include "temp_install.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "build/build_message_sink.h"
-#include "build/build_messages.h"
+#include "compile/build_message_sink.h"
+#include "compile/build_messages.h"
 
 namespace zel {
 

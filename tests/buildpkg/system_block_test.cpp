@@ -1,12 +1,12 @@
 // The system block against an expected image written field by field from the block's offset table,
 // for settings whose every field holds its own value.
-#include "build/system_block.h"
+#include "compile/system_block.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "build/package.h"
+#include "compile/package.h"
 #include "core/link_state.h"
 #include "platform/bytes.h"
 #include "recording_sink.h"

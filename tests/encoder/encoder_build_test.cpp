@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "build/build_selection.h"
+#include "compile/build_selection.h"
 #include "encoder_test_support.h"
 #include "platform/bytes.h"
 #include "platform/file.h"

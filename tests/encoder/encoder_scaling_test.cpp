@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "build/encoder_scaling.h"
+#include "compile/encoder_scaling.h"
 #include "settings/factory_settings.h"
 
 namespace zel {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "build/encoder.h"
+#include "compile/encoder.h"
 #include "core/instruction_record.h"
 #include "settings/catalogues.h"
 

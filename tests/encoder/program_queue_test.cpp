@@ -1,7 +1,7 @@
 // The program queue: one entry per distinct name, IDs from 1, existing names keep their entry.
 #include <gtest/gtest.h>
 
-#include "build/program_queue.h"
+#include "compile/program_queue.h"
 
 namespace zel {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "build/encoder.h"
+#include "compile/encoder.h"
 #include "ext/ext_expand.h"
 #include "ext_fixture.h"
 #include "platform/bytes.h"

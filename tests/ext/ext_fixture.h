@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "build/build_message_sink.h"
+#include "compile/build_message_sink.h"
 #include "ext/ext_registry.h"
 #include "platform/file.h"
 #include "platform/paths.h"

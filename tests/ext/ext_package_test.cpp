@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "build/build_selection.h"
-#include "build/build_worker.h"
-#include "build/package.h"
-#include "build/program_queue.h"
+#include "compile/build_selection.h"
+#include "compile/build_worker.h"
+#include "compile/package.h"
+#include "compile/program_queue.h"
 #include "core/link_state.h"
 #include "core/program_file.h"
 #include "ext/ext_registry.h"

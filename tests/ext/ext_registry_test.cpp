@@ -2,7 +2,7 @@
 // copies in "Ext", loading with dropped entries, renaming and unregistering.
 #include <gtest/gtest.h>
 
-#include "build/encoder.h"
+#include "compile/encoder.h"
 #include "core/name_tables.h"
 #include "ext/ext_library.h"
 #include "ext/ext_registry.h"

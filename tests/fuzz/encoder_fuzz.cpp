@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "build/encoder.h"
+#include "compile/encoder.h"
 #include "settings/catalogues.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "build/package.h"
+#include "compile/package.h"
 #include "core/link_state.h"
 #include "platform/bytes.h"
 #include "platform/file.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "build/build_messages.h"
+#include "compile/build_messages.h"
 #include "link/connection.h"
 #include "link/download.h"
 #include "link/exchange.h"

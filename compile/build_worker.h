@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "build/build_message_sink.h"
-#include "build/build_selection.h"
+#include "compile/build_message_sink.h"
+#include "compile/build_selection.h"
 
 namespace zel {
 

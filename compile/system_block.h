@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "build/build_message_sink.h"
-#include "build/special_programs.h"
+#include "compile/build_message_sink.h"
+#include "compile/special_programs.h"
 
 namespace zel {
 

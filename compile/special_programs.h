@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "build/build_message_sink.h"
+#include "compile/build_message_sink.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "build/encoder_scaling.h"
+#include "compile/encoder_scaling.h"
 
 #include <cmath>
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "build/build_selection.h"
-#include "build/build_worker.h"
-#include "build/program_queue.h"
-#include "build/special_programs.h"
+#include "compile/build_selection.h"
+#include "compile/build_worker.h"
+#include "compile/program_queue.h"
+#include "compile/special_programs.h"
 #include "core/instruction_record.h"
 #include "core/program_file.h"
 #include "platform/file.h"

@@ -1,11 +1,11 @@
-#include "build/system_block.h"
+#include "compile/system_block.h"
 
 #include <ctime>
 
-#include "build/build_messages.h"
-#include "build/encoder_scaling.h"
-#include "build/package.h"
-#include "build/parameter_block.h"
+#include "compile/build_messages.h"
+#include "compile/encoder_scaling.h"
+#include "compile/package.h"
+#include "compile/parameter_block.h"
 #include "core/link_state.h"
 #include "platform/bytes.h"
 #include "settings/factory_settings.h"

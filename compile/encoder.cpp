@@ -1,10 +1,10 @@
-#include "build/encoder.h"
+#include "compile/encoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 
-#include "build/build_selection.h"
+#include "compile/build_selection.h"
 #include "core/instruction_record.h"
 #include "platform/bytes.h"
 #include "platform/paths.h"

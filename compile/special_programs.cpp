@@ -1,10 +1,10 @@
-#include "build/special_programs.h"
+#include "compile/special_programs.h"
 
 #include <mutex>
 #include <string>
 
-#include "build/build_messages.h"
-#include "build/program_queue.h"
+#include "compile/build_messages.h"
+#include "compile/program_queue.h"
 #include "core/instruction_record.h"
 #include "core/program_file.h"
 #include "settings/factory_settings.h"

@@ -1,4 +1,4 @@
-#include "build/build_messages.h"
+#include "compile/build_messages.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "build/program_queue.h"
+#include "compile/program_queue.h"
 
 #include "core/instruction_record.h"
 #include "platform/text.h"

@@ -3,7 +3,7 @@
 // downloader: a worker sends a code (and the job it is about), the page turns it into a line here.
 #include <string>
 
-#include "build/build_message_sink.h"
+#include "compile/build_message_sink.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
-#include "build/parameter_block.h"
+#include "compile/parameter_block.h"
 
-#include "build/encoder_scaling.h"
-#include "build/package.h"
+#include "compile/encoder_scaling.h"
+#include "compile/package.h"
 #include "platform/bytes.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"

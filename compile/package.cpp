@@ -1,9 +1,9 @@
-#include "build/package.h"
+#include "compile/package.h"
 
 #include <cstring>
 #include <limits>
 
-#include "build/program_table.h"
+#include "compile/program_table.h"
 #include "core/link_state.h"
 #include "core/qvx_header.h"
 #include "platform/bytes.h"

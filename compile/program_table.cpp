@@ -1,4 +1,4 @@
-#include "build/program_table.h"
+#include "compile/program_table.h"
 
 #include "core/qvx_header.h"
 #include "platform/bytes.h"

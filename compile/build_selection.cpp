@@ -1,4 +1,4 @@
-#include "build/build_selection.h"
+#include "compile/build_selection.h"
 
 #include <mutex>
 

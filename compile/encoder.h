@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "build/build_message_sink.h"
-#include "build/encoder_scaling.h"
-#include "build/program_queue.h"
-#include "build/program_table.h"
+#include "compile/build_message_sink.h"
+#include "compile/encoder_scaling.h"
+#include "compile/program_queue.h"
+#include "compile/program_table.h"
 #include "core/program_file.h"
 
 namespace zel {
