@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "platform/user_folder.h"
+
 namespace zel {
 
 namespace {
@@ -25,8 +27,13 @@ std::string ExecutableFolder() {
 
 }  // namespace
 
+const std::string& ProgramFolder() {
+  static const std::string folder = ExecutableFolder();
+  return folder;
+}
+
 const std::string& InstallFolder() {
-  if (Folder().empty()) Folder() = ExecutableFolder();
+  if (Folder().empty()) Folder() = ChooseInstallFolder(ProgramFolder());
   return Folder();
 }
 

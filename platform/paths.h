@@ -5,8 +5,13 @@
 
 namespace zel {
 
-// The folder of the running executable (from /proc/self/exe), unless SetInstallFolder chose another
-// before first use (tests, `zelc --home`).
+// The folder of the running executable (from /proc/self/exe): the programs, tool/, doc/ and the
+// delivered data/.
+const std::string& ProgramFolder();
+
+// The folder every working path starts from: ProgramFolder() when this user can write it, else the
+// user's own folder (platform/user_folder.h), unless SetInstallFolder chose another before first use
+// (tests, `zelc --home`).
 const std::string& InstallFolder();
 void SetInstallFolder(const std::string& folder);
 
