@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "compile/build_selection.h"
+#include "compile/opcode_layout.h"
 #include "core/instruction_record.h"
 #include "platform/bytes.h"
 #include "platform/paths.h"
@@ -20,62 +21,8 @@ struct LineEncoder;
 namespace {
 
 using F = Field;
-constexpr Field kNoField = Field::kCount;
 
 // ---- the instruction layouts, as data
-
-enum class Put : uint8_t { kU8, kU16, kI32, kF32, kF64 };
-
-// How one output field is computed from the record.
-enum class Rule : uint8_t {
-  kConst,            // arg
-  kCopy,             // the integer value of a
-  kPlusOne,          // a + 1
-  kOnFlag,           // 1 when the "switch off" flag a is 0
-  kReal,             // the real value of a
-  kMillis,           // trunc(a seconds x 1000)
-  kPulses,           // trunc(D[axis] x a)
-  kSpeed,            // trunc(Kv[axis] x a)
-  kSelectedSpeed,    // trunc(Kv[axis] x S(mode a, index b, value c))
-  kInterAccel,       // trunc(Ka[axis] x InterAccel)
-  kAxisAccel,        // trunc(Ka[axis] x the axis's acceleration)
-  kAxisDecel,        // trunc(Ka[axis] x the axis's deceleration)
-  kAxisPresetSpeed,  // trunc(Kv[axis] x the axis's first preset speed)
-  kUnitFraction,     // trunc(a x 65536), 65536 and above written as 0xFFFF
-  kPercentFraction,  // integer percent a x 65536 / 100, 100 % and above written as 0xFFFF
-  kFrequency,        // trunc(a Hz x 65536 / 1000)
-  kVolts,            // trunc(a V x 4096 / 10)
-  kLimitedVolts,     // kVolts held within -4095..4095
-  kRegisterNumber,   // a - 1, 0 stays 0 (the controller counts registers from 0)
-  kWidthMarker,      // 0x10 for a 16-bit register (a == 1), else 0x20
-  kReadKind,         // slave register kind of a read: 0 and 1 swap places, the others stay
-};
-
-struct FieldRule {
-  uint8_t offset;
-  Put put;
-  Rule rule;
-  Field a = kNoField;
-  Field b = kNoField;
-  Field c = kNoField;
-  int32_t arg = 0;
-};
-
-// Which axis the scaling rules use, and whether it counts as moved.
-enum class AxisFrom : uint8_t { kNone, kField, kHighestMaskBit };
-
-using SpecialEncoder = int (*)(LineEncoder&);
-
-struct OpcodeLayout {
-  int code;
-  uint16_t size;
-  Field size_mask;     // each set bit adds 4 bytes (one target per axis)
-  AxisFrom axis_from;
-  Field axis_field;
-  bool marks_axis;     // the scaling axis (or the whole mask) is moved by the instruction
-  std::vector<FieldRule> rules;
-  SpecialEncoder special;  // the fields that depend on other fields or on the build
-};
 
 int EncodeLineTargets(LineEncoder& e);
 int EncodeArc(LineEncoder& e);
@@ -292,16 +239,6 @@ const std::vector<OpcodeLayout>& OpcodeLayouts() {
   return layouts;
 }
 
-// Layout of each code 0..178 (nullptr: the code produces nothing).
-const std::array<const OpcodeLayout*, 179>& LayoutByCode() {
-  static const std::array<const OpcodeLayout*, 179> table = [] {
-    std::array<const OpcodeLayout*, 179> t{};
-    for (const OpcodeLayout& layout : OpcodeLayouts()) t[size_t(layout.code)] = &layout;
-    return t;
-  }();
-  return table;
-}
-
 int HighestBit(uint32_t mask) {
   int k = 0;
   while (mask >>= 1) ++k;
@@ -327,6 +264,43 @@ struct PendingTarget {
 };
 
 }  // namespace
+
+// ---- the layout table, read by the encoder and by the execution engine
+
+namespace {
+// Layout of each code 0..178 (nullptr: the code produces nothing).
+const std::array<const OpcodeLayout*, 179>& LayoutByCode() {
+  static const std::array<const OpcodeLayout*, 179> table = [] {
+    std::array<const OpcodeLayout*, 179> t{};
+    for (const OpcodeLayout& layout : OpcodeLayouts()) t[size_t(layout.code)] = &layout;
+    return t;
+  }();
+  return table;
+}
+}  // namespace
+
+const OpcodeLayout* OpcodeLayoutOf(int code) {
+  const auto& table = LayoutByCode();
+  return code >= 0 && size_t(code) < table.size() ? table[size_t(code)] : nullptr;
+}
+
+const FieldRule* OpcodeFieldFrom(int code, Field source) {
+  const OpcodeLayout* layout = OpcodeLayoutOf(code);
+  if (!layout) return nullptr;
+  for (const FieldRule& rule : layout->rules) {
+    if (rule.a == source) return &rule;
+  }
+  return nullptr;
+}
+
+const FieldRule* OpcodeFieldByRule(int code, Rule kind) {
+  const OpcodeLayout* layout = OpcodeLayoutOf(code);
+  if (!layout) return nullptr;
+  for (const FieldRule& rule : layout->rules) {
+    if (rule.rule == kind) return &rule;
+  }
+  return nullptr;
+}
 
 // ---- encoding one line
 
@@ -454,7 +428,7 @@ const FollowTarget* FindTarget(const std::vector<FollowTarget>* list, int64_t in
 
 int EncodeLineTargets(LineEncoder& e) {
   uint32_t mask = uint32_t(e.Int(F::kLineAxisMask));
-  uint8_t* p = e.out + 20;
+  uint8_t* p = e.out + op::kLineTargets;
   for (int k = 0; k < kEncoderAxes; ++k) {
     if (!(mask & (1u << k))) continue;
     PutI32(p, e.Pulses(k, e.Real(F::kLineTarget, size_t(k))));
@@ -468,14 +442,14 @@ int EncodeArc(LineEncoder& e) {
   if (!IsAxis(second)) return e.Bad();
   int first = e.axis;
   int k2 = int(second);
-  PutI32(e.out + 24, e.Pulses(first, e.Real(F::kArcStartX)));
-  PutI32(e.out + 28, e.Pulses(k2, e.Real(F::kArcStartY)));
-  PutI32(e.out + 32, e.Pulses(first, e.Real(F::kArcEndX)));
-  PutI32(e.out + 36, e.Pulses(k2, e.Real(F::kArcEndY)));
-  PutI32(e.out + 40, e.Pulses(first, e.Real(F::kArcCentreX)));
-  PutI32(e.out + 44, e.Pulses(k2, e.Real(F::kArcCentreY)));
+  PutI32(e.out + op::kArcStart, e.Pulses(first, e.Real(F::kArcStartX)));
+  PutI32(e.out + op::kArcStart + 4, e.Pulses(k2, e.Real(F::kArcStartY)));
+  PutI32(e.out + op::kArcEnd, e.Pulses(first, e.Real(F::kArcEndX)));
+  PutI32(e.out + op::kArcEnd + 4, e.Pulses(k2, e.Real(F::kArcEndY)));
+  PutI32(e.out + op::kArcCentre, e.Pulses(first, e.Real(F::kArcCentreX)));
+  PutI32(e.out + op::kArcCentre + 4, e.Pulses(k2, e.Real(F::kArcCentreY)));
   uint32_t sync = uint32_t(e.Int(F::kArcSyncMask));
-  uint8_t* p = e.out + 48;
+  uint8_t* p = e.out + op::kArcSyncTargets;
   size_t j = 0;
   for (int k = 0; k < kEncoderAxes; ++k) {
     if (!(sync & (1u << k))) continue;
@@ -495,18 +469,18 @@ int EncodePointToPointTarget(LineEncoder& e) {
   } else {
     target = int32_t(e.Int(F::kP2pPreset));
   }
-  PutI32(e.out + 32, target);
+  PutI32(e.out + op::kP2pTarget, target);
   return 0;
 }
 
 int EncodeVelocity(LineEncoder& e) {
   int64_t source = e.Int(F::kVelSource);
-  if (source == 2) PutI32(e.out + 8, int32_t(e.Int(F::kVelVariable) + 1));
+  if (source == 2) PutI32(e.out + op::kVelVariable, int32_t(e.Int(F::kVelVariable) + 1));
   const ScaleTable& s = e.Scale();
   if (source == 0) {
-    PutI32(e.out + 12, s.Speed(e.axis, e.Int(F::kVelSpeedIndex) != 0 ? s.InterVel2() : s.InterVel1()));
+    PutI32(e.out + op::kVelSpeed, s.Speed(e.axis, e.Int(F::kVelSpeedIndex) != 0 ? s.InterVel2() : s.InterVel1()));
   } else if (source == 1) {
-    PutI32(e.out + 12, s.Speed(e.axis, e.Real(F::kVelSpeed)));
+    PutI32(e.out + op::kVelSpeed, s.Speed(e.axis, e.Real(F::kVelSpeed)));
   }
   return 0;
 }
@@ -514,8 +488,8 @@ int EncodeVelocity(LineEncoder& e) {
 int EncodeGear(LineEncoder& e) {
   int64_t master = e.Int(F::kGearMaster), slave = e.Int(F::kGearSlave);
   if (!IsAxis(master) || !IsAxis(slave)) return e.Bad();
-  if (e.Int(F::kGearFromVariable) != 0) PutU16(e.out + 10, uint16_t(e.Int(F::kGearVariable) + 1));
-  PutI64(e.out + 12, TruncToI64(e.Real(F::kGearRatio) * 4294967296.0));
+  if (e.Int(F::kGearFromVariable) != 0) PutU16(e.out + op::kGearVariable, uint16_t(e.Int(F::kGearVariable) + 1));
+  PutI64(e.out + op::kGearRatio, TruncToI64(e.Real(F::kGearRatio) * 4294967296.0));
   e.moved = uint16_t((1u << master) | (1u << slave));
   return 0;
 }
@@ -525,7 +499,7 @@ int EncodeHome(LineEncoder& e) {
   if (count == 0) {
     int64_t axis = e.Int(F::kHomeAxes, 0);
     if (!IsAxis(axis)) return e.Bad();
-    PutU16(e.out + 4, uint16_t(axis));
+    PutU16(e.out + op::kHomeAxes, uint16_t(axis));
     e.moved = uint16_t(1u << axis);
     return 0;
   }
@@ -536,8 +510,8 @@ int EncodeHome(LineEncoder& e) {
     if (!IsAxis(axis)) return e.Bad();
     mask |= 1u << axis;
   }
-  PutU16(e.out + 4, uint16_t(mask));
-  PutU16(e.out + 6, 1);
+  PutU16(e.out + op::kHomeAxes, uint16_t(mask));
+  PutU16(e.out + op::kHomeListForm, 1);
   e.moved = uint16_t(mask);
   return 0;
 }
@@ -551,7 +525,7 @@ int EncodeGantryFlags(LineEncoder& e) {
   for (size_t i = 0; i < 6; ++i) {
     if (e.Int(F::kGantryStopOn, i) != 0) flags |= kGantryStopBits[i];
   }
-  PutU16(e.out + 12, flags);
+  PutU16(e.out + op::kGantryFlags, flags);
   return 0;
 }
 
@@ -559,8 +533,8 @@ constexpr int64_t kJumpAction = 3;
 
 int EncodeInputJumps(LineEncoder& e) {
   // A detection target is resolved before a time-out target of the same line.
-  if (e.Int(F::kInputDetectAction) == kJumpAction) e.input_targets.push_back({e.start + 16});
-  if (e.Int(F::kInputTimeoutAction) == kJumpAction) e.input_targets.push_back({e.start + 20});
+  if (e.Int(F::kInputDetectAction) == kJumpAction) e.input_targets.push_back({e.start + op::kInputDetectTarget});
+  if (e.Int(F::kInputTimeoutAction) == kJumpAction) e.input_targets.push_back({e.start + op::kInputTimeoutTarget});
   return 0;
 }
 
@@ -570,8 +544,8 @@ int EncodeAnalogInput(LineEncoder& e) {
   const bool on = e.Int(F::kAdOff) == 0;
   const int64_t module = e.Int(F::kAdModule);
   const bool control = e.Int(F::kAdMode) == kControlMode;
-  PutU16(e.out + 6, uint16_t((on ? 1 : 0) + module * 256));
-  if (!control) PutU16(e.out + 16, uint16_t(e.Int(F::kAdVariable)));
+  PutU16(e.out + op::kAdOnAndModule, uint16_t((on ? 1 : 0) + module * 256));
+  if (!control) PutU16(e.out + op::kAdVariable, uint16_t(e.Int(F::kAdVariable)));
   const FollowTargets* follow = e.Inputs().follow;
   const std::vector<FollowTarget>* list = follow && !follow->analogInput.empty() ? &follow->analogInput : nullptr;
   if (!list) return 0;
@@ -579,15 +553,15 @@ int EncodeAnalogInput(LineEncoder& e) {
   const FollowTarget* target = FindTarget(list, e.Int(F::kAdTarget));
   if (!target) return 0;
   const int64_t target_axis = e.Int(F::kAdAxisOrStorage);
-  PutU16(e.out + 12, uint16_t(target->addr));
-  PutU16(e.out + 14, target->isG != 0 ? 0 : uint16_t(target_axis));
+  PutU16(e.out + op::kAdTargetAddr, uint16_t(target->addr));
+  PutU16(e.out + op::kAdTargetAxis, target->isG != 0 ? 0 : uint16_t(target_axis));
   if (!control) return 0;
-  PutU16(e.out + 18, uint16_t(target->reg.size()));
+  PutU16(e.out + op::kAdRegisterCount, uint16_t(target->reg.size()));
   if (!e.ScaleTargetRange(*target, target_axis, false, e.Real(F::kAdTargetLow), e.Real(F::kAdTargetHigh),
-                          e.out + 20)) {
+                          e.out + op::kAdTargetRange)) {
     return e.Bad();
   }
-  for (size_t i = 0; i < 2 && i < target->reg.size(); ++i) PutU16(e.out + 36 + 2 * i, target->reg[i]);
+  for (size_t i = 0; i < 2 && i < target->reg.size(); ++i) PutU16(e.out + op::kAdExtraRegisters + 2 * i, target->reg[i]);
   return 0;
 }
 
@@ -596,10 +570,10 @@ int EncodeAnalogOutput(LineEncoder& e) {
   const FollowTarget* target = follow ? FindTarget(&follow->analogOutput, e.Int(F::kDaTarget)) : nullptr;
   if (!target) return 0;
   const int64_t target_axis = e.Int(F::kDaAxis);
-  PutU16(e.out + 12, uint16_t(target->addr));
-  PutU16(e.out + 14, target->isG != 0 ? 0 : uint16_t(target_axis));
+  PutU16(e.out + op::kDaTargetAddr, uint16_t(target->addr));
+  PutU16(e.out + op::kDaTargetAxis, target->isG != 0 ? 0 : uint16_t(target_axis));
   if (!e.ScaleTargetRange(*target, target_axis, true, e.Real(F::kDaTargetLow), e.Real(F::kDaTargetHigh),
-                          e.out + 16)) {
+                          e.out + op::kDaTargetRange)) {
     return e.Bad();
   }
   return 0;
@@ -609,20 +583,20 @@ constexpr int64_t kFollowSource = 2;
 
 int EncodePwm(LineEncoder& e) {
   if (e.Int(F::kPwmDutySource) == kFollowSource) {
-    PutI32(e.out + 40, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 100));
-    PutI32(e.out + 44, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 100));
+    PutI32(e.out + op::kPwmFollowedRange, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 100));
+    PutI32(e.out + op::kPwmFollowedRange + 4, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 100));
   } else if (e.Int(F::kPwmFrequencySource) == kFollowSource) {
-    PutI32(e.out + 40, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 1000));
-    PutI32(e.out + 44, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 1000));
+    PutI32(e.out + op::kPwmFollowedRange, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 1000));
+    PutI32(e.out + op::kPwmFollowedRange + 4, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 1000));
   }
   const FollowTargets* follow = e.Inputs().follow;
   const FollowTarget* target = follow ? FindTarget(&follow->pwm, e.Int(F::kPwmTarget)) : nullptr;
   if (!target) return 0;
   const int64_t target_axis = e.Int(F::kPwmAxis);
-  PutU16(e.out + 18, uint16_t(target->addr));
-  PutU16(e.out + 20, target->isG != 0 ? 0 : uint16_t(target_axis));
+  PutU16(e.out + op::kPwmTargetAddr, uint16_t(target->addr));
+  PutU16(e.out + op::kPwmTargetAxis, target->isG != 0 ? 0 : uint16_t(target_axis));
   if (!e.ScaleTargetRange(*target, target_axis, true, e.Real(F::kPwmTargetLow), e.Real(F::kPwmTargetHigh),
-                          e.out + 32)) {
+                          e.out + op::kPwmTargetRange)) {
     return e.Bad();
   }
   return 0;
@@ -633,7 +607,7 @@ int EncodeLoop(LineEncoder& e) {
   if (start < 0) return e.Bad();
   // The loop body must start on an earlier line of the program.
   if (start >= e.line) return e.Fail(kMsgLoopStartNotBefore);
-  e.loop_targets.push_back({e.start + 12});
+  e.loop_targets.push_back({e.start + op::kLoopStart});
   return 0;
 }
 
@@ -649,31 +623,31 @@ bool HasInterpolation(const ProgramData& program) {
 
 int EncodeIfVariable(LineEncoder& e) {
   if (e.Int(F::kIfWithVariable) != 0) {
-    PutF64(e.out + 12, double(e.Int(F::kIfSecondVariable)));
+    PutF64(e.out + op::kIfOperand, double(e.Int(F::kIfSecondVariable)));
   } else {
-    PutF64(e.out + 12, e.Real(F::kIfConstant));
+    PutF64(e.out + op::kIfOperand, e.Real(F::kIfConstant));
   }
-  if (e.Int(F::kIfAction) == 0) PutU32(e.out + 24, e.Reach(F::kIfProgram, code::kIfVariable));
+  if (e.Int(F::kIfAction) == 0) PutU32(e.out + op::kIfProgram, e.Reach(F::kIfProgram, code::kIfVariable));
   return 0;
 }
 
 int EncodeWaitVariable(LineEncoder& e) {
   if (e.Int(F::kWaitWithVariable) > 0) {
-    PutF64(e.out + 20, double(e.Int(F::kWaitSecondVariable)));
+    PutF64(e.out + op::kWaitOperand, double(e.Int(F::kWaitSecondVariable)));
   } else {
-    PutF64(e.out + 20, e.Real(F::kWaitConstant));
+    PutF64(e.out + op::kWaitOperand, e.Real(F::kWaitConstant));
   }
   return 0;
 }
 
 int EncodeSetPosition(LineEncoder& e) {
   if (e.Int(F::kSetPosFromVariable) != 0) {
-    PutI32(e.out + 12, int32_t(e.Int(F::kSetPosVariable)));
+    PutI32(e.out + op::kSetPosValue, int32_t(e.Int(F::kSetPosVariable)));
     return 0;
   }
   int64_t axis = e.Int(F::kSetPosAxis);
   if (!IsAxis(axis)) return e.Bad();
-  PutI32(e.out + 12, e.Pulses(int(axis), e.Real(F::kSetPosValue)));
+  PutI32(e.out + op::kSetPosValue, e.Pulses(int(axis), e.Real(F::kSetPosValue)));
   return 0;
 }
 
@@ -683,15 +657,15 @@ int EncodeParameter(LineEncoder& e) {
   const int64_t entry = e.Int(F::kParamEntry) - 1;
   if (!registers || entry < 0 || size_t(entry) >= registers->size()) return 0;
   const RegisterInfo* info = &(*registers)[size_t(entry)];
-  PutU16(e.out + 4, uint16_t(info->addr));
-  PutU16(e.out + 6, info->isG != 0 ? 0 : uint16_t(e.Int(F::kParamAxis)));
-  PutU32(e.out + 8, uint32_t(info->bit));
-  PutI32(e.out + 12, TruncToI32(double(e.Int(F::kParamValue)) * info->fac));
+  PutU16(e.out + op::kParamAddr, uint16_t(info->addr));
+  PutU16(e.out + op::kParamAxis, info->isG != 0 ? 0 : uint16_t(e.Int(F::kParamAxis)));
+  PutU32(e.out + op::kParamBit, uint32_t(info->bit));
+  PutI32(e.out + op::kParamValue, TruncToI32(double(e.Int(F::kParamValue)) * info->fac));
   return 0;
 }
 
 int EncodeTimer(LineEncoder& e) {
-  PutU16(e.out + 6, uint16_t(e.Reach(F::kTimerProgram, code::kTimer)));
+  PutU16(e.out + op::kTimerProgram, uint16_t(e.Reach(F::kTimerProgram, code::kTimer)));
   return 0;
 }
 
@@ -712,7 +686,7 @@ int EncodeCall(LineEncoder& e) {
       return e.Send(kMsgSubThreadInterpolates, about);
     }
   }
-  PutU16(e.out + 4, uint16_t(e.Reach(F::kCallProgram, kCallKind)));
+  PutU16(e.out + op::kCallProgram, uint16_t(e.Reach(F::kCallProgram, kCallKind)));
   return 0;
 }
 
@@ -777,7 +751,6 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
   std::vector<int32_t> line_table(line_count, 0);
   std::vector<PendingTarget> input_targets;
   std::vector<PendingTarget> loop_targets;
-  const auto& layouts = LayoutByCode();
   job.code.clear();
   // Most instructions are 12 to 40 bytes: one allocation serves a typical program.
   job.code.reserve(std::min(line_count * 32, kCompileBufferSize));
@@ -820,7 +793,7 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
       continue;
     }
 
-    const OpcodeLayout* layout = (type >= 0 && size_t(type) < layouts.size()) ? layouts[size_t(type)] : nullptr;
+    const OpcodeLayout* layout = OpcodeLayoutOf(type);
     if (!layout) continue;  // codes without an encoding produce nothing
 
     size_t size = layout->size;
