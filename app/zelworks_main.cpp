@@ -1,14 +1,64 @@
 // zelworks: the editor. The application object swallows Escape everywhere, runs the main window and
-// ends the process when the window closes.
+// ends the process when the exit sequence is over.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "app/startup_load.h"
+#include "platform/program_version.h"
+#include "platform/user_folder.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 
+namespace {
+
+// End-to-end tests drive the real program: ZEL_UI_CLICKS="退出,是" clicks, once the window has shown
+// itself, the visible buttons with these texts one after the other, whichever window holds them, and
+// says "clicked" on standard output after the last one.
+void StartScriptedClicks(QObject* context, const QString& script) {
+  auto labels = std::make_shared<QStringList>(script.split(QLatin1Char(','), Qt::SkipEmptyParts));
+  auto* timer = new QTimer(context);
+  QObject::connect(timer, &QTimer::timeout, timer, [labels, timer] {
+    if (labels->isEmpty()) {
+      timer->stop();
+      return;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || !button->isEnabled() || button->text() != labels->front()) continue;
+        labels->removeFirst();
+        const bool last = labels->isEmpty();
+        // A click may open a modal popup: it runs from the event loop, not inside this tick.
+        QTimer::singleShot(0, button, [button, last] {
+          if (last) std::fputs("clicked\n", stdout), std::fflush(stdout);
+          button->click();
+        });
+        return;
+      }
+    }
+  });
+  timer->start(100);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (zel::PrintVersionIfAsked(argc, argv, "zelworks")) return 0;
+  zel::EnsureRuntimeFolder();
   zel::CQorCtrApp app(argc, argv);
   zel::CQorCtrDlg window;
+  QObject::connect(&window, &zel::CQorCtrDlg::ExitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  if (const char* clicks = std::getenv("ZEL_UI_CLICKS")) {
+    const QString script = QString::fromUtf8(clicks);
+    QObject::connect(&window, &zel::CQorCtrDlg::Revealed, &window, [&window, script] {
+      StartScriptedClicks(&window, script);
+    });
+  }
   if (!window.Initialise([] { return zel::RunStartupLoad() == zel::StartupResult::kOk; })) return 1;
   return app.exec();
 }

@@ -55,7 +55,7 @@ void FadeIn(QWidget* widget, int ms) {
   animation->start();
 }
 
-void FadeOut(QWidget* widget, int ms, void (*on_hidden)(QWidget*)) {
+void FadeOut(QWidget* widget, int ms, std::function<void(QWidget*)> on_hidden) {
   StopFade(widget);
   if (!widget->isVisible()) {
     if (on_hidden) on_hidden(widget);

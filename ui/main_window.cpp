@@ -525,7 +525,7 @@ bool CQorCtrDlg::ActivateItem(MenuItem& item) {
 
 bool CQorCtrDlg::LeaveItem(MenuItem& item) {
   if (!item.page) return true;
-  if (!item.page->LeaveCheck()) return false;
+  if (!item.page->Leave()) return false;
   if (item.kind == ItemKind::FadedPage) {
     FadeOut(item.page, kPageFadeMs);
   } else {
@@ -579,14 +579,26 @@ void CQorCtrDlg::ConfirmExit() {
   if (exiting_) return;
   const QString question = Utf8(IsChanged(kProgramModified) ? main_texts::kQuitUnsavedProgram : main_texts::kQuit);
   if (!AskYesNo(this, question)) return;
-  if (group_ == GroupId::SystemSettings || group_ == GroupId::FactorySettings) SwitchGroup(kStartScreen, GroupId::None);
+  // The open page leaves before anything is deleted, so its check and save run now (a refusal does not
+  // stop the exit). Setting groups are left whole, as the back button would; leaving another group
+  // would ask the unsaved-program question a second time, so only its page's leave runs.
+  if (group_ == GroupId::SystemSettings || group_ == GroupId::FactorySettings) {
+    SwitchGroup(kStartScreen, GroupId::None);
+  } else if (MenuItem* current = item_menu_ ? item_menu_->CurrentItem() : nullptr) {
+    LeaveItem(*current);
+  }
   exiting_ = true;
   DestroyPages();
   groups_.clear();
   InstallationRecord& record = GlobalInstallationRecord();
   if (record.changed) SaveInstallationRecord(record);
   CloseConnection();
-  FadeOut(this, kWindowFadeMs, [](QWidget* window) { window->close(); });
+  // The faded window is hidden already when it closes, so closing it is not "the last window
+  // closed": the application is told to end in so many words.
+  FadeOut(this, kWindowFadeMs, [this](QWidget* window) {
+    window->close();
+    emit ExitFinished();
+  });
 }
 
 void CQorCtrDlg::DestroyPages() {
@@ -611,7 +623,8 @@ void CQorCtrDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CQorCtrDlg::OpenHelp() {
-  const std::string path = InstallPath(std::string("\\doc\\") + main_texts::kManualFile);
+  // The manual is delivered with the programs, beside them even when the working folders are the user's.
+  const std::string path = JoinPath(ProgramFolder(), std::string("doc/") + main_texts::kManualFile);
   if (!PathExists(path)) {
     ShowNotice(this, Utf8(main_texts::kNotAvailable));
     return;

@@ -180,6 +180,8 @@ class CQorCtrDlg : public QWidget {
 
  signals:
   void Revealed();
+  // The exit sequence is over: the window has faded out and closed; the program ends.
+  void ExitFinished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

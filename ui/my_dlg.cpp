@@ -78,4 +78,10 @@ CPendingPage::CPendingPage(const QString& class_name, const QString& label, QWid
   note->adjustSize();
 }
 
+bool CMyDlg::Leave() {
+  if (!LeaveCheck()) return false;
+  SaveOnLeave();
+  return true;
+}
+
 }  // namespace zel

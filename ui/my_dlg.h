@@ -37,8 +37,17 @@ class CMyDlg : public QWidget {
 
   // Runs once after the page has been created and placed.
   virtual void InitPage() {}
-  // Runs when the user leaves the page; false keeps the page current (the check shows its message).
+  // The page's leave callback, run by the main window before the page is hidden, faded out or
+  // deleted: the check first (false keeps the page current; the check shows its message), then the
+  // save of what the page edits. Pages never save when they are hidden: a fade or a deletion would
+  // come too late or not at all.
+  bool Leave();
+
+ protected:
   virtual bool LeaveCheck() { return true; }
+  virtual void SaveOnLeave() {}
+
+ public:
 
  protected:
   void wheelEvent(QWheelEvent* event) override;

@@ -42,6 +42,25 @@ class RefusingPage : public CMyDlg {
   int* checks_;
 };
 
+// A setting page that records, in order, its leave check and its save, and whether it was still shown
+// and alive at each: pages save in their leave callback, never after a fade or a deletion.
+class RecordingPage : public CMyDlg {
+ public:
+  RecordingPage(QStringList* log, QWidget* parent) : CMyDlg(parent), log_(log) {}
+
+ protected:
+  bool LeaveCheck() override {
+    *log_ << (isVisible() ? QStringLiteral("check shown") : QStringLiteral("check hidden"));
+    return true;
+  }
+  void SaveOnLeave() override {
+    *log_ << (isVisible() ? QStringLiteral("save shown") : QStringLiteral("save hidden"));
+  }
+
+ private:
+  QStringList* log_;
+};
+
 }  // namespace
 
 class NavigationTest : public QObject {
@@ -363,6 +382,35 @@ class NavigationTest : public QObject {
     QCOMPARE(checks, 2);
     QVERIFY(window->Exiting());
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
+  }
+
+  void settingPageSavesBeforeItIsHiddenOrDeleted_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("another item") << "item";
+    QTest::newRow("back to the start screen") << "group";
+    QTest::newRow("exit") << "exit";
+  }
+  void settingPageSavesBeforeItIsHiddenOrDeleted() {
+    QFETCH(QString, way);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    QStringList log;
+    window->SetPageFactory(QStringLiteral("CSys_Name"),
+                           [&log](const QString&, QWidget* parent) { return new RecordingPage(&log, parent); });
+    QVERIFY(window->SwitchGroup(2, GroupId::SystemSettings));
+    MenuItem* item = window->ItemMenu()->CurrentItem();
+    QVERIFY(item && item->page_class == QStringLiteral("CSys_Name"));
+    QTRY_VERIFY(item->page->isVisible());
+    PopupScript script;
+    if (way == QStringLiteral("item")) {
+      QTest::mouseClick(window->ItemMenu()->SlotButton(1), Qt::LeftButton);
+    } else if (way == QStringLiteral("group")) {
+      QTest::mouseClick(window->TopBar()->BackButton(), Qt::LeftButton);
+    } else {
+      script.Then(PopupScript::Click(QStringLiteral("是")));
+      window->ConfirmExit();
+    }
+    QCOMPARE(log, (QStringList{QStringLiteral("check shown"), QStringLiteral("save shown")}));
   }
 
   void exitAnsweredNoStays_data() {
