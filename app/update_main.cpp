@@ -3,11 +3,15 @@
 #include <QApplication>
 
 #include "platform/paths.h"
+#include "platform/program_version.h"
+#include "platform/user_folder.h"
 #include "ui/update_window.h"
 
 int main(int argc, char** argv) {
+  if (zel::PrintVersionIfAsked(argc, argv, "update")) return 0;
+  zel::EnsureRuntimeFolder();
   QApplication app(argc, argv);
-  std::string own_folder = zel::InstallFolder();
+  std::string own_folder = zel::ProgramFolder();
   size_t slash = own_folder.rfind('/');
   zel::UpdaterOptions options;
   options.install_folder = slash == std::string::npos || slash == 0 ? std::string("/") : own_folder.substr(0, slash);

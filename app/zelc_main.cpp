@@ -10,6 +10,7 @@
 #include "app/startup_load.h"
 #include "app/zelc.h"
 #include "platform/paths.h"
+#include "platform/program_version.h"
 
 namespace zel::zelc {
 namespace {
@@ -160,4 +161,7 @@ int Main(int argc, char** argv) {
 
 }  // namespace zel::zelc
 
-int main(int argc, char** argv) { return zel::zelc::Main(argc, argv); }
+int main(int argc, char** argv) {
+  if (zel::PrintVersionIfAsked(argc, argv, "zelc")) return 0;
+  return zel::zelc::Main(argc, argv);
+}

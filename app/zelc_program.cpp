@@ -138,7 +138,7 @@ int DemoInstallCommand(const Arguments& args) {
     return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
   }
   const std::string home = std::filesystem::absolute(folder, error).lexically_normal().string();
-  const std::string delivered = JoinPath(InstallFolder(), "data");
+  const std::string delivered = JoinPath(ProgramFolder(), "data");
   const std::string data = JoinPath(home, "data");
   MakeFolder(data);
   for (const char* file : {"sd5.isd", "sd6.isd", "sd8.isd", "zelCtr.ini", "ports.ini"}) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/program_version.h"
 #include "sim/server.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool ParseUnsigned(const char* text, unsigned long long max, unsigned long long 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zel::PrintVersionIfAsked(argc, argv, "zelsim")) return 0;
   zel::sim::ServerOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];

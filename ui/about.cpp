@@ -72,7 +72,7 @@ CMyAbout::CMyAbout(QWidget* parent) : CPopupBase(PaletteColour(Colour::ButtonTex
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(new_version_, &QPushButton::clicked, this, [this] {
-    if (!LaunchUpdater(InstallFolder())) ShowNotice(this, QStringLiteral("无法启动更新程序！"), MessageTitle::Warning);
+    if (!LaunchUpdater(ProgramFolder())) ShowNotice(this, QStringLiteral("无法启动更新程序！"), MessageTitle::Warning);
   });
   // Every click that is not on a corner resets the sequence, on the children too.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
