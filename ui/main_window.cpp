@@ -300,7 +300,8 @@ CFeature::CFeature(QWidget* parent) : QWidget(parent) { ApplyPageColours(this); 
 
 // ==================================================================== CQorCtrDlg
 
-CQorCtrDlg::CQorCtrDlg() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+CQorCtrDlg::CQorCtrDlg(PageContext context)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), context_(context) {
   setObjectName(QStringLiteral("CQorCtrDlg"));
   setWindowIcon(QIcon(QStringLiteral(":/zel/lamp_connected.png")));
   ApplyPageColours(this);
@@ -493,7 +494,7 @@ void CQorCtrDlg::CreateItemPage(MenuItem& item) {
   if (item.page || !item.create) return;
   creating_page_ = true;
   item.owner = this;
-  CMyDlg* page = item.create(item.label, this);
+  CMyDlg* page = item.create(context_, item.label, this);
   page->SetOwner(this);
   page->hide();
   page->PlaceInPageArea(PageArea());

@@ -9,6 +9,7 @@
 
 #include "ui/my_dlg.h"
 #include "ui/page_catalogue.h"
+#include "ui/page_context.h"
 
 class QLabel;
 
@@ -138,8 +139,10 @@ class CQorCtrDlg : public QWidget {
   static constexpr int kWindowFadeMs = 600;
   static constexpr int kPageFadeMs = 500;
 
-  CQorCtrDlg();
+  // `context` is handed to every page the window makes.
+  explicit CQorCtrDlg(PageContext context = {});
   ~CQorCtrDlg() override;
+  PageContext& Context() { return context_; }
 
   // Start-up: loads the settings and catalogues, builds the groups and panels, starts connecting with
   // the saved settings and opens the start page; the window shows itself 100 ms later. On a failed load the
@@ -211,6 +214,7 @@ class CQorCtrDlg : public QWidget {
   bool exiting_ = false;
   ProgramActionHandler action_handler_;
   std::vector<std::pair<QString, PageFactory>> factory_overrides_;
+  PageContext context_;
 };
 
 }  // namespace zel

@@ -10,8 +10,8 @@ namespace zel {
 namespace {
 
 template <class Page>
-CMyDlg* MakePage(const QString& label, QWidget* parent) {
-  return new Page(label, parent);
+CMyDlg* MakePage(PageContext& context, const QString& label, QWidget* parent) {
+  return new Page(context, label, parent);
 }
 
 struct CatalogueRow {
@@ -20,7 +20,7 @@ struct CatalogueRow {
   const char* page_class;
   ItemKind kind;
   ProgramAction action;
-  CMyDlg* (*create)(const QString&, QWidget*);
+  CMyDlg* (*create)(PageContext&, const QString&, QWidget*);
 };
 
 #define ZEL_PAGE(group, label, Class, kind) \

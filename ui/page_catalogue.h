@@ -12,6 +12,7 @@ namespace zel {
 
 class CMyDlg;
 struct MenuOptions;
+struct PageContext;
 
 enum class GroupId : int {
   None = 0,
@@ -33,7 +34,8 @@ enum class ItemKind {
 
 enum class ProgramAction { None, Open, New, Save, SaveAs };
 
-using PageFactory = std::function<CMyDlg*(const QString& label, QWidget* parent)>;
+// Makes an item's page; every page gets the editor's page context.
+using PageFactory = std::function<CMyDlg*(PageContext& context, const QString& label, QWidget* parent)>;
 
 struct MenuItem {
   GroupId group = GroupId::None;

@@ -369,7 +369,7 @@ class NavigationTest : public QObject {
     QVERIFY(window);
     int checks = 0;
     window->SetPageFactory(QStringLiteral("CFact_Usually"),
-                           [&checks](const QString&, QWidget* parent) { return new RefusingPage(&checks, parent); });
+                           [&checks](PageContext&, const QString&, QWidget* parent) { return new RefusingPage(&checks, parent); });
     QVERIFY(window->SwitchGroup(2, GroupId::FactorySettings));
     // The refusing check keeps the page while the user moves in the menu.
     QTest::mouseClick(window->ItemMenu()->SlotButton(1), Qt::LeftButton);
@@ -396,7 +396,7 @@ class NavigationTest : public QObject {
     QVERIFY(window);
     QStringList log;
     window->SetPageFactory(QStringLiteral("CSys_Name"),
-                           [&log](const QString&, QWidget* parent) { return new RecordingPage(&log, parent); });
+                           [&log](PageContext&, const QString&, QWidget* parent) { return new RecordingPage(&log, parent); });
     QVERIFY(window->SwitchGroup(2, GroupId::SystemSettings));
     MenuItem* item = window->ItemMenu()->CurrentItem();
     QVERIFY(item && item->page_class == QStringLiteral("CSys_Name"));
