@@ -72,6 +72,11 @@ inline constexpr int kExtensionFirst = 512;
 }  // namespace code
 
 inline bool IsExtensionCode(int type_code) { return type_code >= code::kExtensionFirst; }
+// Linear, arc and preset moves need a main thread's path planner: a program started as a sub-thread,
+// or run as a special program, may hold none of them.
+inline bool NeedsPathPlanner(int type_code) {
+  return type_code == code::kLine || type_code == code::kArc || type_code == code::kPresetMove;
+}
 
 enum class FieldType : uint8_t { kU8, kI16, kU16, kI32, kF64, kText };
 

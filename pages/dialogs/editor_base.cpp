@@ -1,0 +1,116 @@
+#include "pages/dialogs/editor_base.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/name_tables.h"
+#include "core/number_text.h"
+#include "settings/factory_settings.h"
+#include "settings/system_settings.h"
+
+namespace zel {
+
+std::string FormatInt(int64_t value) { return std::to_string(value); }
+
+StoreResult ReadNumber(const std::string& text, double& value) {
+  NumberRead read = ParseNumber(text, value);
+  if (read != NumberRead::kOk) return StoreResult::Refuse(NumberReadMessage(read));
+  return StoreResult::Ok();
+}
+
+StoreResult ReadInteger(const std::string& text, int64_t& value) {
+  double v = 0;
+  StoreResult read = ReadNumber(text, v);
+  if (!read.ok) return read;
+  const double whole = std::trunc(v);
+  if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+    return StoreResult::Refuse(NumberReadMessage(NumberRead::kOutOfRange));
+  value = int64_t(whole);
+  return StoreResult::Ok();
+}
+
+StoreResult ReadDigits(const std::string& text, int64_t& value) {
+  int32_t v = 0;
+  DigitsRead read = ParseDigits(text, v);
+  // The fields accept digits only; anything else reaching here cannot be a count or an id.
+  if (read == DigitsRead::kNotDigits || read == DigitsRead::kOutOfRange)
+    return StoreResult::Refuse(NumberReadMessage(NumberRead::kOutOfRange));
+  value = v;
+  return StoreResult::Ok();
+}
+
+StoreResult CheckVariableId(int64_t id, const char* message, CheckTitle title) {
+  return IsVariableId(id) ? StoreResult::Ok() : StoreResult::Refuse(message, title);
+}
+
+std::string AxisName(const EditorEnvironment& env, int axis) {
+  if (axis < 0 || axis >= kAxisCount) return std::string();
+  return env.factory->usua.axis[size_t(axis)].axisName;
+}
+
+double DistanceFactor(const EditorEnvironment& env, int axis) {
+  if (axis < 0 || axis >= kAxisCount) return 1.0;
+  return env.factory->usua.axis[size_t(axis)].distF;
+}
+
+double AxisUserPosition(const EditorEnvironment& env, int axis) {
+  if (axis < 0 || axis >= kAxisCount) return 0.0;
+  const double factor = DistanceFactor(env, axis);
+  const double pulses = env.pulses[size_t(axis)];
+  // A zero factor would show infinity; the pulses are the best there is then.
+  return factor != 0.0 ? pulses / factor : pulses;
+}
+
+const NameTables& NamesOf(const EditorEnvironment& env) {
+  return env.names != nullptr ? *env.names : DefaultNameTables();
+}
+
+std::string VariableAliasOf(const EditorEnvironment& env, int id) {
+  if (env.system == nullptr) return std::string();
+  return VariableAlias(*env.system, id);
+}
+
+std::string VariableText(const EditorEnvironment& env, int id, VariableStyle style) {
+  const std::string number = std::to_string(id);
+  const std::string alias = VariableAliasOf(env, id);
+  switch (style) {
+    case VariableStyle::kPlain: return number;
+    case VariableStyle::kWithAlias: return alias.empty() ? number : number + "(" + alias + ")";
+    case VariableStyle::kAliasNote: return number + "， 别名：" + alias;
+  }
+  return number;
+}
+
+std::vector<std::string> CoordinateSystemEntries(const FactorySettings& factory) {
+  std::vector<std::string> entries;
+  const int named = int(factory.coord.coord.size()) - 1;  // systems 1..31 have names
+  for (int k = 1; k <= kCoordSystemCount; ++k) {
+    std::string entry = std::to_string(k) + "、";
+    if (k <= named) entry += factory.coord.coord[size_t(k)].name;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+StoreResult StoreSpeedChoice(const SpeedChoice& speed, InstructionRecord& r, Field mode, Field index, Field value,
+                       const char* zero_message, CheckTitle title) {
+  r.SetInt(mode, speed.custom ? 1 : 0);
+  if (!speed.custom) {
+    r.SetInt(index, speed.index);
+    return StoreResult::Ok();
+  }
+  double v = 0;
+  StoreResult read = ReadNumber(speed.value, v);
+  if (!read.ok) return read;
+  r.SetReal(value, v);
+  if (v == 0) return StoreResult::Refuse(zero_message, title);
+  return StoreResult::Ok();
+}
+
+void SpeedChoice::Load(int64_t mode, int64_t speed_index, double speed) {
+  custom = mode == 1;
+  index = speed_index == 1 ? 1 : 0;
+  value = FormatNumber(speed);
+}
+
+}  // namespace zel

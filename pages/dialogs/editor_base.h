@@ -1,0 +1,129 @@
+#pragma once
+// The Qt-free side of the instruction dialogs: every type-specific editor is a presenter holding the
+// state of its controls (as the user typed them), loading it from an instruction record and storing it
+// back with its checks in their fixed order. The views bind widgets to the public state and show the
+// message of a failed store; tests fill the state and read the record back.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/instruction_record.h"
+
+namespace zel {
+
+struct FactorySettings;
+struct SystemSettings;
+struct FollowTargets;
+class RegisterCatalogue;
+class NameTables;
+
+// How a refusal is captioned in the message box.
+enum class CheckTitle { kNotice, kWarning, kError };
+
+struct StoreResult {
+  bool ok = true;
+  std::string message;  // the refusal shown to the user; empty when ok
+  CheckTitle title = CheckTitle::kNotice;
+
+  static StoreResult Ok() { return {}; }
+  static StoreResult Refuse(const std::string& message, CheckTitle title = CheckTitle::kNotice) {
+    return {false, message, title};
+  }
+};
+
+// What the editors read besides the record. The host owns it and keeps `pulses` current while the
+// dialog runs, so "take position" buttons see the last positions read.
+struct EditorEnvironment {
+  const FactorySettings* factory = nullptr;  // required
+  const SystemSettings* system = nullptr;    // variable aliases; none: no alias is shown
+  int axis_count = 4;                        // of the program's controller model
+  std::array<int32_t, 16> pulses{};          // last axis pulse positions read
+  const FollowTargets* follow = nullptr;
+  const RegisterCatalogue* registers = nullptr;
+  int analog_inputs = 0;
+  int analog_outputs = 0;
+  int pwm_outputs = 0;
+  // Reads a saved program's lines (program call check); false when it cannot be read.
+  std::function<bool(const std::string& program, std::vector<InstructionRecord>& records)> read_program;
+  // The installation: its "\dini" folder holds the slave device definitions.
+  std::string install_folder;
+  // Instruction and port names; none: the built-in names.
+  const NameTables* names = nullptr;
+};
+
+// The host's teach key asks the editor for one of these; the rest confirm the dialog.
+enum class TeachAction { kTakePositions, kTakeArcPoint, kTakeEndPoint, kConfirm };
+
+class InstructionEditor {
+ public:
+  explicit InstructionEditor(const EditorEnvironment& env) : env_(env) {}
+  virtual ~InstructionEditor() = default;
+
+  // Sets every control's state from the record.
+  virtual void Load(const InstructionRecord& record) = 0;
+  // Writes the type code and the fields as they are read, running the checks in order; the first
+  // failed check ends the store with its message (fields written before it stay written).
+  virtual StoreResult Store(InstructionRecord& record) = 0;
+  // What the teach key does on its n-th press (1-based) while this editor is shown.
+  virtual TeachAction TeachFor(int press) const { (void)press; return TeachAction::kConfirm; }
+  // Performs a non-confirming teach action.
+  virtual void Teach(TeachAction action) { (void)action; }
+
+  const EditorEnvironment& Env() const { return env_; }
+
+ protected:
+  const EditorEnvironment& env_;
+};
+
+// The editor of a built-in type code; nullptr for a type without an editor (reserved 160, extension
+// codes, unknown codes).
+std::unique_ptr<InstructionEditor> MakeInstructionEditor(int type, const EditorEnvironment& env);
+bool HasInstructionEditor(int type);
+
+// ---- shared helpers of the editors
+
+std::string FormatInt(int64_t value);
+// The lenient number rule of every real-valued field; a number too long for the field is refused.
+StoreResult ReadNumber(const std::string& text, double& value);
+// An integer field read with the number rule, truncated toward zero; refused beyond 32 bits.
+StoreResult ReadInteger(const std::string& text, int64_t& value);
+// A digits-only field; empty gives 0.
+StoreResult ReadDigits(const std::string& text, int64_t& value);
+// The range check of every stored variable id ("全局变量ID超出范围！" unless another text is given).
+StoreResult CheckVariableId(int64_t id, const char* message = kVariableIdOutOfRange,
+                            CheckTitle title = CheckTitle::kNotice);
+// Axis name of the factory settings.
+std::string AxisName(const EditorEnvironment& env, int axis);
+// The last pulse position of an axis in user units (pulses ÷ displacement factor).
+double AxisUserPosition(const EditorEnvironment& env, int axis);
+double DistanceFactor(const EditorEnvironment& env, int axis);
+// The name tables the editors show names from.
+const NameTables& NamesOf(const EditorEnvironment& env);
+// Alias of a global variable, "" when none.
+std::string VariableAliasOf(const EditorEnvironment& env, int id);
+
+// How a chosen variable is shown beside its chooser button.
+enum class VariableStyle { kWithAlias, kPlain, kAliasNote };
+// "%d(%s)" (or "%d" without alias), "%d", "%d， 别名：%s".
+std::string VariableText(const EditorEnvironment& env, int id, VariableStyle style);
+
+// Coordinate systems 1..32 as "%d、%s"; names exist for 1..31 only, so 32 shows its number alone.
+std::vector<std::string> CoordinateSystemEntries(const FactorySettings& factory);
+
+// The speed choice of the motion editors: preset speed 1/2 or a custom value.
+struct SpeedChoice {
+  bool custom = false;  // speed mode 1
+  int index = 0;        // 0 = "速度1", 1 = "速度2"
+  std::string value;    // the custom value field
+
+  void Load(int64_t mode, int64_t speed_index, double speed);
+};
+// Stores the speed trio: the mode, then the preset index or the custom value (0 refused with the
+// type's message).
+StoreResult StoreSpeedChoice(const SpeedChoice& speed, InstructionRecord& r, Field mode, Field index,
+                             Field value, const char* zero_message, CheckTitle title = CheckTitle::kNotice);
+
+}  // namespace zel

@@ -1,0 +1,487 @@
+#include "pages/dialogs/motion_editors.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/number_text.h"
+#include "settings/factory_settings.h"
+
+namespace zel {
+
+namespace {
+
+using F = Field;
+
+std::vector<std::string> NumberedEntries(const std::string* names, size_t count) {
+  std::vector<std::string> entries;
+  for (size_t i = 0; i < count; ++i) entries.push_back(std::to_string(i + 1) + "、" + names[i]);
+  return entries;
+}
+
+struct NullNote {
+  int type;
+  const char* note;
+};
+constexpr NullNote kNullNotes[] = {
+    {code::kEmpty, "此行没有任何指令！"},
+    {code::kProgramEnd,
+     "此指令会等待程序中的所有运动结束才会执行完毕，因此程序中有匀速运动时，需要在结束前停止匀速运动。"},
+    {code::kReserved178, ""},
+};
+
+constexpr char kGantryNeighbours[] =
+    "    需要相邻的2个轴作为主从轴，且从动轴需小于主动轴的轴号！\r\n"
+    "    注意：轴号不是轴名称，轴名称对应的轴号在厂家设置中设置。";
+
+}  // namespace
+
+int OfferedAxes(const EditorEnvironment& env) {
+  if (env.axis_count <= 0) return 4;
+  return env.axis_count > kAxisCountMax ? kAxisCountMax : env.axis_count;
+}
+
+std::vector<std::string> PresetPositionEntries(const FactorySettings& factory) {
+  std::vector<std::string> names;
+  for (const WorkPosition& p : factory.workpos.pos) names.push_back(p.name);
+  return NumberedEntries(names.data(), names.size());
+}
+
+std::vector<std::string> ToolCompensationEntries(const FactorySettings& factory) {
+  return NumberedEntries(factory.recoup.recoupHName.data(), factory.recoup.recoupHName.size());
+}
+
+// ---- CCMD_Null
+
+StoreResult NullEditor::Store(InstructionRecord& record) {
+  record.SetType(type_);
+  return StoreResult::Ok();
+}
+
+std::string NullEditor::Note() const {
+  for (const NullNote& n : kNullNotes)
+    if (n.type == type_) return n.note;
+  return std::string();
+}
+
+// ---- CCMD_LineI
+
+void LineEditor::Load(const InstructionRecord& r) {
+  const int n = OfferedAxes(env_);
+  const auto mask = uint16_t(r.Int(F::kLineAxisMask));
+  for (int k = 0; k < n; ++k) {
+    AxisRow& row = rows[size_t(k)];
+    row.ticked = (mask >> k) & 1;
+    row.value = FormatNumber(row.ticked ? r.Real(F::kLineTarget, size_t(k)) : AxisUserPosition(env_, k));
+  }
+  stop = r.Int(F::kLineStopAtEnd) == 1;
+  speed.Load(r.Int(F::kLineSpeedMode), r.Int(F::kLineSpeedIndex), r.Real(F::kLineSpeed));
+  absolute = r.Int(F::kLineAbsolute) == 1;
+}
+
+StoreResult LineEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kLine);
+  uint16_t mask = 0;
+  for (int k = 0; k < OfferedAxes(env_); ++k) {
+    if (!rows[size_t(k)].ticked) continue;
+    mask = uint16_t(mask | (1u << k));
+    double target = 0;
+    StoreResult read = ReadNumber(rows[size_t(k)].value, target);
+    if (!read.ok) return read;
+    r.SetReal(F::kLineTarget, target, size_t(k));
+  }
+  r.SetInt(F::kLineAxisMask, mask);
+  if (mask == 0) return StoreResult::Refuse("没有选择参与插补的轴！");
+  r.SetInt(F::kLineAbsolute, absolute ? 1 : 0);
+  r.SetInt(F::kLineStopAtEnd, stop ? 1 : 0);
+  return StoreSpeedChoice(speed, r, F::kLineSpeedMode, F::kLineSpeedIndex, F::kLineSpeed, "直线插补速度不能为0！");
+}
+
+TeachAction LineEditor::TeachFor(int press) const {
+  return press == 1 ? TeachAction::kTakePositions : TeachAction::kConfirm;
+}
+
+void LineEditor::Teach(TeachAction action) {
+  if (action == TeachAction::kTakePositions) TakePositions();
+}
+
+void LineEditor::TakePositions() {
+  for (int k = 0; k < OfferedAxes(env_); ++k)
+    if (rows[size_t(k)].ticked) rows[size_t(k)].value = FormatNumber(AxisUserPosition(env_, k));
+}
+
+// ---- CCMD_P2P
+
+void PointToPointEditor::Load(const InstructionRecord& r) {
+  axis = int(r.Int(F::kP2pAxis));
+  kind = int(r.Int(F::kP2pTargetKind));
+  const std::string value = FormatNumber(r.Real(F::kP2pValue));
+  length = kind == 0 ? value : FormatNumber(0);
+  position = kind == 1 ? value : FormatNumber(0);
+  preset = int(r.Int(F::kP2pPreset));
+  speed.Load(r.Int(F::kP2pSpeedMode), r.Int(F::kP2pSpeedIndex), r.Real(F::kP2pSpeed));
+  start_speed = FormatNumber(r.Real(F::kP2pStartSpeed));
+  end_speed = FormatNumber(r.Real(F::kP2pEndSpeed));
+  from_variable = r.Int(F::kP2pFromVariable) == 1;
+  variable = int(r.Int(F::kP2pVariable));
+}
+
+StoreResult PointToPointEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kPointToPoint);
+  r.SetInt(F::kP2pAxis, axis);
+  r.SetInt(F::kP2pTargetKind, kind);
+  r.SetInt(F::kP2pPreset, preset);
+  double value = 0, start = 0, end = 0;
+  StoreResult read = ReadNumber(kind == 1 ? position : length, value);
+  if (read.ok) read = ReadNumber(start_speed, start);
+  if (read.ok) read = ReadNumber(end_speed, end);
+  if (!read.ok) return read;
+  r.SetReal(F::kP2pValue, value);
+  r.SetReal(F::kP2pStartSpeed, start);
+  r.SetReal(F::kP2pEndSpeed, end);
+  r.SetInt(F::kP2pFromVariable, from_variable ? 1 : 0);
+  r.SetInt(F::kP2pVariable, variable);
+  StoreResult s = StoreSpeedChoice(speed, r, F::kP2pSpeedMode, F::kP2pSpeedIndex, F::kP2pSpeed, "点到点运动速度不能为0！");
+  if (!s.ok) return s;
+  return from_variable ? CheckVariableId(variable) : StoreResult::Ok();
+}
+
+TeachAction PointToPointEditor::TeachFor(int press) const {
+  return press == 1 ? TeachAction::kTakePositions : TeachAction::kConfirm;
+}
+
+void PointToPointEditor::Teach(TeachAction action) {
+  if (action == TeachAction::kTakePositions) TakePosition();
+}
+
+void PointToPointEditor::TakePosition() { position = FormatNumber(AxisUserPosition(env_, axis)); }
+
+// ---- CCMD_PosMove
+
+void PresetMoveEditor::Load(const InstructionRecord& r) {
+  const auto mask = uint16_t(r.Int(F::kPresetAxisMask));
+  for (int k = 0; k < kAxisCountMax; ++k) axes[size_t(k)] = (mask >> k) & 1;
+  from_variable = r.Int(F::kPresetFromVariable) == 1;
+  const int number = int(r.Int(F::kPresetNumber));
+  preset = from_variable ? -1 : number;
+  variable = from_variable ? number : 0;
+  stop = r.Int(F::kPresetStopAtEnd) == 1;
+  speed.Load(r.Int(F::kPresetSpeedMode), r.Int(F::kPresetSpeedIndex), r.Real(F::kPresetSpeed));
+}
+
+StoreResult PresetMoveEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kPresetMove);
+  r.SetInt(F::kPresetFromVariable, from_variable ? 1 : 0);
+  if (from_variable) {
+    r.SetInt(F::kPresetNumber, variable);
+    StoreResult id = CheckVariableId(variable);
+    if (!id.ok) return id;
+  } else {
+    if (preset < 0) return StoreResult::Refuse("还没有选择预定位置");
+    r.SetInt(F::kPresetNumber, preset);
+  }
+  r.SetInt(F::kPresetStopAtEnd, stop ? 1 : 0);
+  StoreResult s = StoreSpeedChoice(speed, r, F::kPresetSpeedMode, F::kPresetSpeedIndex, F::kPresetSpeed, "运动速度不能为0！");
+  if (!s.ok) return s;
+  uint16_t mask = 0;
+  for (int k = 0; k < OfferedAxes(env_); ++k)
+    if (axes[size_t(k)]) mask = uint16_t(mask | (1u << k));
+  r.SetInt(F::kPresetAxisMask, mask);
+  if (mask == 0) return StoreResult::Refuse("还没选择需要移动的轴！");
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_Vel
+
+void VelocityEditor::Load(const InstructionRecord& r) {
+  axis = int(r.Int(F::kVelAxis));
+  direction = int(r.Int(F::kVelDirection));
+  source = int(r.Int(F::kVelSource));
+  index = int(r.Int(F::kVelSpeedIndex));
+  value = FormatNumber(r.Real(F::kVelSpeed));
+  variable = int(r.Int(F::kVelVariable));
+}
+
+StoreResult VelocityEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kVelocity);
+  r.SetInt(F::kVelAxis, axis);
+  r.SetInt(F::kVelDirection, direction);
+  r.SetInt(F::kVelSource, source);
+  r.SetInt(F::kVelSpeedIndex, index);
+  if (source == 1) {
+    double v = 0;
+    StoreResult read = ReadNumber(value, v);
+    if (!read.ok) return read;
+    r.SetReal(F::kVelSpeed, v);
+    if (v < 0) return StoreResult::Refuse("匀速运动的速度不能为负数！");
+    return StoreResult::Ok();
+  }
+  r.SetInt(F::kVelVariable, variable);
+  return CheckVariableId(variable);
+}
+
+// ---- CCMD_Elegear
+
+void GearEditor::Load(const InstructionRecord& r) {
+  master = int(r.Int(F::kGearMaster));
+  slave = int(r.Int(F::kGearSlave));
+  couple = r.Int(F::kGearCouple) == 1;
+  from_variable = r.Int(F::kGearFromVariable) == 1;
+  variable = int(r.Int(F::kGearVariable));
+  ratio = FormatNumber(r.Real(F::kGearRatio));
+}
+
+StoreResult GearEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kElectronicGear);
+  r.SetInt(F::kGearMaster, master);
+  r.SetInt(F::kGearSlave, slave);
+  if (slave == master) return StoreResult::Refuse("从动轴不能与主动轴相同！");
+  r.SetInt(F::kGearCouple, couple ? 1 : 0);
+  r.SetInt(F::kGearFromVariable, from_variable ? 1 : 0);
+  if (from_variable) {
+    r.SetInt(F::kGearVariable, variable);
+    return CheckVariableId(variable);
+  }
+  double v = 0;
+  StoreResult read = ReadNumber(ratio, v);
+  if (!read.ok) return read;
+  r.SetReal(F::kGearRatio, v);
+  if (couple && v <= 0) return StoreResult::Refuse("倍率必须大于0 ！");
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_Home
+
+bool HomeEditor::MayHome(int axis) const {
+  return axis >= 0 && axis < kAxisCount && env_.factory->home.axis[size_t(axis)].homeAxis != 0;
+}
+
+bool HomeEditor::NoAxisMayHome() const {
+  for (int k = 0; k < OfferedAxes(env_); ++k)
+    if (MayHome(k)) return false;
+  return true;
+}
+
+void HomeEditor::Load(const InstructionRecord& r) {
+  const int count = int(r.Int(F::kHomeCount));
+  ticked.fill(false);
+  several = count > 0;
+  single = several ? -1 : int(r.Int(F::kHomeAxes, 0));
+  for (int i = 0; i < count && i < kAxisCountMax; ++i) {
+    const int64_t axis = r.Int(F::kHomeAxes, size_t(i));
+    if (axis >= 0 && axis < kAxisCountMax) ticked[size_t(axis)] = true;
+  }
+}
+
+StoreResult HomeEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kHome);
+  std::vector<int> axes;
+  if (several) {
+    for (int k = 0; k < OfferedAxes(env_); ++k)
+      if (ticked[size_t(k)] && MayHome(k)) axes.push_back(k);
+  } else if (single >= 0) {
+    axes.push_back(single);
+  }
+  if (axes.empty()) return StoreResult::Refuse("请选择搜零的轴！");
+  r.SetInt(F::kHomeCount, several ? int64_t(axes.size()) : 0);
+  for (size_t i = 0; i < size_t(kAxisCountMax); ++i) r.SetInt(F::kHomeAxes, i < axes.size() ? axes[i] : 0, i);
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_Gantry
+
+std::string GantryEditor::DeviationNote() const {
+  const double factor = DistanceFactor(env_, slave);
+  char limit[64];
+  std::snprintf(limit, sizeof limit, "%0.03lf", factor != 0 ? 65536.0 / factor : 65536.0);
+  return std::string("位置偏差最大值取值范围：0 - ") + limit +
+         "\r\n如果主动轴与从动轴之间的位置偏差超过修正值，则控制器开始进行修正。超过最大值，则报错。";
+}
+
+void GantryEditor::Load(const InstructionRecord& r) {
+  off = r.Int(F::kGantryOff) == 1;
+  master = int(r.Int(F::kGantryMaster));
+  slave = int(r.Int(F::kGantrySlave));
+  for (size_t i = 0; i < stop_on.size(); ++i) stop_on[i] = r.Int(F::kGantryStopOn, i) == 1;
+  coefficient = FormatNumber(r.Real(F::kGantryCoefficient));
+  max_deviation = FormatNumber(r.Real(F::kGantryMaxDeviation));
+  correction = FormatNumber(r.Real(F::kGantryCorrection));
+}
+
+StoreResult GantryEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kGantry);
+  r.SetInt(F::kGantryOff, off ? 1 : 0);
+  r.SetInt(F::kGantryMaster, master);
+  r.SetInt(F::kGantrySlave, slave);
+  if (off) return StoreResult::Ok();
+  const auto& usua = env_.factory->usua.axis;
+  const bool valid_axes = master >= 0 && master < kAxisCount && slave >= 0 && slave < kAxisCount;
+  if (!valid_axes || usua[size_t(slave)].axisMap + 1 != usua[size_t(master)].axisMap)
+    return StoreResult::Refuse(kGantryNeighbours);
+  for (size_t i = 0; i < stop_on.size(); ++i) r.SetInt(F::kGantryStopOn, stop_on[i] ? 1 : 0, i);
+  double c = 0, m = 0, v = 0;
+  StoreResult read = ReadNumber(coefficient, c);
+  if (read.ok) read = ReadNumber(max_deviation, m);
+  if (read.ok) read = ReadNumber(correction, v);
+  if (!read.ok) return read;
+  r.SetReal(F::kGantryCoefficient, c);
+  r.SetReal(F::kGantryMaxDeviation, m);
+  r.SetReal(F::kGantryCorrection, v);
+  if (c < 0 || m < 0) return StoreResult::Refuse("位置偏差修正系数和最大值必须大于等于0 ！");
+  if (c > 1) return StoreResult::Refuse("位置偏差修正系数必须小于等于1 ！");
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_VelLine
+
+void LineVelocityEditor::Load(const InstructionRecord& r) {
+  axis = int(r.Int(F::kLineVelAxis));
+  direction = int(r.Int(F::kLineVelDirection));
+  const int64_t held = r.Int(F::kLineVelRadiusVariable);
+  from_variable = held > 0;
+  variable = from_variable ? int(held - 1) : 0;
+  radius = FormatNumber(r.Real(F::kLineVelRadius));
+}
+
+StoreResult LineVelocityEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kLineVelocity);
+  r.SetInt(F::kLineVelAxis, axis);
+  r.SetInt(F::kLineVelDirection, direction);
+  if (from_variable) {
+    StoreResult id = CheckVariableId(variable);
+    if (!id.ok) return id;
+    r.SetInt(F::kLineVelRadiusVariable, variable + 1);
+    return StoreResult::Ok();
+  }
+  r.SetInt(F::kLineVelRadiusVariable, 0);
+  double v = 0;
+  StoreResult read = ReadNumber(radius, v);
+  if (!read.ok) return read;
+  r.SetReal(F::kLineVelRadius, v);
+  if (v <= 0) return StoreResult::Refuse("半径必须大于0！");
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_StopVel, CCMD_SetLineVel
+
+void StopVelocityEditor::Load(const InstructionRecord& r) { axis = int(r.Int(F::kStopVelAxis)); }
+
+StoreResult StopVelocityEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kStopVelocity);
+  r.SetInt(F::kStopVelAxis, axis);
+  return StoreResult::Ok();
+}
+
+void SetLineVelocityEditor::Load(const InstructionRecord& r) {
+  axis = int(r.Int(F::kSetLineVelAxis));
+  radius = FormatNumber(r.Real(F::kSetLineVelRadius));
+  speed = FormatNumber(r.Real(F::kSetLineVelSpeed));
+}
+
+StoreResult SetLineVelocityEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kSetLineVelocity);
+  r.SetInt(F::kSetLineVelAxis, axis);
+  double rad = 0, v = 0;
+  StoreResult read = ReadNumber(radius, rad);
+  if (read.ok) read = ReadNumber(speed, v);
+  if (!read.ok) return read;
+  r.SetReal(F::kSetLineVelRadius, rad);
+  r.SetReal(F::kSetLineVelSpeed, v);
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_Sethome
+
+void SetPositionEditor::Load(const InstructionRecord& r) {
+  axis = int(r.Int(F::kSetPosAxis));
+  from_variable = r.Int(F::kSetPosFromVariable) == 1;
+  variable = int(r.Int(F::kSetPosVariable));
+  value = FormatNumber(r.Real(F::kSetPosValue));
+}
+
+StoreResult SetPositionEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kSetPosition);
+  r.SetInt(F::kSetPosAxis, axis);
+  r.SetInt(F::kSetPosFromVariable, from_variable ? 1 : 0);
+  if (from_variable) {
+    r.SetInt(F::kSetPosVariable, variable);
+    return CheckVariableId(variable);
+  }
+  double v = 0;
+  StoreResult read = ReadNumber(value, v);
+  if (!read.ok) return read;
+  r.SetReal(F::kSetPosValue, v);
+  return StoreResult::Ok();
+}
+
+StoreResult SetPositionEditor::PositionNow(AxisPositionNow& command) const {
+  if (from_variable) return StoreResult::Refuse("无法确定需要改变的目标位置！请选择【使用常量】方式。");
+  double v = 0;
+  StoreResult read = ReadNumber(value, v);
+  if (!read.ok) return read;
+  const double pulses = std::trunc(v * DistanceFactor(env_, axis));
+  // A position the controller's 32-bit counter cannot hold is not sent at all.
+  if (!(pulses >= -2147483648.0 && pulses <= 2147483647.0))
+    return StoreResult::Refuse(NumberReadMessage(NumberRead::kOutOfRange));
+  command.axis = axis;
+  command.pulses = int32_t(pulses);
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_Coord
+
+void CoordinateEditor::Load(const InstructionRecord& r) {
+  from_variable = r.Int(F::kCoordFromVariable) == 1;
+  const int held = int(r.Int(F::kCoordNumber));
+  number = from_variable ? 0 : held;
+  variable = from_variable ? held : 0;
+}
+
+StoreResult CoordinateEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kCoordinateSystem);
+  r.SetInt(F::kCoordFromVariable, from_variable ? 1 : 0);
+  r.SetInt(F::kCoordNumber, from_variable ? variable : number);
+  return from_variable ? CheckVariableId(variable) : StoreResult::Ok();
+}
+
+StoreResult CoordinateEditor::SystemNow(int& system) const {
+  if (from_variable) return StoreResult::Refuse("无法确定选择的坐标系！请直接选择坐标系编号。");
+  system = number;
+  return StoreResult::Ok();
+}
+
+// ---- CCMD_Encp2Var
+
+void SavePositionEditor::Load(const InstructionRecord& r) {
+  variable = int(r.Int(F::kSavePosVariable));
+  axis = int(r.Int(F::kSavePosAxis));
+}
+
+StoreResult SavePositionEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kSavePosition);
+  r.SetInt(F::kSavePosAxis, axis);
+  r.SetInt(F::kSavePosVariable, variable);
+  return CheckVariableId(variable);
+}
+
+// ---- CCMD_RecoupH
+
+void ToolCompensationEditor::Load(const InstructionRecord& r) {
+  axis = int(r.Int(F::kToolAxis));
+  apply = r.Int(F::kToolApply) == 1;
+  from_variable = r.Int(F::kToolFromVariable) == 1;
+  const int held = int(r.Int(F::kToolNumber));
+  number = from_variable ? 0 : held;
+  variable = from_variable ? held : 0;
+}
+
+StoreResult ToolCompensationEditor::Store(InstructionRecord& r) {
+  r.SetType(code::kToolCompensation);
+  r.SetInt(F::kToolAxis, axis);
+  r.SetInt(F::kToolApply, apply ? 1 : 0);
+  const bool held = apply && from_variable;
+  r.SetInt(F::kToolFromVariable, held ? 1 : 0);
+  r.SetInt(F::kToolNumber, held ? variable : number);
+  return held ? CheckVariableId(variable) : StoreResult::Ok();
+}
+
+}  // namespace zel
