@@ -1,0 +1,235 @@
+#include "core/program_lines.h"
+
+#include <algorithm>
+
+namespace zel {
+
+namespace {
+
+// Oldest steps are dropped beyond this, so a long session does not keep every line it ever replaced.
+constexpr size_t kHistoryDepth = 1000;
+
+SharedLine EmptyLine() { return std::make_shared<const ProgramLine>(); }
+
+int CeilPages(size_t lines, int per_page) { return int((lines + size_t(per_page) - 1) / size_t(per_page)); }
+
+}  // namespace
+
+ProgramLines::ProgramLines(int lines_per_page) : lines_per_page_(std::max(1, lines_per_page)) {}
+
+void ProgramLines::Load(const std::vector<InstructionRecord>& records,
+                        const std::vector<LineAttachment>& attachments) {
+  lines_.clear();
+  lines_.reserve(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto line = std::make_shared<ProgramLine>();
+    line->record = records[i];
+    if (i < attachments.size()) line->attachment = attachments[i];
+    lines_.push_back(std::move(line));
+  }
+  page_count_ = CeilPages(lines_.size(), lines_per_page_);
+  position_ = PagePosition{0, lines_.empty() ? -1 : 0};
+  ClearHistory();
+}
+
+void ProgramLines::Load(const ProgramData& program) {
+  Load(program.records, ApplyAttachments(program.records.size(), program.chunks));
+}
+
+std::vector<InstructionRecord> ProgramLines::Records() const {
+  std::vector<InstructionRecord> out;
+  out.reserve(lines_.size());
+  for (const SharedLine& line : lines_) out.push_back(line->record);
+  return out;
+}
+
+std::vector<LineAttachment> ProgramLines::Attachments() const {
+  std::vector<LineAttachment> out;
+  out.reserve(lines_.size());
+  for (const SharedLine& line : lines_) out.push_back(line->attachment);
+  return out;
+}
+
+AttachmentChunks ProgramLines::Chunks() const { return CollectAttachments(Attachments()); }
+
+void ProgramLines::SetLinesPerPage(int rows) {
+  rows = std::max(1, rows);
+  if (rows == lines_per_page_) return;
+  const long selected = SelectedLine();
+  const long first = long(position_.page) * lines_per_page_;
+  lines_per_page_ = rows;
+  if (!lines_.empty()) page_count_ = CeilPages(lines_.size(), lines_per_page_);
+  if (selected != kNone) {
+    position_ = PagePosition{int(selected / rows), int(selected % rows)};
+  } else {
+    position_ = PagePosition{int(first / rows), -1};
+  }
+}
+
+long ProgramLines::RowLine(int row) const {
+  if (row < 0 || row >= lines_per_page_) return kNone;
+  const size_t index = size_t(position_.page) * size_t(lines_per_page_) + size_t(row);
+  return index < lines_.size() ? long(index) : kNone;
+}
+
+void ProgramLines::SelectRow(int row) {
+  position_.row = (row >= 0 && row < lines_per_page_) ? row : -1;
+}
+
+bool ProgramLines::ShowLine(size_t index) {
+  if (index >= lines_.size()) return false;
+  position_ = PagePosition{int(index / size_t(lines_per_page_)), int(index % size_t(lines_per_page_))};
+  return true;
+}
+
+bool ProgramLines::PreviousPage() {
+  if (position_.page <= 0) return false;
+  position_ = PagePosition{position_.page - 1, 0};
+  return true;
+}
+
+bool ProgramLines::NextPage() {
+  const long last = RowLine(lines_per_page_ - 1);
+  if (last == kNone || size_t(last) + 1 >= lines_.size()) return false;
+  position_ = PagePosition{position_.page + 1, 0};
+  return true;
+}
+
+long ProgramLines::GoToPage(long typed) {
+  // An empty program has no page to show: the field only shows the page count.
+  if (typed > page_count_ || lines_.empty()) return page_count_;
+  const long page = std::max(1L, typed);
+  position_ = PagePosition{int(page - 1), 0};
+  return page;
+}
+
+void ProgramLines::Splice(size_t index, size_t remove, const std::vector<SharedLine>& insert) {
+  const auto at = lines_.begin() + long(index);
+  if (remove == insert.size()) {
+    std::copy(insert.begin(), insert.end(), at);
+  } else {
+    lines_.erase(at, at + long(remove));
+    lines_.insert(lines_.begin() + long(index), insert.begin(), insert.end());
+  }
+}
+
+void ProgramLines::Commit(size_t index, size_t remove, std::vector<SharedLine> insert, PagePosition after) {
+  Change change;
+  change.index = index;
+  change.removed.assign(lines_.begin() + long(index), lines_.begin() + long(index + remove));
+  change.inserted = std::move(insert);
+  change.before = position_;
+  change.after = after;
+  Splice(index, remove, change.inserted);
+  RecountPages();
+  position_ = after;
+  ClampPosition();
+  change.after = position_;
+  undo_.push_back(std::move(change));
+  if (undo_.size() > kHistoryDepth) undo_.erase(undo_.begin());
+  redo_.clear();
+}
+
+void ProgramLines::RecountPages() { page_count_ = CeilPages(lines_.size(), lines_per_page_); }
+
+void ProgramLines::ClampPosition() {
+  const int last_page = std::max(0, page_count_ - 1);
+  if (position_.page > last_page) position_.page = last_page;
+  if (position_.page < 0) position_.page = 0;
+  if (position_.row >= lines_per_page_) position_.row = lines_per_page_ - 1;
+}
+
+bool ProgramLines::Append() {
+  PagePosition after = position_;
+  if (lines_.empty()) after = PagePosition{0, 0};
+  Commit(lines_.size(), 0, {EmptyLine()}, after);
+  return true;
+}
+
+bool ProgramLines::InsertBeforeSelected() {
+  const long selected = SelectedLine();
+  if (selected == kNone) return false;
+  Commit(size_t(selected), 0, {EmptyLine()}, position_);
+  return true;
+}
+
+bool ProgramLines::DeleteSelected() {
+  const long selected = SelectedLine();
+  if (selected == kNone) return false;
+  if (lines_.size() == 1) {
+    Commit(0, 1, {EmptyLine()}, position_);
+    return true;
+  }
+  PagePosition after = position_;
+  if (size_t(selected) + 1 == lines_.size()) {
+    const long previous = selected - 1;
+    after = PagePosition{int(previous / lines_per_page_), int(previous % lines_per_page_)};
+  }
+  Commit(size_t(selected), 1, {}, after);
+  return true;
+}
+
+bool ProgramLines::ReplaceLine(size_t index, const ProgramLine& line) {
+  if (index >= lines_.size()) return false;
+  Commit(index, 1, {std::make_shared<const ProgramLine>(line)}, position_);
+  return true;
+}
+
+bool ProgramLines::InsertLines(size_t index, const std::vector<ProgramLine>& lines) {
+  if (lines.empty() || index > lines_.size()) return false;
+  std::vector<SharedLine> shared;
+  shared.reserve(lines.size());
+  for (const ProgramLine& line : lines) shared.push_back(std::make_shared<const ProgramLine>(line));
+  const PagePosition after{int(index / size_t(lines_per_page_)), int(index % size_t(lines_per_page_))};
+  Commit(index, 0, std::move(shared), after);
+  return true;
+}
+
+bool ProgramLines::RemoveLines(size_t index, size_t count) {
+  if (count == 0 || index >= lines_.size()) return false;
+  count = std::min(count, lines_.size() - index);
+  std::vector<SharedLine> keep;
+  if (count == lines_.size()) keep.push_back(EmptyLine());
+  const size_t remaining = lines_.size() - count + keep.size();
+  const size_t select = std::min(index, remaining - 1);
+  const PagePosition after{int(select / size_t(lines_per_page_)), int(select % size_t(lines_per_page_))};
+  Commit(index, count, std::move(keep), after);
+  return true;
+}
+
+std::vector<ProgramLine> ProgramLines::CopyLines(size_t index, size_t count) const {
+  std::vector<ProgramLine> out;
+  for (size_t i = index; i < lines_.size() && i < index + count; ++i) out.push_back(*lines_[i]);
+  return out;
+}
+
+bool ProgramLines::Undo() {
+  if (undo_.empty()) return false;
+  Change change = std::move(undo_.back());
+  undo_.pop_back();
+  Splice(change.index, change.inserted.size(), change.removed);
+  RecountPages();
+  position_ = change.before;
+  ClampPosition();
+  redo_.push_back(std::move(change));
+  return true;
+}
+
+bool ProgramLines::Redo() {
+  if (redo_.empty()) return false;
+  Change change = std::move(redo_.back());
+  redo_.pop_back();
+  Splice(change.index, change.removed.size(), change.inserted);
+  RecountPages();
+  position_ = change.after;
+  ClampPosition();
+  undo_.push_back(std::move(change));
+  return true;
+}
+
+void ProgramLines::ClearHistory() {
+  undo_.clear();
+  redo_.clear();
+}
+
+}  // namespace zel
