@@ -191,6 +191,20 @@ class PrintingSink : public BuildMessageSink {
   std::atomic<bool> succeeded{false};
 };
 
+// Which programs a build without --t1/--t2 takes: the selection the editor or the last build saved.
+std::string SavedSelectionLine(const BuildSelection& saved) {
+  std::string line = "未给出 --t1/--t2，生成已保存的程序选择：";
+  for (int thread = 0; thread < 2; ++thread) {
+    std::string names;
+    for (int k = 0; k < kSlotsPerThread; ++k) {
+      const std::string& name = saved.slots[size_t(thread * kSlotsPerThread + k)];
+      if (!name.empty()) names += (names.empty() ? "" : ",") + name;
+    }
+    line += Format("%s主线程%d %s", thread ? "；" : "", thread + 1, names.empty() ? "（无）" : names.c_str());
+  }
+  return line;
+}
+
 // "--t1 A,B,C" into the slots of one main thread; false when more than 8 are named.
 bool FillThreadSlots(const std::string& list, int thread, BuildButtonInput& input) {
   size_t slot = 0;
@@ -255,6 +269,7 @@ int BuildCommand(const Arguments& args) {
       return UsageError("at most 8 programs per main thread");
   } else {
     input.program_fields = saved.slots;
+    Out(SavedSelectionLine(saved));
   }
 
   PrintingSink sink;

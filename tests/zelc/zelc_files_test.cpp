@@ -177,8 +177,11 @@ TEST_F(ZelcTest, BuildPrintsTheBuildLinesAndWritesThePackage) {
   EXPECT_EQ(again.err, Lines{"文件已经存在，是否覆盖？（覆盖请加 --force）"});
   EXPECT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1", "--force"}).status, 0);
 
-  // Without slots the saved selection of the last build is used.
-  EXPECT_EQ(Zelc({"build", "--name", "saved"}).status, 0);
+  // Without slots the saved selection of the last build is used, and named first.
+  ZelcResult saved = Zelc({"build", "--name", "saved"});
+  EXPECT_EQ(saved.status, 0);
+  ASSERT_FALSE(saved.out.empty());
+  EXPECT_EQ(saved.out[0], "未给出 --t1/--t2，生成已保存的程序选择：主线程1 DEMO1；主线程2 （无）");
 }
 
 TEST_F(ZelcTest, BuildFailuresExitOneWithTheirLines) {
