@@ -5,7 +5,7 @@ set(zel_ui_dir ${CMAKE_CURRENT_LIST_DIR})
 # A small tool typesets the manual and draws the lamps; it runs offscreen during the build.
 add_executable(zel_assets ${zel_ui_dir}/assets/zel_assets.cpp)
 set_target_properties(zel_assets PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/_tools)
-target_link_libraries(zel_assets PRIVATE Qt6::Gui)
+target_link_libraries(zel_assets PRIVATE Qt6::Gui zel_platform)
 
 set(zel_lamp_dir ${CMAKE_CURRENT_BINARY_DIR}/lamps)
 set(zel_lamps ${zel_lamp_dir}/lamp_connected.png ${zel_lamp_dir}/lamp_disconnected.png)

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+#include "platform/user_folder.h"
+
 namespace {
 
 constexpr int kLampSize = 46;
@@ -62,6 +64,7 @@ bool WriteManual(const QString& html_path, const QString& pdf_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zel::EnsureRuntimeFolder();  // a quiet build where the session has no runtime folder
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
   bool ok = false;
