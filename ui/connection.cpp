@@ -66,7 +66,8 @@ QString SimulatorDevicePath(QString* error) {
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   // The simulator ends with the editor, even when the editor does not end normally.
   process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-  process.start(QString::fromStdString(InstallPath("\\zelsim")),
+  // The simulator is one of the programs, beside the editor even when the working folders are the user's.
+  process.start(QString::fromStdString(JoinPath(ProgramFolder(), "zelsim")),
                 {QStringLiteral("--link"), QString::fromStdString(SimulatorLinkPath())});
   // The simulator prints its pseudo-terminal's path as its first line.
   while (process.waitForReadyRead(kSimulatorStartMs) && !process.canReadLine()) {
