@@ -1,0 +1,224 @@
+#include "engine/path_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/instruction_record.h"
+
+namespace zel {
+
+namespace {
+
+std::array<double, kEngineAxes> Units(const MachineState& machine, const EngineSettings& settings) {
+  std::array<double, kEngineAxes> units{};
+  for (int k = 0; k < kEngineAxes; ++k) units[size_t(k)] = machine.position[size_t(k)] / settings.distance[size_t(k)];
+  return units;
+}
+
+struct SegmentKey {
+  int thread = -1;
+  uint32_t program_id = 0;
+  int line = -1;
+  bool rapid = false;
+  bool operator==(const SegmentKey& o) const {
+    return thread == o.thread && program_id == o.program_id && line == o.line && rapid == o.rapid;
+  }
+};
+
+// Which line moved the axes that changed: the move that drove them during the step, else the line
+// the first live thread stands on (constant-speed and following axes have no move of their own).
+SegmentKey KeyOf(const std::vector<MoveView>& moves, uint16_t changed, const Engine& engine) {
+  for (const MoveView& m : moves) {
+    if (m.axes & changed) return {m.thread, m.program_id, m.line, m.rapid};
+  }
+  for (const ThreadView& t : engine.Threads()) {
+    if (t.alive) return {t.index, t.program_id, t.line, false};
+  }
+  return {};
+}
+
+std::string Format(const char* format, double a, double b) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  return buffer;
+}
+
+double DistanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+}  // namespace
+
+PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& settings,
+                         const PreviewOptions& options) {
+  PreviewResult result;
+  EngineSettings once = settings;
+  once.run_loop = {false, false};  // each main program runs one piece
+  Engine engine(once);
+  engine.Load(image);
+  engine.machine().inputs = options.inputs;
+  engine.machine().slaves_all_answer = true;
+  bool started = engine.StartMain(0);
+  if (options.run_thread2) started = engine.StartMain(1) || started;
+  result.start.position = Units(engine.machine(), settings);
+  if (!started) {
+    result.outcome = PreviewOutcome::kNothingToRun;
+    return result;
+  }
+
+  std::array<double, kEngineAxes> last = engine.machine().position;
+  PathPoint last_point = result.start;
+  SegmentKey current;
+  std::vector<MoveView> moves;
+  engine.Step(0);
+  for (;;) {
+    const std::vector<ThreadView> threads = engine.Threads();
+    for (const ThreadView& t : threads) {
+      if (t.error == EngineError::kNone) continue;
+      result.outcome = PreviewOutcome::kFault;
+      result.thread = t.index;
+      result.program_id = t.program_id;
+      result.line = t.line;
+      result.error = t.error;
+      break;
+    }
+    if (result.outcome == PreviewOutcome::kFault || !engine.AnyThreadAlive()) break;
+    if (engine.Stuck() || engine.now_ms() >= options.limit_ms) {
+      result.outcome = engine.now_ms() >= options.limit_ms ? PreviewOutcome::kTimeLimit : PreviewOutcome::kStuck;
+      for (const ThreadView& t : threads) {
+        if (!t.alive) continue;
+        result.thread = t.index;
+        result.program_id = t.program_id;
+        result.line = t.line;
+        result.wait = t.wait;
+        break;
+      }
+      break;
+    }
+    moves = engine.Moves();
+    engine.Step(options.step_ms);
+    uint16_t changed = 0;
+    for (int k = 0; k < kEngineAxes; ++k) {
+      if (engine.machine().position[size_t(k)] != last[size_t(k)]) changed = uint16_t(changed | (1u << k));
+    }
+    if (!changed) continue;
+    last = engine.machine().position;
+    const SegmentKey key = KeyOf(moves, changed, engine);
+    PathPoint point{engine.now_ms(), Units(engine.machine(), settings)};
+    if (result.segments.empty() || !(key == current)) {
+      current = key;
+      PathSegment segment;
+      segment.thread = key.thread;
+      segment.program_id = key.program_id;
+      segment.line = key.line;
+      segment.rapid = key.rapid;
+      segment.points.push_back(last_point);  // segments join where the previous one left off
+      result.segments.push_back(std::move(segment));
+    }
+    result.segments.back().points.push_back(point);
+    last_point = point;
+  }
+  result.end_ms = engine.now_ms();
+  result.outputs.assign(engine.output_history().begin(), engine.output_history().end());
+  return result;
+}
+
+int SegmentAt(const PreviewResult& result, int axis_x, int axis_y, double x, double y, double tolerance) {
+  int best = -1;
+  double best_distance = tolerance;
+  for (size_t s = 0; s < result.segments.size(); ++s) {
+    const std::vector<PathPoint>& points = result.segments[s].points;
+    for (size_t i = 1; i < points.size(); ++i) {
+      const auto& a = points[i - 1].position;
+      const auto& b = points[i].position;
+      const double d = DistanceToSegment(x, y, a[size_t(axis_x)], a[size_t(axis_y)], b[size_t(axis_x)],
+                                         b[size_t(axis_y)]);
+      if (d <= best_distance) {
+        best_distance = d;
+        best = int(s);
+      }
+    }
+  }
+  return best;
+}
+
+std::string PreviewSvg(const PreviewResult& result, int axis_x, int axis_y) {
+  const size_t ax = size_t(axis_x), ay = size_t(axis_y);
+  double min_x = result.start.position[ax], max_x = min_x;
+  double min_y = result.start.position[ay], max_y = min_y;
+  for (const PathSegment& s : result.segments) {
+    for (const PathPoint& p : s.points) {
+      min_x = std::min(min_x, p.position[ax]);
+      max_x = std::max(max_x, p.position[ax]);
+      min_y = std::min(min_y, p.position[ay]);
+      max_y = std::max(max_y, p.position[ay]);
+    }
+  }
+  const double extent = std::max({max_x - min_x, max_y - min_y, 1e-9});
+  constexpr double kSize = 800, kMargin = 20;
+  const double scale = (kSize - 2 * kMargin) / extent;
+  const double width = (max_x - min_x) * scale + 2 * kMargin;
+  const double height = (max_y - min_y) * scale + 2 * kMargin;
+  auto px = [&](double x) { return (x - min_x) * scale + kMargin; };
+  auto py = [&](double y) { return (max_y - y) * scale + kMargin; };  // the second axis points up
+
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" " +
+                    Format("width=\"%.0f\" height=\"%.0f\" ", width, height) +
+                    Format("viewBox=\"0 0 %.0f %.0f\">\n", width, height);
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  for (const PathSegment& s : result.segments) {
+    // A colour per line: hues a golden angle apart keep neighbouring lines apart.
+    const int hue = int((long(s.line) * 137) % 360);
+    char head[160];
+    std::snprintf(head, sizeof head,
+                  "<polyline fill=\"none\" stroke=\"hsl(%d,70%%,40%%)\" stroke-width=\"1.5\"%s points=\"", hue,
+                  s.rapid ? " stroke-dasharray=\"6 4\"" : "");
+    svg += head;
+    double last_x = -1e9, last_y = -1e9;
+    for (size_t i = 0; i < s.points.size(); ++i) {
+      const double x = px(s.points[i].position[ax]), y = py(s.points[i].position[ay]);
+      // Points closer than half a pixel add nothing to the drawing; the last one always stays.
+      if (i + 1 < s.points.size() && std::hypot(x - last_x, y - last_y) < 0.5) continue;
+      svg += Format("%.2f,%.2f ", x, y);
+      last_x = x;
+      last_y = y;
+    }
+    char title[64];
+    std::snprintf(title, sizeof title, "\"><title>%d</title></polyline>\n", s.line + 1);
+    svg += title;
+  }
+  svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"4\" fill=\"black\"/>\n", px(result.start.position[ax]),
+                py(result.start.position[ay]));
+  svg += "</svg>\n";
+  return svg;
+}
+
+std::string PreviewCsv(const PreviewResult& result, int axes) {
+  axes = std::clamp(axes, 1, kEngineAxes);
+  std::string csv = "time_s,line";
+  for (int k = 0; k < axes; ++k) csv += std::string(",") + kAxisLetters[k];
+  csv += "\n";
+  auto row = [&](const PathPoint& p, int line) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.3f,%d", p.time_ms / 1000, line);
+    csv += buffer;
+    for (int k = 0; k < axes; ++k) {
+      std::snprintf(buffer, sizeof buffer, ",%.4f", p.position[size_t(k)]);
+      csv += buffer;
+    }
+    csv += "\n";
+  };
+  row(result.start, 0);  // line 0: before the first line has run
+  for (const PathSegment& s : result.segments) {
+    // The first point repeats where the previous segment ended.
+    for (size_t i = 1; i < s.points.size(); ++i) row(s.points[i], s.line + 1);
+  }
+  return csv;
+}
+
+}  // namespace zel

@@ -1,0 +1,71 @@
+#pragma once
+// The path preview: runs a program image offline with the engine, as fast as it can, and keeps the
+// tool path as segments that know the program line that made them. The editor's preview pane draws
+// the segments (and maps a click back to a line); zelc writes them as SVG and CSV.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace zel {
+
+struct PreviewOptions {
+  uint32_t inputs = 0;      // the input table: bit i = input i (all off by default)
+  bool run_thread2 = true;  // main thread 2 runs beside main thread 1 when its slot 1 holds a program
+  double step_ms = 1.0;
+  double limit_ms = 3600.0 * 1000;  // engine time after which the preview gives up
+};
+
+struct PathPoint {
+  double time_ms = 0;
+  std::array<double, kEngineAxes> position{};  // user units
+};
+
+// One stretch of path made by one line: a move of a thread, from its first to its last point.
+struct PathSegment {
+  int thread = 0;
+  uint32_t program_id = 0;
+  int line = 0;  // 0-based
+  bool rapid = false;
+  std::vector<PathPoint> points;
+};
+
+enum class PreviewOutcome : int {
+  kFinished = 0,   // every thread came to its end
+  kStuck = 1,      // a thread waits for something that cannot come offline
+  kFault = 2,      // a thread stopped on an instruction it could not execute
+  kTimeLimit = 3,
+  kNothingToRun = 4,
+};
+
+struct PreviewResult {
+  PreviewOutcome outcome = PreviewOutcome::kFinished;
+  // For kStuck and kFault: the thread, its program and its line (0-based), and the fault.
+  int thread = 0;
+  uint32_t program_id = 0;
+  int line = 0;
+  WaitKind wait = WaitKind::kNone;
+  EngineError error = EngineError::kNone;
+  double end_ms = 0;
+  PathPoint start;
+  std::vector<PathSegment> segments;
+  std::vector<OutputEvent> outputs;
+};
+
+PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& settings,
+                         const PreviewOptions& options = PreviewOptions());
+
+// The segment nearest to (x, y) on the plane of axes (axis_x, axis_y), within `tolerance` units;
+// -1 when none is that near. For a click on the drawn path.
+int SegmentAt(const PreviewResult& result, int axis_x, int axis_y, double x, double y, double tolerance);
+
+// The path on the plane of two axes: one polyline per segment, coloured by its line, rapid moves
+// dashed, each with a title naming the line.
+std::string PreviewSvg(const PreviewResult& result, int axis_x, int axis_y);
+
+// "time_s,line,<axis letters>" and one row per sample: the start, then every point of every segment.
+std::string PreviewCsv(const PreviewResult& result, int axes);
+
+}  // namespace zel

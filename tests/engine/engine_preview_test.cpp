@@ -1,0 +1,101 @@
+// The offline path preview: segments by line, SVG and CSV, and the waits that can never end offline.
+#include "engine/path_preview.h"
+
+#include <regex>
+
+#include "engine_rig.h"
+
+namespace zel::test {
+namespace {
+
+InstructionRecord RapidY(double position) {
+  InstructionRecord r(code::kPointToPoint);
+  r.SetInt(F::kP2pAxis, 1);
+  r.SetInt(F::kP2pTargetKind, 1);
+  r.SetInt(F::kP2pSpeedMode, 1);
+  r.SetReal(F::kP2pSpeed, 50);
+  r.SetReal(F::kP2pValue, position);
+  return r;
+}
+
+// Lines 1..3 (0-based 0..2): X to 10, Y to 10 (an L), then a rapid Y back to 2.
+struct PreviewRig : EngineRig {
+  PreviewResult Preview(std::vector<InstructionRecord> lines, PreviewOptions options = PreviewOptions()) {
+    Add("P", std::move(lines));
+    ProgramImageData image;
+    EXPECT_EQ(ParseProgramImage(Build("P"), image), ImageResult::kOk);
+    return RunPreview(image, EngineSettings(), options);
+  }
+};
+
+TEST(EnginePreview, SegmentsCarryTheirLinesAndEndAtTheTargets) {
+  PreviewRig rig;
+  PreviewResult r = rig.Preview({Line({{0, 10}}, 20), Line({{1, 10}}, 20), RapidY(2), End()});
+  EXPECT_EQ(r.outcome, PreviewOutcome::kFinished);
+  ASSERT_EQ(r.segments.size(), 3u);
+  const int lines[] = {0, 1, 2};
+  const bool rapid[] = {false, false, true};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.segments[i].line, lines[i]);
+    EXPECT_EQ(r.segments[i].rapid, rapid[i]);
+  }
+  const PathPoint& end = r.segments.back().points.back();
+  EXPECT_DOUBLE_EQ(end.position[0], 10);
+  EXPECT_DOUBLE_EQ(end.position[1], 2);
+  // The corner of the L belongs to both moves: the second starts where the first ended.
+  EXPECT_DOUBLE_EQ(r.segments[1].points.front().position[0], 10);
+  EXPECT_DOUBLE_EQ(r.segments[1].points.front().position[1], 0);
+  EXPECT_EQ(SegmentAt(r, 0, 1, 10.02, 1, 0.1), 1) << "below the rapid move's stretch";
+  EXPECT_EQ(SegmentAt(r, 0, 1, 5, 0.01, 0.1), 0);
+  EXPECT_EQ(SegmentAt(r, 0, 1, 3, 7, 0.1), -1);
+}
+
+TEST(EnginePreview, CsvEndsAtTheTargetsAndSvgDrawsEachLine) {
+  PreviewRig rig;
+  PreviewResult r = rig.Preview({Line({{0, 10}}, 20), Line({{1, 10}}, 20), RapidY(2), End()});
+  const std::string csv = PreviewCsv(r, 3);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "time_s,line,X,Y,Z");
+  EXPECT_EQ(csv.substr(csv.find('\n') + 1, 29), "0.000,0,0.0000,0.0000,0.0000\n");
+  const std::string last_row = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
+  EXPECT_NE(last_row.find(",3,10.0000,2.0000,0.0000"), std::string::npos) << last_row;
+
+  const std::string svg = PreviewSvg(r, 0, 1);
+  const std::regex polyline("<polyline[^>]*>");
+  const auto count = std::distance(std::sregex_iterator(svg.begin(), svg.end(), polyline), std::sregex_iterator());
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(svg.find("stroke-dasharray"), svg.rfind("stroke-dasharray")) << "only the rapid move is dashed";
+  EXPECT_NE(svg.find("<title>3</title>"), std::string::npos);
+}
+
+TEST(EnginePreview, AWaitThatCannotEndStopsThePreviewAtItsLine) {
+  InstructionRecord vel(code::kVelocity);
+  vel.SetInt(F::kVelAxis, 2);
+  vel.SetInt(F::kVelSource, 1);
+  vel.SetReal(F::kVelSpeed, 1);
+  InstructionRecord pause_on_input(code::kInput);
+  pause_on_input.SetInt(F::kInputPort, 3);
+  pause_on_input.SetInt(F::kInputDetectAction, 2);  // the input is on: pause
+  struct Case {
+    const char* what;
+    std::vector<InstructionRecord> lines;
+    uint32_t inputs;
+    int line;
+  };
+  const Case cases[] = {
+      {"the end waits for constant-speed motion", {Output(1, 1), vel, End()}, 0, 2},
+      {"paused by an input, nobody resumes", {pause_on_input, Output(1, 1), End()}, 1u << 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PreviewRig rig;
+    PreviewOptions options;
+    options.inputs = c.inputs;
+    PreviewResult r = rig.Preview(c.lines, options);
+    EXPECT_EQ(r.outcome, PreviewOutcome::kStuck);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_LT(r.end_ms, 10);
+  }
+}
+
+}  // namespace
+}  // namespace zel::test
