@@ -61,4 +61,21 @@ class ChooserList {
   std::string entry_;
 };
 
+// What every chooser presenter has: the list, clicks on it and typing into the entry field. Each
+// chooser adds its filters, its confirm rules and its result.
+class ListChooser {
+ public:
+  explicit ListChooser(PrefixMatch match) : list_(match) {}
+  virtual ~ListChooser() = default;
+
+  const ChooserList& List() const { return list_; }
+  // A click on row `row` (-1: beside the rows).
+  virtual void Click(int row) { list_.Click(row); }
+  void Type(const std::string& text) { list_.Type(text); }
+  const std::string& Entry() const { return list_.Entry(); }
+
+ protected:
+  ChooserList list_;
+};
+
 }  // namespace zel

@@ -1,7 +1,7 @@
 #include "pages/choosers/file_chooser.h"
 
 #include "pages/choosers/chooser_texts.h"
-#include "platform/folder_list.h"
+#include "pages/choosers/folder_list.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -15,7 +15,7 @@ constexpr FileTypeEntry kPackageType{"zelExe文件", ChooserFileType::kPackage};
 }  // namespace
 
 FileChooser::FileChooser(ChooserFileType type, FilePurpose purpose, const std::string& install_folder)
-    : purpose_(purpose), save_folder_(JoinPath(install_folder, "save")), type_(type) {
+    : ListChooser(PrefixMatch::kExact), purpose_(purpose), save_folder_(JoinPath(install_folder, "save")), type_(type) {
   std::vector<std::string> names;
   if (type == ChooserFileType::kPackage) {
     types_ = {kPackageType};

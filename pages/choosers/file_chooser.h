@@ -26,31 +26,28 @@ struct FileTypeEntry {
 
 constexpr int kMaxProgramNameChars = 63;
 
-class FileChooser {
+class FileChooser : public ListChooser {
  public:
   // Lists "<install_folder>/save/*.ilc" for programs, "<install_folder>/build/*.zelExe" for packages.
   FileChooser(ChooserFileType type, FilePurpose purpose, const std::string& install_folder);
 
-  ChooserList& List() { return list_; }
-  const ChooserList& List() const { return list_; }
   // The type list: the programs (and for choosing a name or saving, the text file) or the packages.
   const std::vector<FileTypeEntry>& Types() const { return types_; }
   // A type chosen in the type list. True when the chooser closes at once (the text file).
   bool ChooseType(size_t index);
 
   // Confirms the entered name ("确定" or a double click). `ask` puts the overwrite question ("是" gives
-  // true). When the chooser closes, Name() and Type() are its result.
+  // true). When the chooser closes, Name() and FileType() are its result.
   ChooserOutcome Confirm(const std::function<bool(const std::string& question)>& ask);
 
   const std::string& Name() const { return name_; }
-  ChooserFileType Type() const { return type_; }
+  ChooserFileType FileType() const { return type_; }
 
  private:
   bool ProgramExists(const std::string& name) const;
 
   FilePurpose purpose_;
   std::string save_folder_;
-  ChooserList list_{PrefixMatch::kExact};
   std::vector<FileTypeEntry> types_;
   ChooserFileType type_;
   std::string name_;

@@ -5,7 +5,8 @@
 
 namespace zel {
 
-RegisterChooser::RegisterChooser(const RegisterCatalogue& catalogue) : catalogue_(catalogue) { Fill(); }
+RegisterChooser::RegisterChooser(const RegisterCatalogue& catalogue)
+    : ListChooser(PrefixMatch::kIgnoreLatinCase), catalogue_(catalogue) { Fill(); }
 
 void RegisterChooser::SetFilter(RegisterFilter filter) {
   filter_ = filter;

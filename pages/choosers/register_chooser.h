@@ -15,7 +15,7 @@ enum class RegisterFilter {
   kGlobal,  // "只显示控制器全局参数"
 };
 
-class RegisterChooser {
+class RegisterChooser : public ListChooser {
  public:
   explicit RegisterChooser(const RegisterCatalogue& catalogue);
 
@@ -24,10 +24,6 @@ class RegisterChooser {
   void SetFilter(RegisterFilter filter);
   RegisterFilter Filter() const { return filter_; }
 
-  const ChooserList& List() const { return list_; }
-  void Click(int row) { list_.Click(row); }
-  void Type(const std::string& text) { list_.Type(text); }
-  const std::string& Entry() const { return list_.Entry(); }
 
   ChooserOutcome Confirm();
   // The chosen identifier; -1 until a choice is made.
@@ -38,7 +34,6 @@ class RegisterChooser {
 
   const RegisterCatalogue& catalogue_;
   RegisterFilter filter_ = RegisterFilter::kAll;
-  ChooserList list_{PrefixMatch::kIgnoreLatinCase};
   int id_ = -1;
 };
 

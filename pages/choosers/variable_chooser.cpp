@@ -8,7 +8,8 @@
 
 namespace zel {
 
-VariableChooser::VariableChooser(const SystemSettings& settings) : settings_(settings) { Fill(); }
+VariableChooser::VariableChooser(const SystemSettings& settings)
+    : ListChooser(PrefixMatch::kIgnoreLatinCase), settings_(settings) { Fill(); }
 
 void VariableChooser::SetRange(VariableRange range) {
   range_ = range;

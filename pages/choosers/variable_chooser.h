@@ -19,7 +19,7 @@ enum class VariableRange {
 // Reads a variable id field: kOutOfRange for an id of 1024 or more, kNotDigits for anything but 0-9.
 DigitsRead ReadVariableId(const std::string& text, int32_t& id);
 
-class VariableChooser {
+class VariableChooser : public ListChooser {
  public:
   // Aliases come from `settings`; the chooser opens on all variables.
   explicit VariableChooser(const SystemSettings& settings);
@@ -31,12 +31,8 @@ class VariableChooser {
   VariableRange Range() const { return range_; }
   bool AliasOnly() const { return alias_only_; }
 
-  const ChooserList& List() const { return list_; }
   // A click on a row puts its id into the field; a click outside the rows (-1) empties it.
-  void Click(int row);
-  // Typed into the id field.
-  void Type(const std::string& text) { list_.Type(text); }
-  const std::string& Entry() const { return list_.Entry(); }
+  void Click(int row) override;
 
   ChooserOutcome Confirm();
   // The chosen id once the chooser closed; -1 before.
@@ -48,7 +44,6 @@ class VariableChooser {
   const SystemSettings& settings_;
   VariableRange range_ = VariableRange::kAll;
   bool alias_only_ = false;
-  ChooserList list_{PrefixMatch::kIgnoreLatinCase};
   int id_ = -1;
 };
 

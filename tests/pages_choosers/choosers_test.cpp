@@ -96,7 +96,7 @@ class FileChooserTest : public ::testing::Test {
   }
   // Confirms with `typed` in the field; `answer` is the reply to a question, which is recorded.
   ChooserOutcome ConfirmTyped(FileChooser& chooser, const std::string& typed, bool answer = true) {
-    chooser.List().Type(typed);
+    chooser.Type(typed);
     asked_.clear();
     return chooser.Confirm([&](const std::string& q) {
       asked_ = q;
@@ -138,7 +138,7 @@ TEST_F(FileChooserTest, TypeListByTypeAndPurpose) {
   FileChooser save_as(ChooserFileType::kProgram, FilePurpose::kSaveAs, inst_.Path());
   EXPECT_FALSE(save_as.ChooseType(0));
   EXPECT_TRUE(save_as.ChooseType(1));  // the text file closes the chooser at once
-  EXPECT_EQ(save_as.Type(), ChooserFileType::kTextFile);
+  EXPECT_EQ(save_as.FileType(), ChooserFileType::kTextFile);
 }
 
 TEST_F(FileChooserTest, ConfirmRefusesAndKeepsTheChooserOpen) {
@@ -173,7 +173,7 @@ TEST_F(FileChooserTest, ResultIsTheEnteredTextNotTheSelectedRow) {
   EXPECT_EQ(chooser.List().Selected(), 0);  // "abc" is selected ...
   EXPECT_TRUE(outcome.closes);
   EXPECT_EQ(chooser.Name(), "ab");  // ... but the caller gets what was typed and fails its own open
-  EXPECT_EQ(chooser.Type(), ChooserFileType::kProgram);
+  EXPECT_EQ(chooser.FileType(), ChooserFileType::kProgram);
 
   FileChooser longest(ChooserFileType::kProgram, FilePurpose::kChooseName, inst_.Path());
   const std::string fits = Repeat("程", 63);  // 63 characters, 189 bytes

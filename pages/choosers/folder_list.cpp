@@ -1,4 +1,4 @@
-#include "platform/folder_list.h"
+#include "pages/choosers/folder_list.h"
 
 #include <dirent.h>
 
