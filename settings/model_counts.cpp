@@ -14,12 +14,12 @@ int Within(int count, size_t most) { return std::clamp(count, 0, int(most)); }
 
 }  // namespace
 
-ModelCounts CountsOfModelInUse(uint32_t connected_model, uint32_t chosen_model, const ModelCatalogue& catalogue) {
+ControllerCounts CountsOfModelInUse(uint32_t connected_model, uint32_t chosen_model, const ModelCatalogue& catalogue) {
   for (uint32_t code : std::array<uint32_t, 2>{connected_model, chosen_model}) {
     if (code == 0) continue;
     const ControllerModel* model = catalogue.Find(code);
     if (model == nullptr) continue;
-    ModelCounts counts;
+    ControllerCounts counts;
     counts.model = code;
     counts.axes = Within(model->axes, kAxisCount);
     counts.inputs = Within(model->inputs, kInputNameEntries);
@@ -29,7 +29,7 @@ ModelCounts CountsOfModelInUse(uint32_t connected_model, uint32_t chosen_model, 
     counts.pwmOutputs = std::max(0, int(model->pwmOutputs));
     return counts;
   }
-  return ModelCounts{};
+  return ControllerCounts{};
 }
 
 }  // namespace zel

@@ -8,7 +8,7 @@ namespace zel {
 
 class ModelCatalogue;
 
-struct ModelCounts {
+struct ControllerCounts {
   uint32_t model = 0;  // the model the counts come from; 0 for the defaults
   int axes = 4;
   int inputs = 32;
@@ -21,6 +21,6 @@ struct ModelCounts {
 // `connected_model` is 0 while no controller is connected; `chosen_model` is the system settings'
 // devType (0 = none). Axis, input and output counts a damaged catalogue gives beyond what the suite
 // addresses (16 axes, 32 inputs, 48 outputs) are cut to that; negative counts are 0.
-ModelCounts CountsOfModelInUse(uint32_t connected_model, uint32_t chosen_model, const ModelCatalogue& catalogue);
+ControllerCounts CountsOfModelInUse(uint32_t connected_model, uint32_t chosen_model, const ModelCatalogue& catalogue);
 
 }  // namespace zel

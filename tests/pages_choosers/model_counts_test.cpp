@@ -13,7 +13,7 @@ namespace zel {
 namespace {
 
 // A catalogue of three models: 0x0102 small, 0x0203 analog, 0x0FFF damaged (counts beyond the suite).
-class ModelCountsTest : public ::testing::Test {
+class ControllerCountsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char name[] = "/tmp/zel_sd8_XXXXXX";
@@ -33,7 +33,7 @@ class ModelCountsTest : public ::testing::Test {
   ModelCatalogue catalogue_;
 };
 
-TEST_F(ModelCountsTest, ConnectedModelFirstThenChosenThenDefaults) {
+TEST_F(ControllerCountsTest, ConnectedModelFirstThenChosenThenDefaults) {
   const struct {
     const char* what;
     uint32_t connected, chosen;
@@ -49,14 +49,14 @@ TEST_F(ModelCountsTest, ConnectedModelFirstThenChosenThenDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ModelCounts counts = CountsOfModelInUse(c.connected, c.chosen, catalogue_);
+    ControllerCounts counts = CountsOfModelInUse(c.connected, c.chosen, catalogue_);
     EXPECT_EQ(counts.model, c.model);
     EXPECT_EQ(counts.axes, c.axes);
     EXPECT_EQ(counts.inputs, c.inputs);
     EXPECT_EQ(counts.outputs, c.outputs);
     EXPECT_EQ(counts.analogInputs, c.analog_inputs);
   }
-  ModelCounts analog = CountsOfModelInUse(0, 0x0203, catalogue_);
+  ControllerCounts analog = CountsOfModelInUse(0, 0x0203, catalogue_);
   EXPECT_EQ(analog.analogOutputs, 4);
   EXPECT_EQ(analog.pwmOutputs, 4);
 }
