@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/file.h"
 #include "tests/encoder/encoder_test_support.h"
 
 namespace zel::test {
@@ -113,22 +111,30 @@ struct EngineRig {
   void Add(const std::string& name, std::vector<InstructionRecord> records) {
     programs.Add(name, kModel, std::move(records));
   }
-  // Builds with `main1` in slot 1 of main thread 1 (and `main2` in slot 1 of main thread 2).
+  // Builds with `main1` in slot 1 of main thread 1 (and `main2` in slot 1 of main thread 2): every
+  // queued program, and each one it reaches, compiled in queue order, then the table block before the
+  // code as the controller receives it.
   std::vector<uint8_t> Build(const std::string& main1, const std::string& main2 = "") {
-    char pattern[] = "/tmp/zel_engine_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    inputs.slot_names = {};
-    inputs.slot_names[0] = main1;
-    inputs.slot_names[8] = main2;
-    queue.Enqueue(main1, 1, "", 0, 0);
-    if (!main2.empty()) queue.Enqueue(main2, 9, "", 0, 0);
+    std::array<uint32_t, 16> threads{};
+    threads[0] = queue.Enqueue(main1, 1, "", 0, 0);
+    if (!main2.empty()) threads[8] = queue.Enqueue(main2, 9, "", 0, 0);
     ProgramCompiler compiler(queue, inputs, programs, sink);
-    const std::string path = folder + "/_tmp_.bin";
-    EXPECT_EQ(compiler.CompilePrograms(kModel, path), 0);
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(ReadFileBytes(path, bytes), ReadResult::kOk);
-    std::system(("rm -rf '" + folder + "'").c_str());
-    return bytes;
+    std::vector<CompileJob> jobs;
+    for (size_t q = 0; q < queue.Size(); ++q) {  // calls add the programs they reach
+      CompileJob job;
+      job.info.program = queue.At(q).name;
+      job.info.target_model = uint16_t(kModel);
+      job.slot = queue.At(q).slot;
+      job.id = queue.At(q).id;
+      EXPECT_EQ(compiler.CompileProgram(job), 0) << job.info.program;
+      jobs.push_back(std::move(job));
+    }
+    std::vector<ProgramTableEntry> entries;
+    for (const CompileJob& job : jobs) entries.push_back({job.id, uint32_t(job.code.size()), job.instruction_count});
+    std::vector<uint8_t> image = BuildProgramTable(0, threads, entries, {});
+    for (const CompileJob& job : jobs) image.insert(image.end(), job.code.begin(), job.code.end());
+    queue.Clear();
+    return image;
   }
   void Load(const std::string& main1, const std::string& main2 = "") {
     ASSERT_EQ(engine.Load(Build(main1, main2)), ImageResult::kOk);
