@@ -165,6 +165,8 @@ bool Compare(int64_t op, double a, double b) {
   }
 }
 
+constexpr uint16_t kSlaveHolding = 2;
+
 // Input action codes.
 constexpr int64_t kActionContinue = 0;
 constexpr int64_t kActionEnd = 1;
@@ -892,7 +894,10 @@ bool Engine::Execute(Thread& th, int t) {
     case code::kSlaveRead: {
       const bool write = code == code::kSlaveWrite;
       const uint16_t address = uint16_t(Int(p, write ? l.sw_addr : l.sr_addr));
-      const uint16_t kind = uint16_t(Int(p, write ? l.sw_kind : l.sr_kind));
+      // Register kinds as the slave bus numbers them: 0 coil, 1 discrete input, 2 holding, 3 input. A
+      // write names a coil (0) or a holding register (1).
+      uint16_t kind = uint16_t(Int(p, write ? l.sw_kind : l.sr_kind));
+      if (write && kind == 1) kind = kSlaveHolding;
       const uint16_t reg = uint16_t(Int(p, write ? l.sw_reg : l.sr_reg));
       auto device = machine_.slaves.find(address);
       if (device == machine_.slaves.end()) {

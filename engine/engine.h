@@ -81,7 +81,8 @@ struct MachineState {
   std::array<int32_t, kEngineAxes> tool_compensation{};  // number + 1, 0 = none
   std::array<bool, kEngineAxes> compare_on{};
   std::map<std::pair<uint16_t, uint16_t>, int32_t> registers;  // (address, axis) -> value
-  // Simulated slave devices: (address, register kind, register) -> value. Only listed addresses answer.
+  // Simulated slave devices: address -> (register kind 0 coil, 1 discrete input, 2 holding, 3 input;
+  // register number from 0) -> value. Only listed addresses answer.
   std::map<uint16_t, std::map<std::pair<uint16_t, uint16_t>, int32_t>> slaves;
   bool slaves_all_answer = false;  // the preview's slaves: every address answers
 

@@ -253,6 +253,29 @@ TEST(EngineFlow, DebugRangeOutsideTheProgramIsRefused) {
   EXPECT_TRUE(rig.engine.StartRange(0, 3, 2)) << "mode 2 takes the line count as its second value";
 }
 
+TEST(EngineFlow, SlaveRegisterWrittenByOneLineIsReadByAnother) {
+  // Write 77 to holding register 5 of slave address 3, then read holding register 5 into G9.
+  EngineRig rig;
+  InstructionRecord write(code::kSlaveWrite);
+  write.SetInt(F::kSlaveWriteAddress, 2);
+  write.SetInt(F::kSlaveWriteKind, 1);  // holding register
+  write.SetInt(F::kSlaveWriteRegister, 5);
+  write.SetInt(F::kSlaveWriteIsConstant, 1);
+  write.SetInt(F::kSlaveWriteValue, 77);
+  InstructionRecord read(code::kSlaveRead);
+  read.SetInt(F::kSlaveReadAddress, 2);
+  read.SetInt(F::kSlaveReadKind, 2);  // holding register
+  read.SetInt(F::kSlaveReadRegister, 5);
+  read.SetInt(F::kSlaveReadVariable, 9);
+  rig.Add("P", {write, read, End()});
+  rig.Load("P");
+  rig.engine.machine().slaves[3];
+  rig.engine.StartMain(0);
+  rig.Run(2);
+  EXPECT_EQ(rig.Var(9), 77);
+  EXPECT_EQ((rig.engine.machine().slaves[3][{2, 4}]), 77) << "holding register 5 is number 4 on the bus";
+}
+
 TEST(EngineFlow, FaultsStopTheThreadWithAReason) {
   struct Case {
     const char* what;
