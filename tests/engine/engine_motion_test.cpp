@@ -2,7 +2,9 @@
 // the point-to-point move that runs beside the program.
 #include <cmath>
 
+#include "engine/factory_engine_settings.h"
 #include "engine_rig.h"
+#include "settings/factory_settings.h"
 
 namespace zel::test {
 namespace {
@@ -150,6 +152,37 @@ TEST(EngineMotion, ConstantSpeedRunsUntilStoppedAndTheEndCannotFinishBeforeIt) {
   rig.Run(100);
   EXPECT_DOUBLE_EQ(rig.engine.machine().position[3], 300);
   EXPECT_TRUE(rig.engine.Stuck()) << "the end waits for a motion that never ends";
+}
+
+}  // namespace
+}  // namespace zel::test
+
+namespace zel::test {
+namespace {
+
+TEST(EngineMotion, AbsoluteTargetsLieInTheChosenCoordinateSystemAndToolLength) {
+  // Coordinate system number 1 of a program is the settings' entry 2 (entry 1 is the machine's own):
+  // origin X 10. Tool length 3 of compensation 0 on Z. Absolute X 5, Z 1 -> machine X 15, Z 4.
+  FactorySettings factory;
+  factory.coord.coord[2].a[0] = 10;
+  factory.recoup.recoupH[0] = 3;
+  EngineRig rig;
+  EngineSettings settings = EngineSettingsOf(factory);
+  settings.run_loop = {false, false};
+  rig.engine = Engine(settings);
+  InstructionRecord coord(code::kCoordinateSystem);
+  coord.SetInt(F::kCoordNumber, 1);
+  InstructionRecord tool(code::kToolCompensation);
+  tool.SetInt(F::kToolAxis, 2);
+  tool.SetInt(F::kToolApply, 1);
+  rig.Add("P", {coord, tool, Line({{0, 5}, {2, 1}}, 50), End()});
+  rig.Load("P");
+  rig.engine.StartMain(0);
+  rig.Run(2000);
+  EXPECT_FALSE(rig.engine.MainRunning(0));
+  EXPECT_DOUBLE_EQ(rig.engine.machine().position[0], 15000);
+  EXPECT_DOUBLE_EQ(rig.engine.machine().position[2], 4000);
+  EXPECT_EQ(rig.engine.machine().coordinate_system, 1);
 }
 
 }  // namespace
