@@ -1,60 +1,39 @@
 #pragma once
-// The four exchange procedures over a frame transport, the result texts and the link-health
-// counters. Each attempt is one WriteFrame/ReadReply pair; retries are separate pairs.
+// The four exchange procedures on a link session. Each attempt is one exchange (a request and its
+// reply under the session's exchange guard); retries are separate exchanges.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <vector>
 
 #include "link/frame.h"
-#include "link/transport.h"
+#include "link/link_session.h"
 
 namespace zel {
 
-// How exchanges run on the line. The editor's defaults; the downloader brings other values.
-struct ExchangeOptions {
-  size_t block_size = kBlockDataSize;
-  int block_wait = 200;                  // wait periods per block attempt
-  int finish_wait = kFinishWaitPeriods;  // wait periods per finish attempt
-  int finish_pause_ms = 1000;            // before asking again after busy or silence
-  bool check_echo = true;                // reply byte 4 must echo the request's code
-  // Blocks and finishes whose attempts all went unanswered set the time-out text; when false the
-  // text stays as the last reply left it.
-  bool text_on_silence = true;
-};
-
-// The line every exchange uses (the process's serial port unless replaced) and its options.
-FrameTransport& ExchangeTransport();
-void SetExchangeTransport(FrameTransport* transport);  // nullptr: back to the serial port
-ExchangeOptions CurrentExchangeOptions();
-void SetExchangeOptions(const ExchangeOptions& options);
-
-// Device id of the connection: first byte of every frame (1..247).
-uint8_t DeviceId();
-void SetDeviceId(uint8_t id);
-
-// Stores the text of `code` as the last-result text and returns the code normalised: 7 keeps the
-// previous text, unknown codes empty it and give 6.
-int ResultText(int code);
-std::string LastResultText();
-void SetLastResultText(const std::string& text);
-
-// Link-health counters: consecutive and total failed exchanges.
-int ConsecutiveFailures();
-int TotalFailures();
-void ResetLinkCounters();
-void ResetConsecutiveFailures();
-// The counting rule of command functions: 255 resets the consecutive count and gives true; 240 is
-// not counted; any other code adds one to both counters. False for every code but 255.
-bool CountResult(int code);
-
-// Exchanges. `frame` is a complete request frame.
-int SendCommand(const std::vector<uint8_t>& frame, int wait_periods);
+// `frame` is a complete request frame.
+int SendCommand(LinkSession& session, const std::vector<uint8_t>& frame, int wait_periods);
 // Delivers count × item_size bytes from reply offset 10 into `dest`, never more than
 // `dest_capacity` bytes; `count` (may be null) receives the item count.
-int ReadData(const std::vector<uint8_t>& frame, void* dest, size_t dest_capacity, size_t item_size,
-             int wait_periods, int* count, int max_items);
-bool SendBlocks(const uint8_t* data, size_t size, uint8_t transfer_code, const uint8_t header[kBlockHeaderSize]);
-bool FinishTransfer(uint8_t transfer_code, bool keep);
+int ReadData(LinkSession& session, const std::vector<uint8_t>& frame, void* dest, size_t dest_capacity,
+             size_t item_size, int wait_periods, int* count, int max_items);
+
+// What a block transfer reports and obeys between blocks.
+struct TransferControl {
+  // Set from any thread: the transfer stops before its next block (the part is then not finished,
+  // so the controller keeps what it had).
+  const std::atomic<bool>* cancel = nullptr;
+  // Called after each acknowledged block with the count of blocks acknowledged in this transfer.
+  std::function<void(size_t acknowledged, size_t blocks)> block_done;
+};
+
+// True when the cancel flag of `control` is set.
+inline bool TransferCancelled(const TransferControl& control) { return control.cancel && control.cancel->load(); }
+
+bool SendBlocks(LinkSession& session, const uint8_t* data, size_t size, uint8_t transfer_code,
+                const uint8_t header[kBlockHeaderSize], const TransferControl& control = {});
+// Asks the controller to finish the transfer until it answers, within the session's finish bounds.
+bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep);
 
 }  // namespace zel

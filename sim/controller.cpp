@@ -60,7 +60,7 @@ ModelResources ResourcesOf(uint16_t model) {
   ModelResources r;
   int axes = HexDigitPair(model);
   r.axes = (axes >= 1 && axes <= kMaxAxes) ? axes : 4;
-  if ((model & 0xF) == 0xA) {
+  if (ModelHasAnalog(model)) {
     r.analog_inputs = 8;
     r.analog_outputs = 4;
     r.pwm_outputs = 4;
@@ -443,7 +443,14 @@ Outcome Controller::SystemError(const uint8_t*, size_t, Clock::time_point) {
 }
 
 Outcome Controller::Handwheel(const uint8_t*, size_t, Clock::time_point) {
-  return Words({uint32_t(handwheel_axis_), uint32_t(handwheel_ratio_), 0 /* teach key released */});
+  return Words({uint32_t(handwheel_axis_), uint32_t(handwheel_ratio_), uint32_t(teach_key)});
+}
+
+bool Controller::TurnHandwheel(int32_t detents) {
+  static constexpr int32_t kPulsesPerDetent[] = {1, 10, 100};
+  if (!AxisIndexValid(handwheel_axis_)) return false;
+  axis(handwheel_axis_).position += double(detents) * kPulsesPerDetent[handwheel_ratio_];
+  return true;
 }
 
 Outcome Controller::PieceCounts(const uint8_t*, size_t, Clock::time_point) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/controller_rules.h"
 #include "link/command_table.h"
+#include "link/run_status.h"
 
 namespace zel::sim {
 
@@ -34,19 +36,7 @@ struct ModelResources {
 ModelResources ResourcesOf(uint16_t model);
 
 constexpr int kMaxAxes = 16;
-constexpr int kVariableCount = 1024;
-constexpr int kFirstFloatVariable = 512;
-constexpr size_t kRunStatusBytes = 32;
 constexpr size_t kRegisterWords = 0x400;  // 16-bit register addresses 0 .. 0x3FF
-
-// Run status byte offsets the PC reads.
-constexpr size_t kStatusThreadStopped = 2;   // + thread
-constexpr size_t kStatusThreadRunning = 12;  // + thread
-constexpr size_t kStatusAnyRunning = 14;     // u16
-constexpr size_t kStatusPaused = 16;
-constexpr size_t kStatusEmergencyStop = 17;
-constexpr size_t kStatusDebugActive = 19;
-constexpr size_t kStatusDebugRangeDone = 20;
 
 // Axis status word bits.
 constexpr uint16_t kAxisPositiveLimit = 1u << 0;
@@ -117,6 +107,7 @@ class Controller {
   int32_t system_error = 0;
   std::array<uint16_t, 8> analog_inputs{};
   std::map<uint16_t, SlaveDevice> slaves;  // slaves not listed answer with status 1 (time-out)
+  int32_t teach_key = 0;                   // the hand-wheel's teach key: 1 while held
   Axis& axis(int index) { return axes_[size_t(index)]; }
   const Axis& axis(int index) const { return axes_[size_t(index)]; }
   const TransferPart& part(Part p) const { return parts_[size_t(p)]; }
@@ -126,6 +117,11 @@ class Controller {
   uint32_t variable_bits(int id) const { return variables_[size_t(id)]; }
   float feed_rate() const { return feed_rate_; }
   int32_t coordinate_system() const { return coordinate_system_; }
+  int32_t handwheel_axis() const { return handwheel_axis_; }  // -1 while released
+  int32_t handwheel_ratio() const { return handwheel_ratio_; }
+  // Turns the hand-wheel by `detents`: its axis moves 1, 10 or 100 pulses a detent by the ratio;
+  // false while no axis is selected.
+  bool TurnHandwheel(int32_t detents);
   int32_t debug_line() const { return debug_line_; }
   int reloads() const { return reloads_; }
   // Values a test sets directly when the commands cannot reach them (a start program above 7, the

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
       ok = ParseUnsigned(value, 0xFFFF, 0, n);
       options.identity.model = uint16_t(n);
     } else if (opt == "--id") {
-      ok = ParseUnsigned(value, 247, 1, n);
+      ok = ParseUnsigned(value, zel::kMaxDeviceId, zel::kMinDeviceId, n);
       options.identity.device_id = uint8_t(n);
     } else if (opt == "--firmware") {
       ok = ParseUnsigned(value, 0xFFFFFFFF, 0, n);

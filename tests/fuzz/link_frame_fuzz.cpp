@@ -11,25 +11,36 @@
 #include "link/crc16.h"
 #include "link/exchange.h"
 #include "link/frame.h"
-#include "link/transport.h"
+#include "link/link_session.h"
+#include "platform/byte_line.h"
 
 namespace {
 
-// A line that answers every request with the fuzzer's bytes, as the port would deliver them.
-class FuzzLine : public zel::FrameTransport {
+// A line that answers every request with the fuzzer's bytes, then stays silent (at once: the
+// reader's waits cost nothing here).
+class FuzzLine : public zel::ByteLine {
  public:
-  FuzzLine(const uint8_t* data, size_t size) : data_(data), size_(size < zel::kMaxReplyFrame ? size : zel::kMaxReplyFrame) {}
+  FuzzLine(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   bool IsOpen() const override { return true; }
-  bool WriteFrame(const uint8_t*, size_t) override { return true; }
-  int ReadReply(uint8_t* packet, int) override {
-    if (size_ < 5 || !zel::ReplyFrameValid(data_, size_)) return 0;
-    std::memcpy(packet, data_ + 2, size_ - 4);
-    return int(size_ - 4);
+  void Close() override {}
+  void Flush() override {}
+  int Write(const uint8_t*, size_t, const zel::Deadline&) override {
+    at_ = 0;
+    return 0;
   }
+  zel::LineRead Read(uint8_t* buffer, size_t capacity, const zel::Deadline&, size_t& got) override {
+    got = size_ - at_ < capacity ? size_ - at_ : capacity;
+    if (got == 0) return zel::LineRead::kSilent;
+    std::memcpy(buffer, data_ + at_, got);
+    at_ += got;
+    return zel::LineRead::kData;
+  }
+  zel::Deadline::Clock::duration CharacterTime() const override { return {}; }
 
  private:
   const uint8_t* data_;
   size_t size_;
+  size_t at_ = 0;
 };
 
 }  // namespace
@@ -54,23 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Through the exchanges, with the reply forced to a valid frame CRC half of the time so that the
   // later steps are reached.
-  std::vector<uint8_t> reply(data, data + (size < zel::kMaxReplyFrame ? size : zel::kMaxReplyFrame));
+  std::vector<uint8_t> reply(data, data + size);
   if (reply.size() >= 5 && (reply[0] & 1)) {
     uint16_t crc = zel::Crc16Modbus(reply.data(), reply.size() - 2);
     reply[reply.size() - 2] = uint8_t(crc);
     reply[reply.size() - 1] = uint8_t(crc >> 8);
   }
-  FuzzLine line(reply.data(), reply.size());
-  zel::SetExchangeTransport(&line);
+  zel::LinkSession session;
+  session.AttachLine(std::make_unique<FuzzLine>(reply.data(), reply.size()), 1, 115200);
   zel::ExchangeOptions options;
   options.finish_pause_ms = 0;
-  zel::SetExchangeOptions(options);
+  options.end_at_frame = size > 0 && (data[0] & 2);
+  session.SetOptions(options);
   const std::vector<uint8_t> frame = zel::BuildRequest(1, zel::Command(zel::Cmd::kReadOutputs), {0x01});
   uint8_t dest[6];
   int count = 0;
-  zel::ReadData(frame, dest, sizeof dest, 2, 1, &count, 0);
+  zel::ReadData(session, frame, dest, sizeof dest, 2, 1, &count, 0);
   if (count < 0 || size_t(count) * 2 > sizeof dest) std::abort();
-  zel::SendCommand(frame, 1);
-  zel::SetExchangeTransport(nullptr);
+  zel::SendCommand(session, frame, 1);
   return 0;
 }

@@ -1,23 +1,25 @@
-// Downloads of packages into zelsim in the three modes, with the exact progress lines, the button
-// checks and the faults that must end a download with its documented message.
+// Downloads of packages into zelsim in the three modes, with the silent-gap reader and the fast
+// line: the exact progress lines, the button checks, the faults that must end a download with its
+// documented message, a cancelled download, and two sessions downloading at the same time.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "compile/build_messages.h"
 #include "link/connection.h"
-#include "link/download.h"
-#include "link/exchange.h"
-#include "link/serial_port.h"
+#include "link/link_session.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/serial_ports.h"
+#include "services/download.h"
 #include "tests/link/oracle.h"
 #include "tests/link/sim_process.h"
 #include "tests/support/temp_install.h"
@@ -48,33 +50,55 @@ Bytes Pattern(size_t size, uint8_t seed) {
   return b;
 }
 
-class Download : public TempInstall {
+// Package: QVX header (format 12, record size 1, count P + S + B), i32 model, u32 version,
+// i32 P, i32 S, i32 B, then the three files.
+Bytes PackageFile(const Bytes& p, const Bytes& s, const Bytes& b, uint32_t model, uint32_t version,
+                  bool empty_count = false) {
+  Bytes body(20, 0);
+  PutU32(&body[0], model);
+  PutU32(&body[4], version);
+  PutI32(&body[8], int32_t(p.size()));
+  PutI32(&body[12], int32_t(s.size()));
+  PutI32(&body[16], int32_t(b.size()));
+  for (const Bytes* part : {&p, &s, &b}) body.insert(body.end(), part->begin(), part->end());
+  int32_t count = empty_count ? 0 : int32_t(p.size() + s.size() + b.size());
+  return QvxFile(12, 1, count, body);
+}
+
+// A program image: a 100-byte table listing one program of `code_size` bytes, then the code.
+Bytes ProgramImage(size_t code_size, uint8_t seed) {
+  Bytes image(100, 0);
+  PutU16(&image[10], 1);
+  PutU32(&image[84], uint32_t(code_size));
+  Bytes code = Pattern(code_size, seed);
+  image.insert(image.end(), code.begin(), code.end());
+  return image;
+}
+
+class Download : public TempInstall, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     TempInstall::SetUp();
+    ExchangeOptions options;
+    options.end_at_frame = GetParam();
+    session_.SetOptions(options);
     MakeWorkingFolder("tmp");
     MakeWorkingFolder("build");
     // 10 parameter items (80 bytes: blocks of 56 and 24), a 200-byte system block (4 blocks) and a
     // program image of a 100-byte table listing one program of 40 bytes (140 bytes: 3 blocks).
     parameters_ = Pattern(80, 1);
     system_ = Pattern(200, 2);
-    Bytes table(100, 0);
-    PutU16(&table[10], 1);
-    PutU32(&table[84], 40);
-    image_ = table;
-    Bytes code = Pattern(40, 3);
-    image_.insert(image_.end(), code.begin(), code.end());
+    image_ = ProgramImage(40, 3);
   }
   void TearDown() override {
-    Disconnect();
+    Disconnect(session_);
     sim_.Stop();
-    ResetLinkCounters();
     TempInstall::TearDown();
   }
 
   void StartSim(const std::vector<std::string>& options = {}) {
     ASSERT_TRUE(sim_.Start(options)) << sim_.error();
-    ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, 2)) << LastConnectErrorText();
+    ASSERT_TRUE(ConnectDevice(session_, sim_.pty_path(), 99, 2)) << LastConnectErrorText(session_);
     sim_.Control("counters-reset");
     sim_.Control("log-clear");
   }
@@ -91,29 +115,20 @@ class Download : public TempInstall {
     }
   }
 
-  // Package: QVX header (format 12, record size 1, count P + S + B), i32 model, u32 version,
-  // i32 P, i32 S, i32 B, then the three files.
   void WritePackageFile(const std::string& name, uint32_t model, uint32_t version = 0x02031909,
                         bool empty_count = false) {
-    Bytes p = ParameterFile(), s = SystemFile(), b = ProgramFile();
-    Bytes body(20, 0);
-    PutU32(&body[0], model);
-    PutU32(&body[4], version);
-    PutI32(&body[8], int32_t(p.size()));
-    PutI32(&body[12], int32_t(s.size()));
-    PutI32(&body[16], int32_t(b.size()));
-    for (const Bytes* part : {&p, &s, &b}) body.insert(body.end(), part->begin(), part->end());
-    int32_t count = empty_count ? 0 : int32_t(p.size() + s.size() + b.size());
-    ASSERT_TRUE(WriteFileAtomic(root_ + "/build/" + name + ".zelExe", QvxFile(12, 1, count, body)));
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/build/" + name + ".zelExe",
+                                PackageFile(ParameterFile(), SystemFile(), ProgramFile(), model, version, empty_count)));
   }
 
   // Runs the worker and returns its lines as the page would show them.
   std::vector<std::string> Run(DownloadRequest& request, bool* result = nullptr) {
     std::vector<std::string> lines;
-    request.progress = [&lines](int code) { lines.push_back(BuildMessageText(code, nullptr)); };
+    request.progress = [&lines](int, const std::string& line) { lines.push_back(line); };
     request.busy = &busy_;
+    request.install_folder = root_;
     busy_ = true;
-    bool ok = DownloadWorker(request);
+    bool ok = DownloadWorker(session_, request);
     EXPECT_FALSE(busy_.load()) << "busy flag cleared at every end";
     if (result) *result = ok;
     return lines;
@@ -124,19 +139,23 @@ class Download : public TempInstall {
 
   Bytes parameters_, system_, image_;
   std::atomic<bool> busy_{false};
+  LinkSession session_;
   test::SimProcess sim_;
 };
+
+INSTANTIATE_TEST_SUITE_P(Lines, Download, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Fast" : "Gap"); });
 
 const std::vector<std::string> kPackageLines = {
     "开始下载，请稍后...", "正在下载参数配置...", "参数配置下载完成。", "正在下载系统配置...",
     "系统配置下载完成。",   "正在下载程序...",     "下载完成！ 可进入监控界面启动程序。"};
 
-TEST_F(Download, PackageGoesThroughInThreePartsKept) {
+TEST_P(Download, PackageGoesThroughInThreePartsKept) {
   StartSim();
   WritePackageFile("job", 0x804A);
   DownloadRequest request;
   std::string line;
-  ASSERT_TRUE(PreparePackageDownload("job", "abcdefgh", busy_, request, line)) << line;
+  ASSERT_TRUE(PreparePackageDownload(session_, "job", "abcdefgh", busy_, request, line)) << line;
   EXPECT_EQ(request.expected_model, 0x804Au);
   bool ok = false;
   EXPECT_EQ(Run(request, &ok), kPackageLines);
@@ -150,7 +169,7 @@ TEST_F(Download, PackageGoesThroughInThreePartsKept) {
   EXPECT_NE(log.find(Hex({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'})), std::string::npos);
 }
 
-TEST_F(Download, PackageRefusalsSendNothing) {
+TEST_P(Download, PackageRefusalsSendNothing) {
   StartSim();
   WritePackageFile("other", 0x806A);
   WritePackageFile("empty", 0x804A, 0x02031909, true);
@@ -171,7 +190,7 @@ TEST_F(Download, PackageRefusalsSendNothing) {
     DownloadRequest request;
     request.mode = kDownloadPackage;
     request.package_name = c.name;
-    request.expected_model = ConnectedModelId();
+    request.expected_model = ConnectedModelId(session_);
     bool ok = true;
     EXPECT_EQ(Run(request, &ok), std::vector<std::string>{c.line}) << c.name;
     EXPECT_FALSE(ok);
@@ -179,25 +198,25 @@ TEST_F(Download, PackageRefusalsSendNothing) {
   EXPECT_EQ(sim_.Number("count"), 0);
 }
 
-TEST_F(Download, ButtonChecksAndPasswords) {
+TEST_P(Download, ButtonChecksAndPasswords) {
   DownloadRequest request;
   std::string line;
   // Closed port first.
-  EXPECT_FALSE(PreparePackageDownload("job", "", busy_, request, line));
+  EXPECT_FALSE(PreparePackageDownload(session_, "job", "", busy_, request, line));
   EXPECT_EQ(line, "设备已断开。");
   StartSim();
   busy_ = true;
-  EXPECT_FALSE(PreparePackageDownload("job", "", busy_, request, line));
+  EXPECT_FALSE(PreparePackageDownload(session_, "job", "", busy_, request, line));
   EXPECT_EQ(line, "正在下载...");
   busy_ = false;
-  EXPECT_FALSE(PreparePackageDownload("", "", busy_, request, line));
+  EXPECT_FALSE(PreparePackageDownload(session_, "", "", busy_, request, line));
   EXPECT_EQ(line, "请先选择下载的程序文件。");
   for (const char* bad : {"1234567", "123456789", "a"}) {
-    EXPECT_FALSE(PreparePackageDownload("job", bad, busy_, request, line)) << bad;
+    EXPECT_FALSE(PreparePackageDownload(session_, "job", bad, busy_, request, line)) << bad;
     EXPECT_EQ(line, "下载密码 长度不正确。");
   }
   EXPECT_FALSE(busy_.load());
-  EXPECT_FALSE(PrepareTrialDownload("", busy_, request, line));
+  EXPECT_FALSE(PrepareTrialDownload(session_, "", busy_, request, line));
   EXPECT_EQ(line, "请先选择测试的zelExe文件。");
 
   // Eight characters are their low bytes; an empty field gives eight zero bytes in every block.
@@ -205,7 +224,7 @@ TEST_F(Download, ButtonChecksAndPasswords) {
   ASSERT_TRUE(PasswordFromField("密码abcdef", pw));  // 密 = U+5BC6, 码 = U+7801
   EXPECT_EQ(pw, (DownloadPassword{0xC6, 0x01, 'a', 'b', 'c', 'd', 'e', 'f'}));
   WritePackageFile("job", 0x804A);
-  ASSERT_TRUE(PreparePackageDownload("job", "", busy_, request, line));
+  ASSERT_TRUE(PreparePackageDownload(session_, "job", "", busy_, request, line));
   EXPECT_EQ(request.password, DownloadPassword{});
   EXPECT_EQ(Run(request), kPackageLines);
   // Every block frame carries 0C 01 80 L code index(2) n+8, then eight zero header bytes.
@@ -222,24 +241,24 @@ TEST_F(Download, ButtonChecksAndPasswords) {
   EXPECT_EQ(blocks, 9u);
 }
 
-TEST_F(Download, ConfigurationNeedsFirmwareAboveTwoPointTwo) {
+TEST_P(Download, ConfigurationNeedsFirmwareAboveTwoPointTwo) {
   StartSim({"--firmware", "0x02020000"});
   std::string line;
-  EXPECT_FALSE(CheckConfigurationDownload(busy_, line));
+  EXPECT_FALSE(CheckConfigurationDownload(session_, busy_, line));
   EXPECT_EQ(line, "软件与硬件版本不匹配！");
-  Disconnect();
+  Disconnect(session_);
   sim_.Stop();
   StartSim({"--firmware", "0x02030000"});
-  EXPECT_TRUE(CheckConfigurationDownload(busy_, line));
+  EXPECT_TRUE(CheckConfigurationDownload(session_, busy_, line));
   EXPECT_FALSE(FirmwareAcceptsConfiguration(0x03050000));
   EXPECT_FALSE(FirmwareAcceptsConfiguration(0x01090000));
 }
 
-TEST_F(Download, ConfigurationDownloadReloadsAndEnds) {
+TEST_P(Download, ConfigurationDownloadReloadsAndEnds) {
   StartSim();
   WriteTempFiles(false);
   DownloadRequest request;
-  StartConfigurationDownload(DownloadPassword{}, busy_, request);
+  StartConfigurationDownload(session_, DownloadPassword{}, busy_, request);
   bool ok = false;
   EXPECT_EQ(Run(request, &ok), (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...",
                                                          "参数配置下载完成。", "正在下载系统配置...",
@@ -249,7 +268,7 @@ TEST_F(Download, ConfigurationDownloadReloadsAndEnds) {
   EXPECT_EQ(sim_.Value("part program"), "!err none");
 }
 
-TEST_F(Download, TrialWithoutProgramFileStillSucceedsNotKept) {
+TEST_P(Download, TrialWithoutProgramFileStillSucceedsNotKept) {
   StartSim();
   WriteTempFiles(false);
   DownloadRequest request;
@@ -263,7 +282,7 @@ TEST_F(Download, TrialWithoutProgramFileStillSucceedsNotKept) {
   EXPECT_EQ(Part("parameters"), "0 " + Hex(parameters_));  // trial: finish byte 5 = 00
 }
 
-TEST_F(Download, MissingConfigurationFiles) {
+TEST_P(Download, MissingConfigurationFiles) {
   StartSim();
   DownloadRequest request;
   request.mode = kDownloadTrial;
@@ -273,7 +292,7 @@ TEST_F(Download, MissingConfigurationFiles) {
                                                     "找不到系统配置文件，下载失败。"}));
 }
 
-TEST_F(Download, LineFaultsEndWithTheirMessages) {
+TEST_P(Download, LineFaultsEndWithTheirMessages) {
   StartSim();
   WritePackageFile("job", 0x804A);
   struct Case {
@@ -290,8 +309,8 @@ TEST_F(Download, LineFaultsEndWithTheirMessages) {
       {"close,code=0x81,skip=1", {"正在下载程序...", "下载失败。"}},
   };
   for (const Case& c : cases) {
-    if (!SerialPort().IsOpen()) {
-      Disconnect();
+    if (!session_.IsOpen()) {
+      Disconnect(session_);
       sim_.Stop();
       StartSim();
     }
@@ -312,7 +331,54 @@ TEST_F(Download, LineFaultsEndWithTheirMessages) {
 }
 
 
-TEST_F(Download, ConnectByPortNumberThroughThePortsFile) {
+// A cancel during the system configuration's blocks: no further block is sent, the part is not
+// finished, and the controller keeps the system and program parts of the earlier download.
+TEST_P(Download, CancelledDownloadStopsWithinOneBlockAndAppliesNoHalfPart) {
+  StartSim();
+  WritePackageFile("old", 0x804A);
+  DownloadRequest first;
+  first.mode = kDownloadPackage;
+  first.package_name = "old";
+  first.expected_model = 0x804A;
+  ASSERT_EQ(Run(first), kPackageLines);
+  const std::string old_system = Part("system"), old_program = Part("program");
+
+  parameters_ = Pattern(80, 11);
+  system_ = Pattern(200, 12);
+  image_ = ProgramImage(40, 13);
+  WritePackageFile("new", 0x804A);
+  std::atomic<bool> cancel{false};
+  DownloadRequest request;
+  request.mode = kDownloadPackage;
+  request.package_name = "new";
+  request.expected_model = 0x804A;
+  request.cancel = &cancel;
+  // Blocks: 2 of parameters, then the system's 4; cancel after the system's second.
+  std::vector<size_t> acknowledged;
+  request.blocks = [&](size_t done, size_t total) {
+    acknowledged.push_back(done);
+    EXPECT_EQ(total, 2u + 4u + 3u);
+    if (done == 4) cancel = true;
+  };
+  sim_.Control("log-clear");
+  bool ok = true;
+  std::vector<std::string> lines = Run(request, &ok);
+  EXPECT_FALSE(ok);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "下载已取消。");
+  EXPECT_EQ(acknowledged, (std::vector<size_t>{1, 2, 3, 4}));
+  // Parameters went through whole; of the system only the two blocks before the cancel, no finish.
+  EXPECT_EQ(Part("parameters"), "1 " + Hex(parameters_));
+  EXPECT_EQ(Part("system"), old_system);
+  EXPECT_EQ(Part("program"), old_program);
+  std::string log = sim_.Value("log");
+  size_t system_frames = 0;
+  for (size_t at = log.find("0c0180"); at != std::string::npos; at = log.find("0c0180", at + 1))
+    if (log.compare(at + 8, 2, "83") == 0) ++system_frames;
+  EXPECT_EQ(system_frames, 2u);
+}
+
+TEST_P(Download, ConnectByPortNumberThroughThePortsFile) {
   ASSERT_TRUE(sim_.Start({"--link", root_ + "/tmp/sim.tty"})) << sim_.error();
   MakeFolder(root_ + "/data");
   ASSERT_TRUE(WriteFileAtomic(root_ + "/data/ports.ini", std::string("[PORTS]\r\nCOM42=tmp/sim.tty\r\n")));
@@ -324,9 +390,63 @@ TEST_F(Download, ConnectByPortNumberThroughThePortsFile) {
     if (e.number == 42) listed = e.name == "COM42" && e.path == root_ + "/tmp/sim.tty";
   }
   EXPECT_TRUE(listed);
-  ASSERT_TRUE(Connect(42, 2)) << LastConnectErrorText();
-  EXPECT_EQ(ConnectedModelId(), 0x804Au);
-  EXPECT_EQ(SerialPort().PortNumber(), 42);
+  ASSERT_TRUE(Connect(session_, 42, 2)) << LastConnectErrorText(session_);
+  EXPECT_EQ(ConnectedModelId(session_), 0x804Au);
+  EXPECT_EQ(session_.PortNumber(), 42);
+}
+
+// Two sessions in one process, each on its own zelsim, download two different packages from two
+// installations at the same time: each simulator holds exactly the parts of its own package.
+TEST(TwoLinks, DownloadTwoPackagesAtTheSameTime) {
+  struct Link {
+    std::string root;
+    test::SimProcess sim;
+    LinkSession session;
+    Bytes parts[3];
+    bool ok = false;
+    std::vector<std::string> lines;
+  };
+  Link links[2];
+  for (int i = 0; i < 2; ++i) {
+    Link& l = links[i];
+    char tmpl[] = "/tmp/zel_install_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    l.root = tmpl;
+    MakeFolder(l.root + "/tmp");
+    MakeFolder(l.root + "/build");
+    // Different sizes and bytes, so that a part crossing over would show.
+    l.parts[0] = Pattern(8 * size_t(20 + 10 * i), uint8_t(40 + i));
+    l.parts[1] = Pattern(size_t(500 + 100 * i), uint8_t(50 + i));
+    l.parts[2] = ProgramImage(size_t(300 + 60 * i), uint8_t(60 + i));
+    Bytes package = PackageFile(QvxFile(11, 8, int32_t(l.parts[0].size() / 8), l.parts[0]),
+                                QvxFile(11, 1, int32_t(l.parts[1].size()), l.parts[1]),
+                                QvxFile(11, int32_t(100), 1, l.parts[2]), 0x804A, 0x02031909);
+    ASSERT_TRUE(WriteFileAtomic(l.root + "/build/job.zelExe", package));
+    ASSERT_TRUE(l.sim.Start()) << l.sim.error();
+    ASSERT_TRUE(ConnectDevice(l.session, l.sim.pty_path(), 99, 2));
+  }
+  std::vector<std::thread> threads;
+  for (Link& l : links) {
+    threads.emplace_back([&l] {
+      DownloadRequest request;
+      request.mode = kDownloadPackage;
+      request.package_name = "job";
+      request.install_folder = l.root;
+      request.expected_model = 0x804A;
+      request.progress = [&l](int, const std::string& line) { l.lines.push_back(line); };
+      l.ok = DownloadWorker(l.session, request);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (Link& l : links) {
+    EXPECT_TRUE(l.ok) << (l.lines.empty() ? "" : l.lines.back());
+    EXPECT_EQ(l.sim.Value("part parameters"), "1 " + Hex(l.parts[0]));
+    EXPECT_EQ(l.sim.Value("part system"), "1 " + Hex(l.parts[1]));
+    EXPECT_EQ(l.sim.Value("part program"), "1 " + Hex(l.parts[2]));
+    Disconnect(l.session);
+    l.sim.Stop();
+    std::system(("rm -rf '" + l.root + "'").c_str());
+  }
 }
 
 }  // namespace

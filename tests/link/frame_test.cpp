@@ -2,7 +2,10 @@
 // parts of the link that need no line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,8 @@
 #include "link/crc16.h"
 #include "link/exchange.h"
 #include "link/frame.h"
+#include "link/link_session.h"
+#include "link/reply_reader.h"
 #include "link/register_map.h"
 #include "platform/serial_ports.h"
 #include "tests/link/oracle.h"
@@ -182,27 +187,30 @@ TEST(ResultTexts, EachCodeSetsItsTextAndIsNormalised) {
       {240, "设备已断开连接！\r\n", 240}, {255, "指令执行成功！\r\n", 255}, {100, "", 6},
       {10, "", 6},
   };
+  LinkSession session;
   for (const Case& c : cases) {
-    SetLastResultText("before");
-    EXPECT_EQ(ResultText(c.code), c.returned) << c.code;
-    EXPECT_EQ(LastResultText(), c.text) << c.code;
+    session.ResultText(kResultPassword);  // some text before
+    EXPECT_EQ(session.ResultText(c.code), c.returned) << c.code;
+    EXPECT_EQ(session.LastResultText(), c.text) << c.code;
   }
-  SetLastResultText("校验错误！\r\n");
-  EXPECT_EQ(ResultText(7), 7);
-  EXPECT_EQ(LastResultText(), "校验错误！\r\n");
+  session.ResultText(kResultChecksum);
+  EXPECT_EQ(session.ResultText(7), 7);
+  EXPECT_EQ(session.LastResultText(), "校验错误！\r\n");
+  // Sessions keep their own texts.
+  LinkSession other;
+  EXPECT_EQ(other.LastResultText(), "");
 }
 
 TEST(LinkCounters, CountingRule) {
-  ResetLinkCounters();
-  EXPECT_FALSE(CountResult(6));
-  EXPECT_FALSE(CountResult(1));
-  EXPECT_FALSE(CountResult(240));  // a closed port is not counted
-  EXPECT_EQ(ConsecutiveFailures(), 2);
-  EXPECT_EQ(TotalFailures(), 2);
-  EXPECT_TRUE(CountResult(255));
-  EXPECT_EQ(ConsecutiveFailures(), 0);
-  EXPECT_EQ(TotalFailures(), 2);
-  ResetLinkCounters();
+  LinkSession session;
+  EXPECT_FALSE(session.CountResult(6));
+  EXPECT_FALSE(session.CountResult(1));
+  EXPECT_FALSE(session.CountResult(240));  // a closed port is not counted
+  EXPECT_EQ(session.ConsecutiveFailures(), 2);
+  EXPECT_EQ(session.TotalFailures(), 2);
+  EXPECT_TRUE(session.CountResult(255));
+  EXPECT_EQ(session.ConsecutiveFailures(), 0);
+  EXPECT_EQ(session.TotalFailures(), 2);
 }
 
 TEST(CommandTable, RowsAsTheControllerSelectsThem) {
@@ -289,47 +297,55 @@ TEST(SerialPorts, NumberRuleAndPortsFile) {
 namespace zel {
 namespace {
 
-// A line that answers each request with the next scripted reply frame (empty: silence) and keeps
-// the requests it was given.
-class ScriptedLine : public FrameTransport {
+// A line that answers each request with the next scripted reply frame (empty: silence, reported at
+// once) and keeps the requests it was given.
+class ScriptedLine : public ByteLine {
  public:
   std::vector<Bytes> replies;
   std::vector<Bytes> requests;
   bool open = true;
 
   bool IsOpen() const override { return open; }
-  bool WriteFrame(const uint8_t* frame, size_t size) override {
-    if (!open) return false;
+  void Close() override { open = false; }
+  void Flush() override {}
+  int Write(const uint8_t* frame, size_t size, const Deadline&) override {
+    if (!open) return EIO;
     requests.emplace_back(frame, frame + size);
-    return true;
+    current_ = next_ < replies.size() ? replies[next_++] : Bytes{};
+    return 0;
   }
-  int ReadReply(uint8_t* packet, int) override {
-    if (next_ >= replies.size()) return 0;
-    const Bytes& r = replies[next_++];
-    if (r.size() < 5 || !ReplyFrameValid(r.data(), r.size())) return 0;
-    std::memcpy(packet, r.data() + 2, r.size() - 4);
-    return int(r.size() - 4);
+  LineRead Read(uint8_t* buffer, size_t capacity, const Deadline&, size_t& got) override {
+    got = std::min(capacity, current_.size());
+    if (got == 0) return LineRead::kSilent;
+    std::memcpy(buffer, current_.data(), got);
+    current_.erase(current_.begin(), current_.begin() + long(got));
+    return LineRead::kData;
   }
+  Deadline::Clock::duration CharacterTime() const override { return {}; }
 
  private:
   size_t next_ = 0;
+  Bytes current_;
 };
 
 class Exchanges : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetExchangeTransport(&line_);
     ExchangeOptions options;
     options.finish_pause_ms = 1;
-    SetExchangeOptions(options);
-    ResetLinkCounters();
+    session_.SetOptions(options);
+    Fresh();
   }
-  void TearDown() override {
-    SetExchangeTransport(nullptr);
-    SetExchangeOptions(ExchangeOptions{});
-    ResetLinkCounters();
+  // A new scripted line in place of the last one.
+  ScriptedLine& Fresh(bool open = true) {
+    auto line = std::make_unique<ScriptedLine>();
+    line->open = open;
+    line_ = line.get();
+    session_.AttachLine(std::move(line), 1, 115200);
+    return *line_;
   }
-  ScriptedLine line_;
+  LinkSession session_;
+  ScriptedLine* line_ = nullptr;
 };
 
 // Items 01 02 .. 14: five 4-byte items.
@@ -349,26 +365,26 @@ Bytes OracleDataReply(uint8_t code, uint8_t count, const Bytes& items, int lengt
 TEST_F(Exchanges, ReadDataCutsToTheMaximumAndAddsTheLengthDifference) {
   const Bytes request = BuildRequest(1, Command(Cmd::kReadOutputs), Bytes{0x01});
   // Five 4-byte items, maximum 3: exactly 12 bytes and a count of 3.
-  line_.replies = {OracleDataReply(0x0A, 5, Pattern20())};
+  line_->replies = {OracleDataReply(0x0A, 5, Pattern20())};
   uint8_t dest[32];
   std::memset(dest, 0xEE, sizeof dest);
   int count = -1;
-  EXPECT_EQ(ReadData(request, dest, sizeof dest, 4, 1, &count, 3), kResultOk);
+  EXPECT_EQ(ReadData(session_, request, dest, sizeof dest, 4, 1, &count, 3), kResultOk);
   EXPECT_EQ(count, 3);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(dest[i], uint8_t(i + 1)) << i;
   EXPECT_EQ(dest[12], 0xEE);
 
   // Length byte 2 smaller than the packet received: 2 more items than the count byte says.
-  line_ = ScriptedLine{};
-  line_.replies = {OracleDataReply(0x0A, 3, Bytes{1, 2, 3, 4, 5}, -2)};
-  EXPECT_EQ(ReadData(request, dest, sizeof dest, 1, 1, &count, 0), kResultOk);
+  Fresh();
+  line_->replies = {OracleDataReply(0x0A, 3, Bytes{1, 2, 3, 4, 5}, -2)};
+  EXPECT_EQ(ReadData(session_, request, dest, sizeof dest, 1, 1, &count, 0), kResultOk);
   EXPECT_EQ(count, 5);
 
   // Never more than the destination holds.
-  line_ = ScriptedLine{};
-  line_.replies = {OracleDataReply(0x0A, 5, Pattern20())};
+  Fresh();
+  line_->replies = {OracleDataReply(0x0A, 5, Pattern20())};
   uint8_t small[8];
-  EXPECT_EQ(ReadData(request, small, sizeof small, 4, 1, &count, 0), kResultOk);
+  EXPECT_EQ(ReadData(session_, request, small, sizeof small, 4, 1, &count, 0), kResultOk);
   EXPECT_EQ(count, 2);
 }
 
@@ -380,42 +396,41 @@ TEST_F(Exchanges, AttemptsRetriesAndClosedLine) {
   uint16_t crc = BitwiseCrc(Bytes(bad.begin(), bad.end() - 2));
   bad[9] = uint8_t(crc);
   bad[10] = uint8_t(crc >> 8);
-  line_.replies = {{}, bad, OracleResultReply(0xA5, 0xFF)};
-  EXPECT_EQ(SendCommand(request, 1), kResultOk);
-  EXPECT_EQ(line_.requests.size(), 3u);
+  line_->replies = {{}, bad, OracleResultReply(0xA5, 0xFF)};
+  EXPECT_EQ(SendCommand(session_, request, 1), kResultOk);
+  EXPECT_EQ(line_->requests.size(), 3u);
   // The last failing code comes back after three attempts: here the bad check byte.
-  line_ = ScriptedLine{};
-  line_.replies = {{}, {}, bad};
-  EXPECT_EQ(SendCommand(request, 1), kResultChecksum);
-  EXPECT_EQ(LastResultText(), "校验错误！\r\n");
+  Fresh();
+  line_->replies = {{}, {}, bad};
+  EXPECT_EQ(SendCommand(session_, request, 1), kResultChecksum);
+  EXPECT_EQ(session_.LastResultText(), "校验错误！\r\n");
   // Closed: 240 at once, nothing written.
-  line_ = ScriptedLine{};
-  line_.open = false;
-  EXPECT_EQ(SendCommand(request, 1), kResultDisconnected);
-  EXPECT_EQ(LastResultText(), "设备已断开连接！\r\n");
-  EXPECT_FALSE(FinishTransfer(0x81, true));
-  EXPECT_EQ(ConsecutiveFailures(), 0);
+  Fresh(false);
+  EXPECT_EQ(SendCommand(session_, request, 1), kResultDisconnected);
+  EXPECT_EQ(session_.LastResultText(), "设备已断开连接！\r\n");
+  EXPECT_FALSE(FinishTransfer(session_, 0x81, true));
+  EXPECT_EQ(session_.ConsecutiveFailures(), 0);
 }
 
 TEST_F(Exchanges, FinishRules) {
   // 7, 7, 255: success, nothing counted.
-  line_.replies = {OracleResultReply(0x81, 7), OracleResultReply(0x81, 7), OracleResultReply(0x81, 0xFF)};
-  EXPECT_TRUE(FinishTransfer(0x81, true));
-  EXPECT_EQ(TotalFailures(), 0);
-  EXPECT_EQ(line_.requests.size(), 3u);
+  line_->replies = {OracleResultReply(0x81, 7), OracleResultReply(0x81, 7), OracleResultReply(0x81, 0xFF)};
+  EXPECT_TRUE(FinishTransfer(session_, 0x81, true));
+  EXPECT_EQ(session_.TotalFailures(), 0);
+  EXPECT_EQ(line_->requests.size(), 3u);
   // Silence twice counts one try; three tries of silence fail with the time-out text.
-  line_ = ScriptedLine{};
-  EXPECT_FALSE(FinishTransfer(0x81, true));
-  EXPECT_EQ(line_.requests.size(), 6u);
-  EXPECT_EQ(TotalFailures(), 3);
-  EXPECT_EQ(LastResultText(), "通信超时！\r\n");
+  Fresh();
+  EXPECT_FALSE(FinishTransfer(session_, 0x81, true));
+  EXPECT_EQ(line_->requests.size(), 6u);
+  EXPECT_EQ(session_.TotalFailures(), 3);
+  EXPECT_EQ(session_.LastResultText(), "通信超时！\r\n");
   // Code 8 three times: three tries, the password text.
-  ResetLinkCounters();
-  line_ = ScriptedLine{};
-  line_.replies = {OracleResultReply(0x81, 8), OracleResultReply(0x81, 8), OracleResultReply(0x81, 8)};
-  EXPECT_FALSE(FinishTransfer(0x81, true));
-  EXPECT_EQ(line_.requests.size(), 3u);
-  EXPECT_EQ(LastResultText(), "密码错误！\r\n");
+  session_.ResetCounters();
+  Fresh();
+  line_->replies = {OracleResultReply(0x81, 8), OracleResultReply(0x81, 8), OracleResultReply(0x81, 8)};
+  EXPECT_FALSE(FinishTransfer(session_, 0x81, true));
+  EXPECT_EQ(line_->requests.size(), 3u);
+  EXPECT_EQ(session_.LastResultText(), "密码错误！\r\n");
 }
 
 
@@ -425,26 +440,88 @@ TEST_F(Exchanges, DownloaderOptions) {
   options.check_echo = false;
   options.text_on_silence = false;
   options.finish_pause_ms = 1;
-  SetExchangeOptions(options);
+  session_.SetOptions(options);
   // 385 bytes go in blocks of 192, 192 and 1 (L = n + 17: 209, 209, 18).
   Bytes data(385, 0x33);
-  line_.replies.assign(3, OracleResultReply(0x81, 0xFF));
+  line_->replies.assign(3, OracleResultReply(0x81, 0xFF));
   const uint8_t header[8] = {};
-  EXPECT_TRUE(SendBlocks(data.data(), data.size(), 0x81, header));
-  ASSERT_EQ(line_.requests.size(), 3u);
-  EXPECT_EQ(line_.requests[0][5], 209);
-  EXPECT_EQ(line_.requests[1][5], 209);
-  EXPECT_EQ(line_.requests[2][5], 18);
+  EXPECT_TRUE(SendBlocks(session_, data.data(), data.size(), 0x81, header));
+  ASSERT_EQ(line_->requests.size(), 3u);
+  EXPECT_EQ(line_->requests[0][5], 209);
+  EXPECT_EQ(line_->requests[1][5], 209);
+  EXPECT_EQ(line_->requests[2][5], 18);
   // Another command's echo is accepted.
-  line_ = ScriptedLine{};
-  line_.replies = {OracleResultReply(0x55, 0xFF)};
-  EXPECT_EQ(SendCommand(BuildRequest(1, Command(Cmd::kReset), Bytes{1}), 1), kResultOk);
+  Fresh();
+  line_->replies = {OracleResultReply(0x55, 0xFF)};
+  EXPECT_EQ(SendCommand(session_, BuildRequest(1, Command(Cmd::kReset), Bytes{1}), 1), kResultOk);
   // Unanswered blocks and finishes leave the text as the last reply left it.
-  line_ = ScriptedLine{};
-  SetLastResultText("密码错误！\r\n");
-  EXPECT_FALSE(SendBlocks(data.data(), 10, 0x81, header));
-  EXPECT_FALSE(FinishTransfer(0x81, true));
-  EXPECT_EQ(LastResultText(), "密码错误！\r\n");
+  Fresh();
+  session_.ResultText(kResultPassword);
+  EXPECT_FALSE(SendBlocks(session_, data.data(), 10, 0x81, header));
+  EXPECT_FALSE(FinishTransfer(session_, 0x81, true));
+  EXPECT_EQ(session_.LastResultText(), "密码错误！\r\n");
+}
+
+// A line that hands out its chunks one per read, then waits out the deadline in silence; it counts
+// how often a reader waited for silence.
+class ChunkLine : public ByteLine {
+ public:
+  explicit ChunkLine(std::vector<Bytes> chunks) : chunks_(std::move(chunks)) {}
+  bool IsOpen() const override { return true; }
+  void Close() override {}
+  void Flush() override {}
+  int Write(const uint8_t*, size_t, const Deadline&) override { return 0; }
+  LineRead Read(uint8_t* buffer, size_t capacity, const Deadline& deadline, size_t& got) override {
+    got = 0;
+    if (next_ < chunks_.size()) {
+      got = std::min(capacity, chunks_[next_].size());
+      std::memcpy(buffer, chunks_[next_++].data(), got);
+      return LineRead::kData;
+    }
+    ++silent_waits;
+    std::this_thread::sleep_until(deadline.At());
+    return LineRead::kSilent;
+  }
+  Deadline::Clock::duration CharacterTime() const override { return {}; }
+  int silent_waits = 0;
+
+ private:
+  std::vector<Bytes> chunks_;
+  size_t next_ = 0;
+};
+
+TEST(ReplyReader, FastLineEndsAtACompleteValidFrameAndFallsBackToTheGap) {
+  const Bytes reply = OracleResultReply(0xA5, 0xFF);  // 11 bytes, L = 7
+  Bytes bad_crc = reply;
+  bad_crc.back() ^= 0x40;
+  Bytes trailing = reply;
+  trailing.insert(trailing.end(), {0x55, 0x55, 0x55});
+  const Bytes first(reply.begin(), reply.begin() + 4), rest(reply.begin() + 4, reply.end());
+  struct Case {
+    const char* name;
+    std::vector<Bytes> chunks;
+    bool fast;
+    int delivered;
+    int silent_waits;  // 0: the reply ended without waiting for silence
+  } cases[] = {
+      {"whole frame, gap", {reply}, false, 7, 1},
+      {"whole frame, fast", {reply}, true, 7, 0},
+      {"frame in two pieces, fast", {first, rest}, true, 7, 0},
+      {"bad CRC, fast", {bad_crc}, true, 0, 1},
+      {"bytes behind the frame, fast", {trailing}, true, 0, 1},
+      {"bytes behind the frame, gap", {trailing}, false, 0, 1},
+      {"four bytes only, fast", {Bytes(reply.begin(), reply.begin() + 4)}, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    ChunkLine line(c.chunks);
+    uint8_t packet[kMaxReplyPacket];
+    ReplyRead read = ReadReplyFrame(line, std::chrono::milliseconds(5), 1, c.fast, packet);
+    EXPECT_EQ(read.packet_size, c.delivered) << c.name;
+    EXPECT_EQ(line.silent_waits, c.silent_waits) << c.name;
+    if (c.delivered) {
+      EXPECT_EQ(packet[kPktCode], 0xA5) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The link against zelsim on a pseudo-terminal over real termios: every command function as the
-// controller receives it, the exchange rules under scripted line faults, the broken-link rule and
-// two threads sharing the port.
+// The link against the simulator, on a pseudo-terminal over real termios and in-process, each with
+// the silent-gap reader and the fast line: every command function as the controller receives it,
+// the exchange rules under scripted line faults (the same result codes every way), the finish
+// bounds, the broken-link rule and two threads sharing one session.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,15 +16,16 @@
 #include <sstream>
 #include <thread>
 
-#include "core/link_state.h"
+#include "core/controller_rules.h"
 #include "link/commands.h"
 #include "link/connection.h"
 #include "link/crc16.h"
 #include "link/exchange.h"
 #include "link/frame.h"
-#include "link/serial_port.h"
+#include "link/link_session.h"
+#include "platform/serial_line.h"
+#include "tests/link/link_peer.h"
 #include "tests/link/oracle.h"
-#include "tests/link/sim_process.h"
 
 namespace zel {
 namespace {
@@ -47,28 +49,40 @@ std::vector<std::string> Split(const std::string& text) {
   return out;
 }
 
-class SimLink : public ::testing::Test {
+class SimLink : public ::testing::TestWithParam<test::LinkCase> {
  protected:
-  void StartSim(const std::vector<std::string>& options = {}) {
-    ASSERT_TRUE(sim_.Start(options)) << sim_.error();
-    ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, 2)) << LastConnectErrorText();
+  SimLink() : sim_(GetParam().peer) {}
+  void StartSim(const sim::Identity& identity = sim::Identity{}) {
+    ASSERT_TRUE(sim_.Start(identity)) << sim_.error();
+    ASSERT_TRUE(sim_.Connect(session_)) << LastConnectErrorText(session_);
     sim_.Control("log-clear");
   }
-  void SetUp() override { SetDeviceId(1); }
+  void SetUp() override {
+    session_.SetDeviceId(1);
+    ExchangeOptions options;
+    options.end_at_frame = GetParam().fast;
+    session_.SetOptions(options);
+    session_.SetObserver(&observer_);
+  }
   void TearDown() override {
-    Disconnect();
+    Disconnect(session_);
     sim_.Stop();
-    ResetLinkCounters();
+    session_.SetObserver(nullptr);
   }
   std::vector<std::string> Log() { return Split(sim_.Value("log")); }
 
-  test::SimProcess sim_;
+  test::RecordingObserver observer_;
+  LinkSession session_;
+  test::LinkPeer sim_;
 };
+
+INSTANTIATE_TEST_SUITE_P(Lines, SimLink, ::testing::ValuesIn(test::AllLinkCases()),
+                         [](const auto& info) { return test::LinkCaseName(info.param); });
 
 const uint8_t kNoPassword[8] = {};
 const uint8_t kNewPassword[8] = {'1', '2', '3', '4', '5', '6', '7', '8'};
 
-TEST_F(SimLink, EveryCommandFunctionSendsItsRequest) {
+TEST_P(SimLink, EveryCommandFunctionSendsItsRequest) {
   StartSim();
   std::vector<double> f64;
   std::vector<int32_t> i32;
@@ -93,93 +107,93 @@ TEST_F(SimLink, EveryCommandFunctionSendsItsRequest) {
     uint8_t direction, code;
     Bytes payload;
   } rows[] = {
-      {"ReadAxisPositions", [&] { return ReadAxisPositions(f64); }, 0x00, 0x01, {0x01}},
-      {"ReadAxisPulsePositions", [&] { return ReadAxisPulsePositions(i32); }, 0x00, 0x01, {0x00}},
-      {"ReadPulseCounters", [&] { return ReadPulseCounters(i32); }, 0x00, 0x03, {0x00}},
-      {"ReadRunStatus", [&] { return ReadRunStatus(u8); }, 0x00, 0x06, {0x01}},
-      {"ReadAxisErrors", [&] { return ReadAxisErrors(u16); }, 0x00, 0x07, {0x01}},
-      {"ReadInputs", [&] { return ReadInputs(in2); }, 0x00, 0x08, {0x01}},
-      {"ReadAxisStatus", [&] { return ReadAxisStatus(u16); }, 0x00, 0x09, {0x01}},
-      {"ReadOutputs", [&] { return ReadOutputs(out3); }, 0x00, 0x0A, {0x01}},
-      {"ReadStartPrograms", [&] { return ReadStartPrograms(i2); }, 0x00, 0x0B, {0x01}},
-      {"ReadRegister", [&] { return ReadRegister(0x0143, 2, 0, u16); }, 0x00, 0x0C, {0x43, 0x01, 0x02, 0x00}},
-      {"ReadVariable", [&] { return ReadVariable(511, value); }, 0x00, 0x0D, {0xFF, 0x01}},
-      {"ReadDeviceInfo", [&] { return ReadDeviceInfo(info); }, 0x00, 0x0E, {0x01}},
-      {"ReadSystemError", [&] { return ReadSystemError(scalar); }, 0x00, 0x0F, {0x01}},
-      {"ReadHandwheel", [&] { return ReadHandwheel(i32); }, 0x00, 0x10, {0x01}},
-      {"ReadPieceCounts", [&] { return ReadPieceCounts(i2); }, 0x00, 0x11, {0x01}},
-      {"ReadPieceTimes", [&] { return ReadPieceTimes(u2); }, 0x00, 0x12, {0x01}},
-      {"ReadRunTimes", [&] { return ReadRunTimes(u2); }, 0x00, 0x13, {0x01}},
-      {"ReadJogSettings", [&] { return ReadJogSettings(jog); }, 0x00, 0x14, {0x01}},
-      {"ReadCoordinateSystem", [&] { return ReadCoordinateSystem(scalar); }, 0x00, 0x17, {0x01}},
-      {"ReadFeedRate", [&] { return ReadFeedRate(rate); }, 0x00, 0x18, {0x01}},
-      {"ReadVariableBlock", [&] { return ReadVariableBlock(3, u32); }, 0x00, 0x19, {0x03}},
-      {"ReadAnalogInputs", [&] { return ReadAnalogInputs(u16); }, 0x00, 0x1A, {0x01}},
-      {"ReadAnalogOutputs", [&] { return ReadAnalogOutputs(u16); }, 0x00, 0x1B, {0x01}},
-      {"ReadAnalogInputEnable", [&] { return ReadAnalogInputEnable(mask); }, 0x00, 0x1C, {0x01}},
-      {"ReadSlaveRegister", [&] { return ReadSlaveRegister(2, 2, 16, 0x10, slave); }, 0x00, 0x1E,
+      {"ReadAxisPositions", [&] { return ReadAxisPositions(session_, f64); }, 0x00, 0x01, {0x01}},
+      {"ReadAxisPulsePositions", [&] { return ReadAxisPulsePositions(session_, i32); }, 0x00, 0x01, {0x00}},
+      {"ReadPulseCounters", [&] { return ReadPulseCounters(session_, i32); }, 0x00, 0x03, {0x00}},
+      {"ReadRunStatus", [&] { return ReadRunStatus(session_, u8); }, 0x00, 0x06, {0x01}},
+      {"ReadAxisErrors", [&] { return ReadAxisErrors(session_, u16); }, 0x00, 0x07, {0x01}},
+      {"ReadInputs", [&] { return ReadInputs(session_, in2); }, 0x00, 0x08, {0x01}},
+      {"ReadAxisStatus", [&] { return ReadAxisStatus(session_, u16); }, 0x00, 0x09, {0x01}},
+      {"ReadOutputs", [&] { return ReadOutputs(session_, out3); }, 0x00, 0x0A, {0x01}},
+      {"ReadStartPrograms", [&] { return ReadStartPrograms(session_, i2); }, 0x00, 0x0B, {0x01}},
+      {"ReadRegister", [&] { return ReadRegister(session_, 0x0143, 2, 0, u16); }, 0x00, 0x0C, {0x43, 0x01, 0x02, 0x00}},
+      {"ReadVariable", [&] { return ReadVariable(session_, 511, value); }, 0x00, 0x0D, {0xFF, 0x01}},
+      {"ReadDeviceInfo", [&] { return ReadDeviceInfo(session_, info); }, 0x00, 0x0E, {0x01}},
+      {"ReadSystemError", [&] { return ReadSystemError(session_, scalar); }, 0x00, 0x0F, {0x01}},
+      {"ReadHandwheel", [&] { return ReadHandwheel(session_, i32); }, 0x00, 0x10, {0x01}},
+      {"ReadPieceCounts", [&] { return ReadPieceCounts(session_, i2); }, 0x00, 0x11, {0x01}},
+      {"ReadPieceTimes", [&] { return ReadPieceTimes(session_, u2); }, 0x00, 0x12, {0x01}},
+      {"ReadRunTimes", [&] { return ReadRunTimes(session_, u2); }, 0x00, 0x13, {0x01}},
+      {"ReadJogSettings", [&] { return ReadJogSettings(session_, jog); }, 0x00, 0x14, {0x01}},
+      {"ReadCoordinateSystem", [&] { return ReadCoordinateSystem(session_, scalar); }, 0x00, 0x17, {0x01}},
+      {"ReadFeedRate", [&] { return ReadFeedRate(session_, rate); }, 0x00, 0x18, {0x01}},
+      {"ReadVariableBlock", [&] { return ReadVariableBlock(session_, 3, u32); }, 0x00, 0x19, {0x03}},
+      {"ReadAnalogInputs", [&] { return ReadAnalogInputs(session_, u16); }, 0x00, 0x1A, {0x01}},
+      {"ReadAnalogOutputs", [&] { return ReadAnalogOutputs(session_, u16); }, 0x00, 0x1B, {0x01}},
+      {"ReadAnalogInputEnable", [&] { return ReadAnalogInputEnable(session_, mask); }, 0x00, 0x1C, {0x01}},
+      {"ReadSlaveRegister", [&] { return ReadSlaveRegister(session_, 2, 2, 16, 0x10, slave); }, 0x00, 0x1E,
        {0x02, 0x00, 0x02, 0x00, 0x10, 0x00, 0x10, 0x00}},
-      {"ReadDebugLine", [&] { return ReadDebugLine(scalar); }, 0x00, 0xF8, {0x01}},
-      {"StartThread", [&] { return StartThread(1); }, 0x80, 0x91, {1, 0, 0, 0, 2, 0, 0, 0}},
-      {"Pause", [&] { return Pause(true); }, 0x80, 0x92, {0x01}},
-      {"StopThread", [&] { return StopThread(0); }, 0x80, 0x93, {0, 0, 0, 0, 1, 0, 0, 0}},
-      {"EmergencyStop", [&] { return EmergencyStop(false); }, 0x80, 0x94, {0x00}},
-      {"Reset", [&] { return Reset(); }, 0x80, 0x95, {0x01}},
-      {"Reload", [&] { return Reload(); }, 0x80, 0x96, {0x01}},
-      {"SelectStartProgram", [&] { return SelectStartProgram(1, 5); }, 0x80, 0x97, {1, 0, 0, 0, 5, 0, 0, 0}},
+      {"ReadDebugLine", [&] { return ReadDebugLine(session_, scalar); }, 0x00, 0xF8, {0x01}},
+      {"StartThread", [&] { return StartThread(session_, 1); }, 0x80, 0x91, {1, 0, 0, 0, 2, 0, 0, 0}},
+      {"Pause", [&] { return Pause(session_, true); }, 0x80, 0x92, {0x01}},
+      {"StopThread", [&] { return StopThread(session_, 0); }, 0x80, 0x93, {0, 0, 0, 0, 1, 0, 0, 0}},
+      {"EmergencyStop", [&] { return EmergencyStop(session_, false); }, 0x80, 0x94, {0x00}},
+      {"Reset", [&] { return Reset(session_); }, 0x80, 0x95, {0x01}},
+      {"Reload", [&] { return Reload(session_); }, 0x80, 0x96, {0x01}},
+      {"SelectStartProgram", [&] { return SelectStartProgram(session_, 1, 5); }, 0x80, 0x97, {1, 0, 0, 0, 5, 0, 0, 0}},
       // 511 is an i32: -2 = FE FF FF FF; 512 an f32: 1.5f = 0x3FC00000.
-      {"WriteVariable 511", [&] { return WriteVariable(511, -2); }, 0x80, 0x98, {0xFF, 0x01, 0xFE, 0xFF, 0xFF, 0xFF}},
-      {"WriteVariable 512", [&] { return WriteVariable(512, 1.5); }, 0x80, 0x98, {0x00, 0x02, 0x00, 0x00, 0xC0, 0x3F}},
+      {"WriteVariable 511", [&] { return WriteVariable(session_, 511, -2); }, 0x80, 0x98, {0xFF, 0x01, 0xFE, 0xFF, 0xFF, 0xFF}},
+      {"WriteVariable 512", [&] { return WriteVariable(session_, 512, 1.5); }, 0x80, 0x98, {0x00, 0x02, 0x00, 0x00, 0xC0, 0x3F}},
       // 2.0f = 0x40000000, 0.5f = 0x3F000000, -1.0f = 0xBF800000, 4.0f = 0x40800000.
-      {"JogContinuous", [&] { return JogContinuous(2, 1, 2.0f); }, 0x80, 0x99, {2, 1, 0x00, 0x00, 0x00, 0x40}},
-      {"JogStep", [&] { return JogStep(0.5f, 2.0f, 0, 1); }, 0x80, 0x9B, {0, 0, 0, 0x3F, 0, 0, 0, 0x40, 0, 1}},
-      {"JogMoveTo", [&] { return JogMoveTo(-1.0f, 4.0f, 3); }, 0x80, 0x9C, {0, 0, 0x80, 0xBF, 0, 0, 0x80, 0x40, 3}},
-      {"StartHoming", [&] { return StartHoming(2); }, 0x80, 0x9E, {2, 0, 0, 0}},
-      {"SetAxisPosition", [&] { return SetAxisPosition(1000, 1, 1); }, 0x80, 0x9F, {0xE8, 0x03, 0, 0, 1, 0, 1, 0}},
-      {"WriteRegister 32", [&] { return WriteRegister(0x0143, 2, 0, 0x12345678); }, 0x80, 0xA0,
+      {"JogContinuous", [&] { return JogContinuous(session_, 2, 1, 2.0f); }, 0x80, 0x99, {2, 1, 0x00, 0x00, 0x00, 0x40}},
+      {"JogStep", [&] { return JogStep(session_, 0.5f, 2.0f, 0, 1); }, 0x80, 0x9B, {0, 0, 0, 0x3F, 0, 0, 0, 0x40, 0, 1}},
+      {"JogMoveTo", [&] { return JogMoveTo(session_, -1.0f, 4.0f, 3); }, 0x80, 0x9C, {0, 0, 0x80, 0xBF, 0, 0, 0x80, 0x40, 3}},
+      {"StartHoming", [&] { return StartHoming(session_, 2); }, 0x80, 0x9E, {2, 0, 0, 0}},
+      {"SetAxisPosition", [&] { return SetAxisPosition(session_, 1000, 1, 1); }, 0x80, 0x9F, {0xE8, 0x03, 0, 0, 1, 0, 1, 0}},
+      {"WriteRegister 32", [&] { return WriteRegister(session_, 0x0143, 2, 0, 0x12345678); }, 0x80, 0xA0,
        {0x43, 0x01, 0x02, 0x00, 0x78, 0x56, 0x34, 0x12}},
-      {"WriteRegister 48", [&] { return WriteRegister(0x0151, 3, 0, 0x123456789ABCLL); }, 0x80, 0xA0,
+      {"WriteRegister 48", [&] { return WriteRegister(session_, 0x0151, 3, 0, 0x123456789ABCLL); }, 0x80, 0xA0,
        {0x51, 0x01, 0x03, 0x00, 0xBC, 0x9A, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00}},
-      {"SelectHandwheel", [&] { return SelectHandwheel(-1, 2); }, 0x80, 0xA4, {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}},
-      {"SetOutput", [&] { return SetOutput(5, 1); }, 0x80, 0xA5, {5, 0, 1, 0}},
-      {"OutputHoldMode", [&] { return OutputHoldMode(); }, 0x80, 0xA6, {}},
-      {"SelectCoordinateSystem", [&] { return SelectCoordinateSystem(3); }, 0x80, 0xA7, {3, 0, 0, 0}},
-      {"SetFeedRate", [&] { return SetFeedRate(0.5f); }, 0x80, 0xA8, {0, 0, 0, 0x3F}},
-      {"AnalogTestMode", [&] { return AnalogTestMode(); }, 0x80, 0xA9, {1, 1, 0, 1, 0}},
-      {"EnableAnalogOutput", [&] { return EnableAnalogOutput(1, 2); }, 0x80, 0xAA, {1, 1, 0, 2, 0}},
-      {"EnablePwm", [&] { return EnablePwm(1, 0, 3); }, 0x80, 0xAB, {1, 1, 0, 0, 0, 3, 0}},
-      {"SetAnalogOutput", [&] { return SetAnalogOutput(2048, 1); }, 0x80, 0xAC, {1, 0x00, 0x08, 1, 0}},
-      {"SetPwm", [&] { return SetPwm(0x8000, 0x10000, 2); }, 0x80, 0xAD, {1, 0x00, 0x80, 0, 0, 1, 0, 2, 0}},
-      {"SetGantry", [&] { return SetGantry({1, 0xFFFF, 100, 20, 0xFFFF, 0, 1}); }, 0x80, 0xAE,
+      {"SelectHandwheel", [&] { return SelectHandwheel(session_, -1, 2); }, 0x80, 0xA4, {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}},
+      {"SetOutput", [&] { return SetOutput(session_, 5, 1); }, 0x80, 0xA5, {5, 0, 1, 0}},
+      {"OutputHoldMode", [&] { return OutputHoldMode(session_); }, 0x80, 0xA6, {}},
+      {"SelectCoordinateSystem", [&] { return SelectCoordinateSystem(session_, 3); }, 0x80, 0xA7, {3, 0, 0, 0}},
+      {"SetFeedRate", [&] { return SetFeedRate(session_, 0.5f); }, 0x80, 0xA8, {0, 0, 0, 0x3F}},
+      {"AnalogTestMode", [&] { return AnalogTestMode(session_); }, 0x80, 0xA9, {1, 1, 0, 1, 0}},
+      {"EnableAnalogOutput", [&] { return EnableAnalogOutput(session_, 1, 2); }, 0x80, 0xAA, {1, 1, 0, 2, 0}},
+      {"EnablePwm", [&] { return EnablePwm(session_, 1, 0, 3); }, 0x80, 0xAB, {1, 1, 0, 0, 0, 3, 0}},
+      {"SetAnalogOutput", [&] { return SetAnalogOutput(session_, 2048, 1); }, 0x80, 0xAC, {1, 0x00, 0x08, 1, 0}},
+      {"SetPwm", [&] { return SetPwm(session_, 0x8000, 0x10000, 2); }, 0x80, 0xAD, {1, 0x00, 0x80, 0, 0, 1, 0, 2, 0}},
+      {"SetGantry", [&] { return SetGantry(session_, {1, 0xFFFF, 100, 20, 0xFFFF, 0, 1}); }, 0x80, 0xAE,
        {1, 0, 0xFF, 0xFF, 100, 0, 20, 0, 0xFF, 0xFF, 0, 0, 1, 0}},
-      {"SetBacklashTest", [&] { return SetBacklashTest({1, 2, 10, 20, 30, 40, 50, 60}); }, 0x80, 0xAF,
+      {"SetBacklashTest", [&] { return SetBacklashTest(session_, {1, 2, 10, 20, 30, 40, 50, 60}); }, 0x80, 0xAF,
        {1, 0, 2, 0, 10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0, 40, 0, 0, 0, 50, 0, 0, 0, 60, 0, 0, 0}},
       // 22 words, words 1 and 13 (bytes 2 and 26) hold the axis.
-      {"CancelLinearCompensation", [&] { return CancelLinearCompensation(3); }, 0x80, 0xB0,
+      {"CancelLinearCompensation", [&] { return CancelLinearCompensation(session_, 3); }, 0x80, 0xB0,
        {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"WriteSlaveRegister", [&] { return WriteSlaveRegister(2, 2, 32, 0x10, 0xDEADBEEF, status); }, 0x80, 0xB2,
+      {"WriteSlaveRegister", [&] { return WriteSlaveRegister(session_, 2, 2, 32, 0x10, 0xDEADBEEF, status); }, 0x80, 0xB2,
        {2, 0, 2, 0, 32, 0, 0x10, 0, 0xEF, 0xBE, 0xAD, 0xDE}},
-      {"DebugMode", [&] { return DebugMode(true); }, 0x80, 0xF6, {0x01}},
-      {"DebugRun", [&] { return DebugRun(0, 4, 1); }, 0x80, 0xF7, {0, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0}},
+      {"DebugMode", [&] { return DebugMode(session_, true); }, 0x80, 0xF6, {0x01}},
+      {"DebugRun", [&] { return DebugRun(session_, 0, 4, 1); }, 0x80, 0xF7, {0, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0}},
   };
   for (Row& row : rows) {
     sim_.Control("log-clear");
-    SetLastResultText("");
+    session_.ClearLastResult();
     bool ok = row.call();
     std::vector<std::string> log = Log();
     ASSERT_FALSE(log.empty()) << row.name;
     EXPECT_EQ(log.back(), ExpectedHex(row.direction, row.code, row.payload)) << row.name;
     // A reply was read and decoded: its result code set a text other than the time-out.
-    EXPECT_NE(LastResultText(), "通信超时！\r\n") << row.name;
+    EXPECT_NE(session_.LastResultText(), "通信超时！\r\n") << row.name;
     if (row.direction == 0x00) {
-      EXPECT_TRUE(ok) << row.name << ": " << LastResultText();
+      EXPECT_TRUE(ok) << row.name << ": " << session_.LastResultText();
     }
   }
 
   // ClearCounters: three frames of eight zero bytes, in the order A1, A3, A2.
   sim_.Control("log-clear");
-  EXPECT_TRUE(ClearCounters());
+  EXPECT_TRUE(ClearCounters(session_));
   const Bytes zeros(8, 0);
   EXPECT_EQ(Log(), (std::vector<std::string>{ExpectedHex(0x80, 0xA1, zeros), ExpectedHex(0x80, 0xA3, zeros),
                                              ExpectedHex(0x80, 0xA2, zeros)}));
@@ -187,104 +201,108 @@ TEST_F(SimLink, EveryCommandFunctionSendsItsRequest) {
   // Password change: one block of 12 bytes (flag 1, 3 zeros, new password) behind the old password
   // (zeros), L = 12 + 17 = 29, byte 7 = 12 + 8 = 20; then the kept finish.
   sim_.Control("log-clear");
-  EXPECT_TRUE(TransferDownloadPassword(kNoPassword, true, kNewPassword)) << LastResultText();
+  EXPECT_TRUE(TransferDownloadPassword(session_, kNoPassword, true, kNewPassword)) << session_.LastResultText();
   Bytes block{0x00, 0x00, 20, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '1', '2', '3', '4', '5', '6', '7', '8'};
   EXPECT_EQ(Log(), (std::vector<std::string>{ExpectedHex(0x80, 0x86, block),
                                              ExpectedHex(0x80, 0x86, {0xFF, 0xFF, 0x00})}));
   EXPECT_EQ(sim_.Value("get password"), "3132333435363738");
 }
 
-TEST_F(SimLink, RepliesAreDecodedIntoTypedValues) {
-  StartSim({"--model", "0x806A", "--firmware", "0x02030405", "--date", "0x20240102"});
-  EXPECT_EQ(ConnectedModelId(), 0x806Au);
-  EXPECT_EQ(CurrentLinkState().model_id, 0x806A);
-  EXPECT_TRUE(CurrentLinkState().connected);
-  auto lines = DeviceInfoLines(nullptr);
-  EXPECT_EQ(lines[0].second, "zEL806A");
-  EXPECT_EQ(lines[7].second, "2.3.4.5");
-  EXPECT_EQ(lines[8].second, "2024.01.02");
+TEST_P(SimLink, RepliesAreDecodedIntoTypedValues) {
+  sim::Identity identity;
+  identity.model = 0x806A;
+  identity.firmware = 0x02030405;
+  identity.date = 0x20240102;
+  StartSim(identity);
+  EXPECT_EQ(ConnectedModelId(session_), 0x806Au);
+  EXPECT_TRUE(observer_.connected);
+  EXPECT_EQ(observer_.identity.model_id, 0x806Au);
+  EXPECT_EQ(ModelName(session_.Identity().model_id), "zEL806A");
+  EXPECT_EQ(FirmwareVersionText(session_.Identity().firmware), "2.3.4.5");
+  EXPECT_EQ(FirmwareDateText(session_.Identity().date), "2024.01.02");
 
   sim_.Control("inputs 0x12345678");
   std::array<uint16_t, 2> inputs{};
-  ASSERT_TRUE(ReadInputs(inputs));
+  ASSERT_TRUE(ReadInputs(session_, inputs));
   EXPECT_EQ(inputs[0], 0x5678);
   EXPECT_EQ(inputs[1], 0x1234);
 
   // 511 travels as i32, 512 as f32, both ways.
-  ASSERT_TRUE(WriteVariable(511, -2.7));
-  ASSERT_TRUE(WriteVariable(512, 1.5));
+  ASSERT_TRUE(WriteVariable(session_, 511, -2.7));
+  ASSERT_TRUE(WriteVariable(session_, 512, 1.5));
   EXPECT_EQ(sim_.Number("get variable 511"), 0xFFFFFFFE);
   EXPECT_EQ(sim_.Number("get variable 512"), 0x3FC00000);
   double v511 = 0, v512 = 0;
-  ASSERT_TRUE(ReadVariable(511, v511));
-  ASSERT_TRUE(ReadVariable(512, v512));
+  ASSERT_TRUE(ReadVariable(session_, 511, v511));
+  ASSERT_TRUE(ReadVariable(session_, 512, v512));
   EXPECT_EQ(v511, -2.0);
   EXPECT_EQ(v512, 1.5);
 
   // Position reads are remembered for new arc records.
-  ASSERT_TRUE(SetAxisPosition(1000, 1, 1));
+  ASSERT_TRUE(SetAxisPosition(session_, 1000, 1, 1));
   std::vector<int32_t> pulses;
-  ASSERT_TRUE(ReadAxisPulsePositions(pulses));
+  ASSERT_TRUE(ReadAxisPulsePositions(session_, pulses));
   ASSERT_EQ(pulses.size(), 6u);
   EXPECT_EQ(pulses[1], 1000);
-  EXPECT_EQ(LastAxisPulsePositions()[1], 1000);
+  EXPECT_EQ(session_.LastAxisPulsePositions()[1], 1000);
+  EXPECT_EQ(observer_.pulses[1], 1000);
 
   int32_t status = -1;
   sim_.Control("slave 7 0");
-  ASSERT_TRUE(WriteSlaveRegister(7, 2, 32, 0x10, 0x01020304, status));
+  ASSERT_TRUE(WriteSlaveRegister(session_, 7, 2, 32, 0x10, 0x01020304, status));
   EXPECT_EQ(status, 0);
   SlaveReply reply;
-  ASSERT_TRUE(ReadSlaveRegister(7, 2, 32, 0x10, reply));
+  ASSERT_TRUE(ReadSlaveRegister(session_, 7, 2, 32, 0x10, reply));
   EXPECT_EQ(reply.status, 0);
   EXPECT_EQ(reply.value, 0x01020304u);
   // The status item, not the result code, tells that a silent slave refused the value.
-  ASSERT_TRUE(WriteSlaveRegister(9, 2, 32, 0x10, 1, status));
+  ASSERT_TRUE(WriteSlaveRegister(session_, 9, 2, 32, 0x10, 1, status));
   EXPECT_EQ(status, 1);
 }
 
-TEST_F(SimLink, WrongEchoThreeTimesGivesTimeoutAndFlippedBitIsRetried) {
+TEST_P(SimLink, WrongEchoThreeTimesGivesTimeoutAndFlippedBitIsRetried) {
   StartSim();
-  ResetLinkCounters();
+  session_.ResetCounters();
   sim_.Control("fault echo,code=0xA5,times=3");
-  EXPECT_FALSE(SetOutput(1, 1));
-  EXPECT_EQ(LastResultText(), "通信超时！\r\n");
+  EXPECT_FALSE(SetOutput(session_, 1, 1));
+  EXPECT_EQ(session_.LastResultText(), "通信超时！\r\n");
   EXPECT_EQ(sim_.Number("count 0xA5"), 3);
-  EXPECT_EQ(ConsecutiveFailures(), 1);
-  EXPECT_EQ(TotalFailures(), 1);
+  EXPECT_EQ(session_.ConsecutiveFailures(), 1);
+  EXPECT_EQ(session_.TotalFailures(), 1);
 
   // One reply with a flipped bit: the attempt fails, the second attempt succeeds.
   sim_.Control("counters-reset");
   sim_.Control("fault flip,code=0xA5,byte=7,bit=3");
-  EXPECT_TRUE(SetOutput(1, 1));
+  EXPECT_TRUE(SetOutput(session_, 1, 1));
   EXPECT_EQ(sim_.Number("count 0xA5"), 2);
-  EXPECT_EQ(ConsecutiveFailures(), 0);
+  EXPECT_EQ(session_.ConsecutiveFailures(), 0);
 
   // A controller answer other than 255 is passed on after three attempts, with its text.
   sim_.Control("counters-reset");
   sim_.Control("fault result,code=0x91,value=5,times=0");
-  EXPECT_FALSE(StartThread(0));
-  EXPECT_EQ(LastResultText(), "没有程序可运行！\r\n");
+  EXPECT_FALSE(StartThread(session_, 0));
+  EXPECT_EQ(session_.LastResultText(), "没有程序可运行！\r\n");
   EXPECT_EQ(sim_.Number("count 0x91"), 3);
   sim_.Control("faults-clear");
 
   // ClearCounters stops at its first failing frame: 0xA3 fails, 0xA2 is never sent.
   sim_.Control("counters-reset");
   sim_.Control("fault result,code=0xA3,value=0,times=3");
-  EXPECT_FALSE(ClearCounters());
+  EXPECT_FALSE(ClearCounters(session_));
   EXPECT_EQ(sim_.Number("count 0xA1"), 1);
   EXPECT_EQ(sim_.Number("count 0xA3"), 3);
   EXPECT_EQ(sim_.Number("count 0xA2"), 0);
-  EXPECT_EQ(LastResultText(), "指令执行失败！\r\n");
+  EXPECT_EQ(session_.LastResultText(), "指令执行失败！\r\n");
 
   // A query fails with the time-out whatever the controller answered.
   sim_.Control("fault result,code=0x08,value=2,times=3");
   std::array<uint16_t, 2> inputs{7, 7};
-  EXPECT_FALSE(ReadInputs(inputs));
-  EXPECT_EQ(LastResultText(), "通信超时！\r\n");
+  EXPECT_FALSE(ReadInputs(session_, inputs));
+  EXPECT_EQ(session_.LastResultText(), "通信超时！\r\n");
   EXPECT_EQ(inputs[0], 7);  // destination unchanged
 }
 
-TEST_F(SimLink, BlocksAreSplitAt56Bytes) {
+TEST_P(SimLink, BlocksAreSplitAt56Bytes) {
   StartSim();
   struct Case {
     size_t size;
@@ -294,7 +312,7 @@ TEST_F(SimLink, BlocksAreSplitAt56Bytes) {
     Bytes data(c.size);
     for (size_t i = 0; i < c.size; ++i) data[i] = uint8_t(i);
     sim_.Control("log-clear");
-    ASSERT_TRUE(SendBlocks(data.data(), data.size(), 0x82, kNewPassword)) << c.size;
+    ASSERT_TRUE(SendBlocks(session_, data.data(), data.size(), 0x82, kNewPassword)) << c.size;
     std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), c.blocks.size()) << c.size;
     for (size_t b = 0; b < log.size(); ++b) {
@@ -307,119 +325,163 @@ TEST_F(SimLink, BlocksAreSplitAt56Bytes) {
       EXPECT_EQ(int(n8), c.blocks[b] + 8);
     }
   }
-  EXPECT_FALSE(SendBlocks(nullptr, 0, 0x82, kNewPassword));
+  EXPECT_FALSE(SendBlocks(session_, nullptr, 0, 0x82, kNewPassword));
 }
 
-TEST_F(SimLink, FinishWaitsOutBusyAnswersWithoutCounting) {
+TEST_P(SimLink, FinishWaitsOutBusyAnswersWithoutCounting) {
   StartSim();
   Bytes data(112, 0x5A);
-  ResetLinkCounters();
+  session_.ResetCounters();
   // Two blocks go through, then the finish is answered 7, 7 and 255.
   sim_.Control("fault busy,code=0x81,skip=2,times=2");
-  ASSERT_TRUE(SendBlocks(data.data(), data.size(), 0x81, kNoPassword));
+  ASSERT_TRUE(SendBlocks(session_, data.data(), data.size(), 0x81, kNoPassword));
   auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(FinishTransfer(0x81, true));
+  EXPECT_TRUE(FinishTransfer(session_, 0x81, true));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
   EXPECT_EQ(sim_.Number("fired busy"), 2);
-  EXPECT_EQ(TotalFailures(), 0);
+  EXPECT_EQ(session_.TotalFailures(), 0);
   EXPECT_EQ(sim_.Value("part program").substr(0, 2), "1 ");
 
   // Code 2 ends the finish loop at once, as a failure.
   sim_.Control("fault result,code=0x81,skip=2,value=2");
-  ASSERT_TRUE(SendBlocks(data.data(), data.size(), 0x81, kNoPassword));
+  ASSERT_TRUE(SendBlocks(session_, data.data(), data.size(), 0x81, kNoPassword));
   sim_.Control("counters-reset");
-  EXPECT_FALSE(FinishTransfer(0x81, false));
+  EXPECT_FALSE(FinishTransfer(session_, 0x81, false));
   EXPECT_EQ(sim_.Number("count 0x81"), 1);
 }
 
-TEST_F(SimLink, TwentyOneFailedPollsThenCheckLinkClosesThePort) {
+// A controller that answers busy, or nothing, for ever: the finish gives up within its total time or
+// after its busy answers, with the time-out text, and counts one failure.
+TEST_P(SimLink, FinishGivesUpWithinItsBounds) {
   StartSim();
-  ResetLinkCounters();
+  struct Case {
+    const char* fault;
+    int total_ms, busy_limit;
+    int min_ms, max_ms;
+    long finish_requests;  // -1: not checked
+    bool applied;          // the controller ran the finish (its answers were lost)
+  } cases[] = {
+      {"busy,code=0x81,finish=1,times=0", 1500, 100, 1400, 3000, -1, false},
+      {"busy,code=0x81,finish=1,times=0", 60000, 3, 100, 2000, 4, false},
+      {"drop,code=0x81,finish=1,times=0", 1500, 100, 1400, 3000, -1, true},
+  };
+  const Bytes data(60, 0x11);
+  for (const Case& c : cases) {
+    ExchangeOptions options = session_.Options();
+    options.finish_total_ms = c.total_ms;
+    options.finish_busy_limit = c.busy_limit;
+    options.finish_pause_ms = 100;
+    session_.SetOptions(options);
+    sim_.Control("faults-clear");
+    ASSERT_TRUE(SendBlocks(session_, data.data(), data.size(), 0x81, kNoPassword)) << c.fault;
+    ASSERT_EQ(sim_.Control("fault " + std::string(c.fault)), "ok");
+    sim_.Control("counters-reset");
+    session_.ResetCounters();
+    session_.ClearLastResult();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FinishTransfer(session_, 0x81, true)) << c.fault;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, c.min_ms) << c.fault;
+    EXPECT_LE(ms, c.max_ms) << c.fault;
+    EXPECT_EQ(session_.LastResultText(), "通信超时！\r\n") << c.fault;
+    EXPECT_GE(session_.TotalFailures(), 1) << c.fault;
+    if (c.finish_requests >= 0) EXPECT_EQ(sim_.Number("count 0x81"), c.finish_requests) << c.fault;
+    // Busy: the part was never finished, the controller holds no program.
+    if (!c.applied) EXPECT_EQ(sim_.Value("part program"), "!err none") << c.fault;
+  }
+}
+
+TEST_P(SimLink, TwentyOneFailedPollsThenCheckLinkClosesThePort) {
+  StartSim();
+  session_.ResetCounters();
   sim_.Control("fault drop,code=0x08,times=0");
   std::array<uint16_t, 2> inputs{};
-  for (int i = 0; i < 21; ++i) EXPECT_FALSE(ReadInputs(inputs));
-  EXPECT_EQ(ConsecutiveFailures(), 21);
-  EXPECT_EQ(TotalFailures(), 21);
-  EXPECT_TRUE(SerialPort().IsOpen());
-  EXPECT_FALSE(CheckLink());
-  EXPECT_FALSE(SerialPort().IsOpen());
-  EXPECT_EQ(ConsecutiveFailures(), 0);
-  EXPECT_EQ(ConnectedModelId(), 0u);
-  EXPECT_FALSE(CurrentLinkState().connected);
+  for (int i = 0; i < 21; ++i) EXPECT_FALSE(ReadInputs(session_, inputs));
+  EXPECT_EQ(session_.ConsecutiveFailures(), 21);
+  EXPECT_EQ(session_.TotalFailures(), 21);
+  EXPECT_TRUE(session_.IsOpen());
+  EXPECT_FALSE(CheckLink(session_));
+  EXPECT_FALSE(session_.IsOpen());
+  EXPECT_EQ(session_.ConsecutiveFailures(), 0);
+  EXPECT_EQ(ConnectedModelId(session_), 0u);
+  EXPECT_FALSE(observer_.connected);
   // The next command reports the disconnected device and is not counted.
-  EXPECT_FALSE(SetOutput(0, 1));
-  EXPECT_EQ(LastResultText(), "设备已断开连接！\r\n");
-  EXPECT_EQ(ConsecutiveFailures(), 0);
-  EXPECT_EQ(TotalFailures(), 21);
+  EXPECT_FALSE(SetOutput(session_, 0, 1));
+  EXPECT_EQ(session_.LastResultText(), "设备已断开连接！\r\n");
+  EXPECT_EQ(session_.ConsecutiveFailures(), 0);
+  EXPECT_EQ(session_.TotalFailures(), 21);
 }
 
-TEST_F(SimLink, TwentyFailuresKeepTheLink) {
+TEST_P(SimLink, TwentyFailuresKeepTheLink) {
   StartSim();
-  ResetLinkCounters();
+  session_.ResetCounters();
   sim_.Control("fault drop,code=0x08,times=60");
   std::array<uint16_t, 2> inputs{};
-  for (int i = 0; i < 20; ++i) EXPECT_FALSE(ReadInputs(inputs));
-  EXPECT_TRUE(CheckLink());
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(ReadInputs(session_, inputs));
+  EXPECT_TRUE(CheckLink(session_));
 }
 
-TEST_F(SimLink, WriteToClosedPortDoesNotTouchTheLock) {
+TEST_P(SimLink, ExchangeOnAClosedLineDoesNotTouchTheGuard) {
   StartSim();
-  Disconnect();
+  Disconnect(session_);
   sim_.Control("counters-reset");
   const Bytes frame = BuildRequest(1, Command(Cmd::kSetOutput), Bytes{0, 0, 1, 0});
-  // A write on the closed port must neither block nor keep the lock: a close from another thread
-  // (which takes the lock) still completes at once.
-  EXPECT_FALSE(SerialPort().WriteFrame(frame.data(), frame.size()));
-  auto closed = std::async(std::launch::async, [] { SerialPort().ClosePort(); });
+  // An exchange on the closed line must neither block nor keep the guard: a close from another
+  // thread (which takes the guard) still completes at once.
+  uint8_t packet[kMaxReplyPacket];
+  EXPECT_EQ(session_.Exchange(frame.data(), frame.size(), 1, packet), 0);
+  auto closed = std::async(std::launch::async, [this] { session_.Close(); });
   EXPECT_EQ(closed.wait_for(std::chrono::seconds(2)), std::future_status::ready);
-  EXPECT_EQ(SendCommand(frame, 1), kResultDisconnected);
+  EXPECT_EQ(SendCommand(session_, frame, 1), kResultDisconnected);
   EXPECT_EQ(sim_.Number("count"), 0);
 }
 
-TEST_F(SimLink, LateAndSilentRepliesWithinTheWaitPeriods) {
+TEST_P(SimLink, LateAndSilentRepliesWithinTheWaitPeriods) {
   StartSim();
   // Reload grants 2000 periods (40 s): a reply 300 ms late is still taken.
   sim_.Control("fault late,code=0x96,ms=300");
-  EXPECT_TRUE(Reload());
+  EXPECT_TRUE(Reload(session_));
   EXPECT_EQ(sim_.Number("count 0x96"), 1);
   // A poll grants one period: a 300 ms late reply is a failed attempt, the retry succeeds.
   sim_.Control("counters-reset");
   sim_.Control("fault late,code=0x08,ms=300");
   std::array<uint16_t, 2> inputs{};
   auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(ReadInputs(inputs));
+  EXPECT_TRUE(ReadInputs(session_, inputs));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   EXPECT_GE(sim_.Number("count 0x08"), 2);
   // A reply with a byte missing fails its attempt.
   sim_.Control("counters-reset");
   sim_.Control("fault dropbyte,code=0xA5");
-  EXPECT_TRUE(SetOutput(2, 1));
+  EXPECT_TRUE(SetOutput(session_, 2, 1));
   EXPECT_EQ(sim_.Number("count 0xA5"), 2);
 }
 
-TEST_F(SimLink, PollerAndTransferShareThePortWithoutCuttingExchanges) {
+TEST_P(SimLink, PollerAndTransferShareThePortWithoutCuttingExchanges) {
   StartSim();
-  ResetLinkCounters();
+  session_.ResetCounters();
   std::atomic<bool> stop{false};
   std::atomic<int> polls{0}, poll_failures{0};
   std::thread poller([&] {
     std::array<uint16_t, 2> inputs{};
     std::vector<int32_t> pulses;
     while (!stop.load() && polls.load() < 400) {
-      bool ok = ReadInputs(inputs) && ReadAxisPulsePositions(pulses);
+      bool ok = ReadInputs(session_, inputs) && ReadAxisPulsePositions(session_, pulses);
       ++polls;
       if (!ok) ++poll_failures;
     }
   });
   Bytes data(56 * 30);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 13);
-  bool sent = SendBlocks(data.data(), data.size(), 0x81, kNoPassword) && FinishTransfer(0x81, true);
+  // The transfer starts once the poller runs, so that their exchanges meet.
+  for (int i = 0; i < 2000 && polls.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bool sent = SendBlocks(session_, data.data(), data.size(), 0x81, kNoPassword) && FinishTransfer(session_, 0x81, true);
   stop = true;
   poller.join();
-  EXPECT_TRUE(sent) << LastResultText();
+  EXPECT_TRUE(sent) << session_.LastResultText();
   EXPECT_GT(polls.load(), 0);
   EXPECT_EQ(poll_failures.load(), 0);
-  EXPECT_EQ(TotalFailures(), 0);
+  EXPECT_EQ(session_.TotalFailures(), 0);
   // The controller saw every frame whole and kept the transfer byte for byte.
   std::string stats = sim_.Value("stats");
   EXPECT_NE(stats.find("bad_packets=0 skipped=0"), std::string::npos) << stats;
@@ -427,48 +489,62 @@ TEST_F(SimLink, PollerAndTransferShareThePortWithoutCuttingExchanges) {
 }
 
 
-TEST_F(SimLink, ConnectFailuresLeaveTheLinkDown) {
-  ASSERT_TRUE(sim_.Start({"--id", "5"})) << sim_.error();
+TEST_P(SimLink, ConnectFailuresLeaveTheLinkDown) {
+  sim::Identity id5;
+  id5.device_id = 5;
+  ASSERT_TRUE(sim_.Start(id5)) << sim_.error();
   // A device that does not open: the OS error, nothing open.
-  EXPECT_FALSE(ConnectDevice("/dev/zel-no-such-port", 7, 2));
-  EXPECT_EQ(LastConnectError(), ENOENT);
-  EXPECT_FALSE(LastConnectErrorText().empty());
-  EXPECT_FALSE(SerialPort().IsOpen());
+  EXPECT_FALSE(ConnectDevice(session_, "/dev/zel-no-such-port", 7, 2));
+  EXPECT_EQ(session_.LastConnectError(), ENOENT);
+  EXPECT_FALSE(LastConnectErrorText(session_).empty());
+  EXPECT_FALSE(session_.IsOpen());
   // A controller that does not answer our device id: error 1, port closed again, counters reset.
-  EXPECT_FALSE(ConnectDevice(sim_.pty_path(), 99, 2));
-  EXPECT_EQ(LastConnectError(), 1);
-  EXPECT_FALSE(SerialPort().IsOpen());
-  EXPECT_EQ(ConnectedModelId(), 0u);
-  EXPECT_EQ(ConsecutiveFailures(), 0);
+  EXPECT_FALSE(sim_.Connect(session_));
+  EXPECT_EQ(session_.LastConnectError(), 1);
+  EXPECT_EQ(ConnectFailureText(session_).rfind("无法连接设备！请检查：\r\n", 0), 0u);
+  EXPECT_FALSE(session_.IsOpen());
+  EXPECT_EQ(ConnectedModelId(session_), 0u);
+  EXPECT_EQ(session_.ConsecutiveFailures(), 0);
   // With the right id it connects; an answer other than 255 to the device query is no connection.
-  SetDeviceId(5);
-  ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, 2));
-  EXPECT_EQ(ConnectedModelId(), 0x804Au);
+  session_.SetDeviceId(5);
+  ASSERT_TRUE(sim_.Connect(session_));
+  EXPECT_EQ(ConnectedModelId(session_), 0x804Au);
+  EXPECT_TRUE(observer_.connected);
   sim_.Control("fault result,code=0x0E,value=0,times=0");
-  EXPECT_FALSE(ConnectDevice(sim_.pty_path(), 99, 2));
-  EXPECT_EQ(LastConnectError(), 1);
-  EXPECT_FALSE(CurrentLinkState().connected);
+  EXPECT_FALSE(sim_.Connect(session_));
+  EXPECT_EQ(session_.LastConnectError(), 1);
+  EXPECT_FALSE(observer_.connected);
 }
 
-TEST_F(SimLink, BaudIndexChoosesTheTimeoutFactor) {
+// A controller whose answers come 100 ms late (five poll periods) is still connected; a poll
+// with its one period would give it up.
+TEST_P(SimLink, ConnectGrantsALateFirstAnswerSomeSlack) {
+  ASSERT_TRUE(sim_.Start()) << sim_.error();
+  sim_.Control("fault late,code=0x0E,ms=100,times=0");
+  EXPECT_TRUE(sim_.Connect(session_));
+  DeviceInfo info;
+  EXPECT_FALSE(ReadDeviceInfo(session_, info));
+}
+
+TEST_P(SimLink, BaudIndexChoosesTheTimeoutFactor) {
   StartSim();
   struct Case {
     int index, baud, factor;
   } cases[] = {{0, 38400, 3}, {1, 57600, 2}, {2, 115200, 1}, {5, 115200, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(BaudOfIndex(c.index), c.baud);
-    ASSERT_TRUE(ConnectDevice(sim_.pty_path(), 99, c.index));
-    EXPECT_EQ(SerialPort().Factor(), c.factor) << c.index;
+    ASSERT_TRUE(sim_.Connect(session_, c.index));
+    EXPECT_EQ(session_.Factor(), c.factor) << c.index;
   }
   EXPECT_EQ(TimeoutFactor(9600), 5);
   EXPECT_EQ(TimeoutFactor(19200), 4);
   EXPECT_EQ(TimeoutFactor(4800), 1);
   EXPECT_EQ(ModelName(0x0A), "zEL000A");
-  EXPECT_TRUE(HasAnalogFunctions(0x0A));
-  EXPECT_FALSE(HasAnalogFunctions(0x804B));
+  EXPECT_TRUE(ModelHasAnalog(0x0A));
+  EXPECT_FALSE(ModelHasAnalog(0x804B));
 }
 
-TEST_F(SimLink, WaitPeriodsGrantTimeForTheFirstByte) {
+TEST_P(SimLink, WaitPeriodsGrantTimeForTheFirstByte) {
   StartSim();
   sim_.Control("fault drop,code=0xA5,times=0");
   const Bytes frame = BuildRequest(1, Command(Cmd::kSetOutput), Bytes{0, 0, 1, 0});
@@ -478,36 +554,31 @@ TEST_F(SimLink, WaitPeriodsGrantTimeForTheFirstByte) {
     int min_ms, max_ms;
   } cases[] = {{0, 0, 18, 95}, {1, 0, 18, 95}, {5, 0, 98, 300}, {5, 16, 78, 300}};
   for (const Case& c : cases) {
-    SerialPort().SetFixedGapMs(c.fixed_gap);
+    session_.SetFixedGapMs(c.fixed_gap);
     uint8_t packet[kMaxReplyPacket];
-    ASSERT_TRUE(SerialPort().WriteFrame(frame.data(), frame.size()));
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SerialPort().ReadReply(packet, c.periods), 0);
+    EXPECT_EQ(session_.Exchange(frame.data(), frame.size(), c.periods, packet), 0);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(ms, c.min_ms) << c.periods;
     EXPECT_LE(ms, c.max_ms) << c.periods;
   }
-  SerialPort().SetFixedGapMs(0);
+  session_.SetFixedGapMs(0);
 }
 
-TEST_F(SimLink, FailedWriteClosesThePortAndShowsTheError) {
+TEST_P(SimLink, FailedWriteClosesThePortAndShowsTheError) {
   StartSim();
-  std::string caption, text;
-  SetPortErrorHandler([&](const std::string& c, const std::string& t) {
-    caption = c;
-    text = t;
-  });
   ASSERT_EQ(sim_.Control("close-pty"), "ok");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(SetOutput(0, 1));
-  EXPECT_FALSE(SerialPort().IsOpen());
-  EXPECT_FALSE(CurrentLinkState().connected);
-  EXPECT_EQ(caption, "错误");
+  EXPECT_FALSE(SetOutput(session_, 0, 1));
+  EXPECT_FALSE(session_.IsOpen());
+  EXPECT_FALSE(observer_.connected);
+  ASSERT_EQ(observer_.port_errors.size(), 1u);
+  const std::string text = observer_.port_errors[0];
+  EXPECT_EQ(session_.LastPortError(), text);
   EXPECT_EQ(text.rfind("警告:  WriteFile() 失败! \n\n其原因是: \n", 0), 0u) << text;
   EXPECT_NE(text.find("\n端口: COM99\n"), std::string::npos) << text;
-  EXPECT_FALSE(SetOutput(0, 1));
-  EXPECT_EQ(LastResultText(), "设备已断开连接！\r\n");
-  SetPortErrorHandler(nullptr);
+  EXPECT_FALSE(SetOutput(session_, 0, 1));
+  EXPECT_EQ(session_.LastResultText(), "设备已断开连接！\r\n");
 }
 
 
@@ -522,8 +593,10 @@ TEST(SerialPortCap, ReplyIsCutAt512Bytes) {
   tcgetattr(master, &tio);
   cfmakeraw(&tio);
   tcsetattr(master, TCSANOW, &tio);
-  CSerialPort port;
-  ASSERT_TRUE(port.OpenDevice(path, 77, 115200));
+  auto line = std::make_unique<SerialLine>();
+  ASSERT_TRUE(line->Open(path, 115200).ok());
+  LinkSession session;
+  session.AttachLine(std::move(line), 77, 115200);
   const Bytes request = BuildRequest(1, Command(Cmd::kReadRunStatus), Bytes{1});
 
   // 512 bytes whose last two are the CRC of the 510 before them, then 88 bytes more: the first 512
@@ -545,19 +618,27 @@ TEST(SerialPortCap, ReplyIsCutAt512Bytes) {
     int delivered;
   } cases[] = {{&long_reply, 508}, {&valid_at_600, 0}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(port.WriteFrame(request.data(), request.size()));
-    uint8_t got[32];
-    ASSERT_EQ(read(master, got, sizeof got), ssize_t(request.size()));
-    ASSERT_EQ(write(master, c.reply->data(), c.reply->size()), ssize_t(c.reply->size()));
+    // The controller's side answers as soon as the request has arrived.
+    auto reply = std::async(std::launch::async, [&] {
+      uint8_t got[32];
+      size_t n = 0;
+      while (n < request.size()) {
+        ssize_t r = read(master, got + n, sizeof got - n);
+        if (r <= 0) return false;
+        n += size_t(r);
+      }
+      return write(master, c.reply->data(), c.reply->size()) == ssize_t(c.reply->size());
+    });
     uint8_t packet[kMaxReplyPacket + 16];
     std::memset(packet, 0xEE, sizeof packet);
-    EXPECT_EQ(port.ReadReply(packet, 1), c.delivered);
+    EXPECT_EQ(session.Exchange(request.data(), request.size(), 50, packet), c.delivered);
+    EXPECT_TRUE(reply.get());
     EXPECT_EQ(packet[kMaxReplyPacket], 0xEE);  // nothing written past 508 bytes
     if (c.delivered) {
       EXPECT_EQ(packet[0], valid_at_512[2]);
     }
   }
-  port.ClosePort();
+  session.Close();
   close(master);
 }
 

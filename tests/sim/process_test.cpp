@@ -7,7 +7,7 @@
 #include "link/crc16.h"
 #include "link/exchange.h"
 #include "link/frame.h"
-#include "link/serial_port.h"
+#include "link/link_session.h"
 #include "sim/control.h"
 #include "tests/sim/sim_frames.h"
 #include "tests/support/zelsim_process.h"
@@ -115,18 +115,18 @@ class ZelsimLink : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sim_.Start());
-    ASSERT_TRUE(SerialPort().OpenDevice(sim_.link_path(), 1, 115200));
-    SetDeviceId(1);
+    ASSERT_TRUE(session_.OpenDevice(sim_.link_path(), 1, 115200));
+    session_.SetDeviceId(1);
     ExchangeOptions options;
     options.finish_pause_ms = 20;
-    SetExchangeOptions(options);
+    session_.SetOptions(options);
   }
   void TearDown() override {
-    SerialPort().ClosePort();
-    SetExchangeOptions(ExchangeOptions{});
+    session_.Close();
     EXPECT_EQ(sim_.Stop(), 0);
   }
   ZelsimProcess sim_;
+  LinkSession session_;
 };
 
 std::vector<uint8_t> RandomBytes(size_t n, unsigned seed) {
@@ -151,8 +151,8 @@ TEST_F(ZelsimLink, DownloadedPartsAreByteIdenticalDespiteLineFaults) {
     ASSERT_EQ(sim_.Control(std::string("fault ") + rule), "ok");
   const uint8_t header[8] = {};
   for (const auto& p : parts) {
-    ASSERT_TRUE(SendBlocks(p.data.data(), p.data.size(), p.code, header)) << p.part << ": " << LastResultText();
-    ASSERT_TRUE(FinishTransfer(p.code, true)) << p.part;
+    ASSERT_TRUE(SendBlocks(session_, p.data.data(), p.data.size(), p.code, header)) << p.part << ": " << session_.LastResultText();
+    ASSERT_TRUE(FinishTransfer(session_, p.code, true)) << p.part;
   }
   for (const auto& p : parts)
     EXPECT_EQ(sim_.Control(std::string("part ") + p.part), "ok 1 " + HexBytes(p.data)) << p.part;
@@ -181,7 +181,7 @@ TEST_F(ZelsimLink, CommandFaultsAsTheLinkSeesThem) {
     ASSERT_EQ(sim_.Control("counters-reset"), "ok");
     ASSERT_EQ(sim_.Control(std::string("fault ") + c.rule), "ok");
     // Ten wait periods (200 ms) for the first byte keep a loaded machine from adding attempts.
-    EXPECT_EQ(SendCommand(set_output, 10), c.result) << c.rule;
+    EXPECT_EQ(SendCommand(session_, set_output, 10), c.result) << c.rule;
     EXPECT_EQ(sim_.Control("count 0xa5"), "ok " + std::to_string(c.attempts)) << c.rule;
     ASSERT_EQ(sim_.Control("faults-clear"), "ok");
     usleep(650 * 1000);  // let a late reply go by before the next case

@@ -137,36 +137,40 @@ TEST_F(ZelcSimTest, MonitorShowsPositionsPortsStateAndFeedRate) {
                           "暂停：否  急停：否", "进给倍率：1.00"}));
 }
 
+// The watch shows two rounds and ends normally on Ctrl-C, also when a poll fails on the way (the
+// first poll's three position queries go unanswered): it shows the failure and polls on.
 TEST_F(ZelcSimTest, MonitorWatchRepeatsUntilInterrupted) {
-  StartSim();
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
+  for (const Lines& faults : {Lines{}, Lines{"--fault", "drop,code=0x01,times=3"}}) {
+    StartSim("0x804A", faults);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
+      execl(zelc.c_str(), zelc.c_str(), "--home", home_.c_str(), "monitor", "--port", "99", "--watch", "50",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
     close(out[1]);
-    std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
-    execl(zelc.c_str(), zelc.c_str(), "--home", home_.c_str(), "monitor", "--port", "99", "--watch", "50",
-          static_cast<char*>(nullptr));
-    _exit(127);
+    std::string text;
+    char buffer[4096];
+    auto rounds = [&text] {
+      size_t count = 0;
+      for (size_t at = 0; (at = text.find("进给倍率：1.00\n\n", at)) != std::string::npos; ++at) ++count;
+      return count;
+    };
+    for (ssize_t n; rounds() < 2 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    EXPECT_GE(rounds(), 2u) << faults.size();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << faults.size();
+    sim_.Stop();
   }
-  close(out[1]);
-  // Two rounds shown, then Ctrl-C ends the watch normally.
-  std::string text;
-  char buffer[4096];
-  auto rounds = [&text] {
-    size_t count = 0;
-    for (size_t at = 0; (at = text.find("进给倍率：1.00\n\n", at)) != std::string::npos; ++at) ++count;
-    return count;
-  };
-  for (ssize_t n; rounds() < 2 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-  kill(pid, SIGINT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(out[0]);
-  EXPECT_GE(rounds(), 2u);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(ZelcSimTest, VariablesAreWrittenAndReadBack) {

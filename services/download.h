@@ -1,12 +1,14 @@
 #pragma once
-// Downloading a package into the controller: parameter configuration, system configuration and
-// program image, each as a block transfer closed by a finish packet, with progress codes 300..319
-// (texts in the build message table). The button procedures of the build page, as functions.
+// Downloading a package into the controller over a link session: parameter configuration, system
+// configuration and program image, each as a block transfer closed by a finish packet, with progress
+// codes 300..320 and their lines. The button procedures of the build page, as functions.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "link/link_session.h"
 
 namespace zel {
 
@@ -18,17 +20,31 @@ enum DownloadMode : int {
 
 using DownloadPassword = std::array<uint8_t, 8>;
 
+// A download stopped between blocks by its cancel flag: "下载已取消。"
+constexpr int kDownloadCancelled = 320;
+
 struct DownloadRequest {
-  std::function<void(int code)> progress;  // one progress code per line, sent synchronously
+  // One progress code and its line, sent synchronously (code 310 carries the session's last-result
+  // text of that moment).
+  std::function<void(int code, const std::string& line)> progress;
+  // Blocks acknowledged so far against all blocks of the parts this download sends.
+  std::function<void(size_t done, size_t total)> blocks;
+  // Set from any thread: the download stops before its next block; the part under way is not
+  // finished, so the controller keeps what it held of it.
+  const std::atomic<bool>* cancel = nullptr;
   uint32_t expected_model = 0;             // connected model id at the start
   int mode = kDownloadPackage;
   std::atomic<bool>* busy = nullptr;       // set by the starter, cleared by the worker at every end
   std::string package_name;                // without folder and extension
+  std::string install_folder;              // whose build and tmp folders; empty: the program's own
   DownloadPassword password{};             // eight zero bytes when none
 };
 
 // The worker procedure; true only when every part went through. Runs on the caller's thread.
-bool DownloadWorker(DownloadRequest& request);
+bool DownloadWorker(LinkSession& session, DownloadRequest& request);
+
+// The line of a progress code (the build message table, and the download's own 320); 310 gives "".
+std::string DownloadLineText(int code);
 
 // Lines the download buttons add instead of starting the worker.
 extern const char* const kLineDisconnected;       // "设备已断开。"
@@ -46,17 +62,17 @@ bool PasswordFromField(const std::string& field, DownloadPassword& password);
 // The checks of a button before its worker starts. Each returns true when the worker may start
 // (the request is then filled and *busy set), else false with the line to add.
 // "下载zelExe程序"
-bool PreparePackageDownload(const std::string& package_name, const std::string& password_field,
+bool PreparePackageDownload(LinkSession& session, const std::string& package_name, const std::string& password_field,
                             std::atomic<bool>& busy, DownloadRequest& request, std::string& line);
 // "下载当前系统配置": the link's checks (port, busy, firmware major 2 and minor above 2). The page
 // then examines and compiles the special programs and builds both configuration files before it
 // calls StartConfigurationDownload.
-bool CheckConfigurationDownload(const std::atomic<bool>& busy, std::string& line);
+bool CheckConfigurationDownload(LinkSession& session, const std::atomic<bool>& busy, std::string& line);
 // Firmware of the connected controller accepted for a configuration download.
 bool FirmwareAcceptsConfiguration(uint32_t firmware_version);
-void StartConfigurationDownload(const DownloadPassword& password, std::atomic<bool>& busy, DownloadRequest& request);
+void StartConfigurationDownload(LinkSession& session, const DownloadPassword& password, std::atomic<bool>& busy, DownloadRequest& request);
 // "测试程序"
-bool PrepareTrialDownload(const std::string& package_name, std::atomic<bool>& busy, DownloadRequest& request,
+bool PrepareTrialDownload(LinkSession& session, const std::string& package_name, std::atomic<bool>& busy, DownloadRequest& request,
                           std::string& line);
 
 }  // namespace zel

@@ -1,0 +1,249 @@
+#include "link/link_session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "link/reply_reader.h"
+#include "platform/serial_line.h"
+
+namespace zel {
+
+const char* const kOpGetProperties = "获取串口属性";
+const char* const kOpSetProperties = "设置串口属性";
+const char* const kOpWriteFile = "WriteFile()";
+const char* const kPortErrorCaption = "错误";
+
+namespace {
+
+struct BaudFactor {
+  int baud;
+  int factor;
+};
+constexpr BaudFactor kBaudFactors[] = {{9600, 5}, {19200, 4}, {38400, 3}, {57600, 2}};
+
+struct ResultTextRow {
+  int code;
+  const char* text;  // nullptr: the previous text stays
+};
+constexpr ResultTextRow kResultTexts[] = {
+    {kResultFailed, "指令执行失败！\r\n"},
+    {kResultChecksum, "校验错误！\r\n"},
+    {kResultBadCommand, "错误的指令！\r\n"},
+    {kResultMainRunning, "还有主程序在运行！\r\n"},
+    {kResultNotRunning, "没有程序运行！\r\n"},
+    {kResultNothingToRun, "没有程序可运行！\r\n"},
+    {kResultTimeout, "通信超时！\r\n"},
+    {kResultBusy, nullptr},
+    {kResultPassword, "密码错误！\r\n"},
+    {kResultDebugging, "调试正在执行中...\r\n"},
+    {kResultDisconnected, "设备已断开连接！\r\n"},
+    {kResultOk, "指令执行成功！\r\n"},
+};
+
+// Binary frames on a serial line keep 3.5 character times of silence between them.
+constexpr int kSilenceTenthsOfCharacters = 35;
+
+// Writing a request may take 50·d ms a byte and 100·d ms more.
+std::chrono::milliseconds WriteTime(int factor, size_t size) {
+  return std::chrono::milliseconds(50 * factor * int(size) + 100 * factor);
+}
+
+}  // namespace
+
+int TimeoutFactor(int baud) {
+  for (const BaudFactor& b : kBaudFactors)
+    if (b.baud == baud) return b.factor;
+  return 1;
+}
+
+const char* ResultCodeText(int code) {
+  for (const ResultTextRow& row : kResultTexts)
+    if (row.code == code) return row.text;
+  return "";
+}
+
+std::string FormatPortError(const std::string& operation, const std::string& reason, int port_number) {
+  return "警告:  " + operation + " 失败! \n\n其原因是: \n" + reason + "\n端口: COM" + std::to_string(port_number) +
+         "\n";
+}
+
+LinkSession::LinkSession() = default;
+
+LinkSession::~LinkSession() {
+  std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+  CloseLocked();
+}
+
+bool LinkSession::OpenDevice(const std::string& path, int port_number, int baud) {
+  // The line this session holds goes first: reopening the same device must not find it in use.
+  {
+    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+    port_number_ = port_number;
+    CloseLocked();
+  }
+  auto line = std::make_unique<SerialLine>();
+  SerialOpenResult opened = line->Open(path, baud);
+  if (!opened.ok()) {
+    last_open_error_ = opened.error;
+    NotifyLinkChanged();
+    return false;
+  }
+  AttachLine(std::move(line), port_number, baud);
+  if (opened.failed_step != LineSetupStep::kNone)
+    ReportPortError(opened.failed_step == LineSetupStep::kGetProperties ? kOpGetProperties : kOpSetProperties,
+                    opened.step_error);
+  return true;
+}
+
+void LinkSession::AttachLine(std::unique_ptr<ByteLine> line, int port_number, int baud) {
+  {
+    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+    CloseLocked();
+    port_number_ = port_number;
+    last_open_error_ = 0;
+    factor_ = TimeoutFactor(baud);
+    line_ = std::move(line);
+    open_ = line_ && line_->IsOpen();
+  }
+}
+
+void LinkSession::Close() {
+  {
+    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+    CloseLocked();
+  }
+  NotifyLinkChanged();
+}
+
+void LinkSession::CloseLocked() {
+  open_ = false;
+  if (line_) line_->Close();
+  line_.reset();
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  identity_.model_id = 0;
+}
+
+int LinkSession::GapMs() const {
+  int fixed = fixed_gap_ms_.load();
+  return fixed > 0 ? fixed : 20 * factor_.load();
+}
+
+int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, uint8_t* packet) {
+  if (!IsOpen()) return 0;  // the guard is not touched for a closed line
+  const bool end_at_frame = Options().end_at_frame;
+  int write_error = 0;
+  int delivered = 0;
+  {
+    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+    // Closed by another thread while this one waited for the guard, or a frame that cannot be sent.
+    if (!line_ || !open_ || size == 0 || size > kMaxRequestFrame) return 0;
+    ByteLine& line = *line_;
+    // Stale reply bytes of an earlier exchange must not be read as this one's answer.
+    line.Flush();
+    const auto silence = line.CharacterTime() * kSilenceTenthsOfCharacters / 10;
+    if (silence > silence.zero()) std::this_thread::sleep_until(last_byte_at_ + silence);
+    write_error = line.Write(frame, size, Deadline(WriteTime(factor_, size)));
+    if (write_error == 0) {
+      ReplyRead reply = ReadReplyFrame(line, std::chrono::milliseconds(GapMs()), wait_periods, end_at_frame, packet);
+      if (reply.received > 0) last_byte_at_ = reply.last_byte_at;
+      delivered = reply.packet_size;
+    } else {
+      CloseLocked();
+    }
+  }
+  if (write_error != 0) {
+    ReportPortError(kOpWriteFile, write_error);
+    NotifyLinkChanged();
+  }
+  return delivered;
+}
+
+ExchangeOptions LinkSession::Options() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return options_;
+}
+
+void LinkSession::SetOptions(const ExchangeOptions& options) {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  options_ = options;
+}
+
+void LinkSession::ResetCounters() {
+  consecutive_ = 0;
+  total_ = 0;
+}
+
+void LinkSession::CountFailure(int code) {
+  if (code == kResultDisconnected) return;
+  ++consecutive_;
+  ++total_;
+}
+
+bool LinkSession::CountResult(int code) {
+  if (code == kResultOk) {
+    consecutive_ = 0;
+    return true;
+  }
+  CountFailure(code);
+  return false;
+}
+
+int LinkSession::ResultText(int code) {
+  const char* text = ResultCodeText(code);
+  if (text) last_text_ = text;
+  bool known = text == nullptr || *text != '\0';
+  return known ? code : kResultTimeout;
+}
+
+std::string LinkSession::LastResultText() const { return last_text_.load(); }
+
+std::string LinkSession::LastPortError() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return port_error_;
+}
+
+ControllerIdentity LinkSession::Identity() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return identity_;
+}
+
+void LinkSession::SetConnected(const ControllerIdentity& identity) {
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    identity_ = identity;
+  }
+  NotifyLinkChanged();
+}
+
+std::array<int32_t, 16> LinkSession::LastAxisPulsePositions() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return pulses_;
+}
+
+void LinkSession::RememberAxisPulsePositions(const std::vector<int32_t>& pulses) {
+  std::array<int32_t, 16> copy;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    for (size_t i = 0; i < pulses.size() && i < pulses_.size(); ++i) pulses_[i] = pulses[i];
+    copy = pulses_;
+  }
+  if (LinkObserver* observer = observer_.load()) observer->AxisPulsePositionsRead(copy);
+}
+
+void LinkSession::ReportPortError(const char* operation, int os_error) {
+  std::string text = FormatPortError(operation, std::strerror(os_error), PortNumber());
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    port_error_ = text;
+  }
+  if (LinkObserver* observer = observer_.load()) observer->PortError(text);
+}
+
+void LinkSession::NotifyLinkChanged() {
+  LinkObserver* observer = observer_.load();
+  if (!observer) return;
+  observer->LinkChanged(IsOpen(), Identity());
+}
+
+}  // namespace zel

@@ -1,0 +1,243 @@
+#include "services/download.h"
+
+#include <vector>
+
+#include "compile/build_messages.h"
+#include "compile/package.h"
+#include "link/command_table.h"
+#include "link/commands.h"
+#include "link/connection.h"
+#include "link/exchange.h"
+#include "link/link_session.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace zel {
+
+const char* const kLineDisconnected = "设备已断开。";
+const char* const kLineBusy = "正在下载...";
+const char* const kLineChoosePackage = "请先选择下载的程序文件。";
+const char* const kLinePasswordLength = "下载密码 长度不正确。";
+const char* const kLineVersionMismatch = "软件与硬件版本不匹配！";
+const char* const kLineChooseTrialPackage = "请先选择测试的zelExe文件。";
+const char* const kLinePackageErased = "注意：如果控制器中已下载有zelExe程序，则下载的程序会被清除！";
+
+namespace {
+
+enum Progress : int {
+  kFileNotFound = 300,
+  kWrongFileVersion = 301,
+  kNoProgramData = 303,
+  kHardwareMismatch = 304,
+  kFailed = 305,
+  kStarted = 306,
+  kNoParameterFile = 307,
+  kSendingParameters = 308,
+  kFailedBecause = 309,
+  kLastResult = 310,
+  kNoSystemFile = 311,
+  kParametersDone = 312,
+  kSendingSystem = 313,
+  kSystemDone = 314,
+  kSendingProgram = 315,
+  kConfigurationDone = 316,
+  kProgramDone = 317,
+  kPackageDone = 318,
+  kWrongModel = 319,
+};
+
+// SplitPackage results 1..5 and their lines.
+constexpr int kSplitProgress[] = {0, kFileNotFound, kWrongFileVersion, kWrongModel, kNoProgramData, kHardwareMismatch};
+
+uint8_t TransferCode(Cmd id) { return Command(id).code; }
+
+const char* const kLineCancelled = "下载已取消。";
+
+// The three parts in the order they go down.
+enum PartIndex { kParameters = 0, kSystem = 1, kProgram = 2 };
+
+class Worker {
+ public:
+  Worker(LinkSession& session, DownloadRequest& request) : s_(session), r_(request) {}
+  ~Worker() {
+    if (r_.busy) r_.busy->store(false);
+  }
+
+  bool Run() {
+    const std::string& home = r_.install_folder.empty() ? InstallFolder() : r_.install_folder;
+    const std::string tmp = TempFolderPath(home);
+    const bool keep = r_.mode != kDownloadTrial;
+    if (r_.mode == kDownloadPackage) {
+      // A name that could leave the build folder is no package of ours.
+      int split = IsSafeFileName(r_.package_name)
+                      ? SplitPackage(home, PackagePath(home, r_.package_name), r_.expected_model, s_.Identity().firmware)
+                      : kSplitCannotOpen;
+      if (split != kSplitOk) {
+        Send(split > 0 && split <= 5 ? kSplitProgress[split] : kFileNotFound);
+        return false;
+      }
+    }
+    // All parts are read before the first byte goes, so the block progress knows its total; a
+    // missing part is still reported where its transfer would start.
+    have_[kParameters] = ReadParameterPayload(tmp, parts_[kParameters]);
+    have_[kSystem] = ReadSystemPayload(tmp, parts_[kSystem]);
+    have_[kProgram] = ReadProgramImage(TempFilePath(home, kProgramFileName), parts_[kProgram]);
+    const size_t block = s_.Options().block_size;
+    for (int p = 0; p < 3; ++p)
+      if (have_[p] && block) total_blocks_ += (parts_[p].size() + block - 1) / block;
+
+    Send(kStarted);
+    if (!have_[kParameters]) return Fail(kNoParameterFile);
+    Send(kSendingParameters);
+    if (!SendPart(kParameters, Cmd::kTransferParameters)) {
+      if (Cancelled()) return Fail(kDownloadCancelled);
+      Send(kFailedBecause);
+      return Fail(kLastResult);
+    }
+    if (!Finish(Cmd::kTransferParameters, keep)) return Fail(kFailed);
+    if (!have_[kSystem]) return Fail(kNoSystemFile);
+    Send(kParametersDone);
+    Send(kSendingSystem);
+    if (!Transfer(kSystem, Cmd::kTransferSystemConfig, keep)) return Fail(Cancelled() ? kDownloadCancelled : kFailed);
+    if (r_.mode != kDownloadConfiguration) {
+      Send(kSystemDone);
+      Send(kSendingProgram);
+    }
+    if (have_[kProgram] && !Transfer(kProgram, Cmd::kTransferProgram, keep))
+      return Fail(Cancelled() ? kDownloadCancelled : kFailed);
+    switch (r_.mode) {
+      case kDownloadConfiguration:
+        Send(kSystemDone);
+        Reload(s_);  // the controller takes the new configuration; its answer changes nothing here
+        Send(kConfigurationDone);
+        break;
+      case kDownloadPackage: Send(kPackageDone); break;
+      default: Send(kProgramDone); break;
+    }
+    return true;
+  }
+
+ private:
+  void Send(int code) {
+    if (!r_.progress) return;
+    r_.progress(code, code == kLastResult ? s_.LastResultText() : DownloadLineText(code));
+  }
+  bool Fail(int code) {
+    Send(code);
+    return false;
+  }
+  bool Cancelled() const { return r_.cancel && r_.cancel->load(); }
+  bool SendPart(PartIndex part, Cmd id) {
+    TransferControl control;
+    control.cancel = r_.cancel;
+    if (r_.blocks) {
+      const size_t before = done_blocks_;
+      control.block_done = [this, before](size_t acknowledged, size_t) {
+        done_blocks_ = before + acknowledged;
+        r_.blocks(done_blocks_, total_blocks_);
+      };
+    }
+    const std::vector<uint8_t>& data = parts_[part];
+    return SendBlocks(s_, data.data(), data.size(), TransferCode(id), r_.password.data(), control);
+  }
+  // A cancel that came while the blocks went stops before the finish: the part is not applied.
+  bool Finish(Cmd id, bool keep) { return !Cancelled() && FinishTransfer(s_, TransferCode(id), keep); }
+  bool Transfer(PartIndex part, Cmd id, bool keep) { return SendPart(part, id) && Finish(id, keep); }
+
+  LinkSession& s_;
+  DownloadRequest& r_;
+  std::vector<uint8_t> parts_[3];
+  bool have_[3] = {};
+  size_t total_blocks_ = 0;
+  size_t done_blocks_ = 0;
+};
+
+// The checks every download button starts with.
+bool LinkReady(LinkSession& session, const std::atomic<bool>& busy, std::string& line) {
+  if (!CheckLink(session)) {
+    line = kLineDisconnected;
+    return false;
+  }
+  if (busy.load()) {
+    line = kLineBusy;
+    return false;
+  }
+  return true;
+}
+
+void Start(LinkSession& session, int mode, const std::string& name, const DownloadPassword& password,
+           std::atomic<bool>& busy, DownloadRequest& request) {
+  request.mode = mode;
+  request.package_name = name;
+  request.password = password;
+  request.expected_model = ConnectedModelId(session);
+  request.busy = &busy;
+  busy.store(true);
+}
+
+}  // namespace
+
+bool DownloadWorker(LinkSession& session, DownloadRequest& request) { return Worker(session, request).Run(); }
+
+std::string DownloadLineText(int code) {
+  if (code == kDownloadCancelled) return kLineCancelled;
+  if (code == kLastResult) return std::string();
+  return BuildMessageText(code, nullptr);
+}
+
+bool PasswordFromField(const std::string& field, DownloadPassword& password) {
+  std::u16string units = Utf8ToUtf16(field);
+  password.fill(0);
+  if (units.empty()) return true;
+  if (units.size() != password.size()) return false;
+  for (size_t i = 0; i < units.size(); ++i) password[i] = uint8_t(units[i] & 0xFF);
+  return true;
+}
+
+bool PreparePackageDownload(LinkSession& session, const std::string& package_name,
+                            const std::string& password_field, std::atomic<bool>& busy, DownloadRequest& request,
+                            std::string& line) {
+  if (!LinkReady(session, busy, line)) return false;
+  if (package_name.empty()) {
+    line = kLineChoosePackage;
+    return false;
+  }
+  DownloadPassword password;
+  if (!PasswordFromField(password_field, password)) {
+    line = kLinePasswordLength;
+    return false;
+  }
+  Start(session, kDownloadPackage, package_name, password, busy, request);
+  return true;
+}
+
+bool FirmwareAcceptsConfiguration(uint32_t firmware_version) {
+  return ((firmware_version >> 24) & 0xFF) == 2 && ((firmware_version >> 16) & 0xFF) > 2;
+}
+
+bool CheckConfigurationDownload(LinkSession& session, const std::atomic<bool>& busy, std::string& line) {
+  if (!LinkReady(session, busy, line)) return false;
+  if (!FirmwareAcceptsConfiguration(session.Identity().firmware)) {
+    line = kLineVersionMismatch;
+    return false;
+  }
+  return true;
+}
+
+void StartConfigurationDownload(LinkSession& session, const DownloadPassword& password, std::atomic<bool>& busy,
+                                DownloadRequest& request) {
+  Start(session, kDownloadConfiguration, {}, password, busy, request);
+}
+
+bool PrepareTrialDownload(LinkSession& session, const std::string& package_name, std::atomic<bool>& busy,
+                          DownloadRequest& request, std::string& line) {
+  if (!LinkReady(session, busy, line)) return false;
+  if (package_name.empty()) {
+    line = kLineChooseTrialPackage;
+    return false;
+  }
+  Start(session, kDownloadTrial, package_name, DownloadPassword{}, busy, request);
+  return true;
+}
+
+}  // namespace zel
