@@ -69,6 +69,20 @@ std::string CmdInput(Context& c) {
   return Ok();
 }
 
+std::string CmdTeachKey(Context& c) {
+  std::vector<long long> v;
+  if (!Numbers(c, 1, {{0, 1}}, v)) return BadArgument("teach key");
+  c.device.controller().teach_key = int32_t(v[0]);
+  return Ok();
+}
+
+std::string CmdHandwheel(Context& c) {
+  std::vector<long long> v;
+  if (!Numbers(c, 1, {{-100000, 100000}}, v)) return BadArgument("detents");
+  if (!c.device.controller().TurnHandwheel(int32_t(v[0]))) return "err no hand-wheel axis selected";
+  return Ok();
+}
+
 std::string CmdInputs(Context& c) {
   std::vector<long long> v;
   if (!Numbers(c, 1, {{0, kU32}}, v)) return BadArgument("inputs");
@@ -217,6 +231,7 @@ std::string CmdGet(Context& c) {
     return Ok(buf);
   }
   if (what == "coordinate") return Ok(std::to_string(ctl.coordinate_system()));
+  if (what == "handwheel") return Ok(std::to_string(ctl.handwheel_axis()) + " " + std::to_string(ctl.handwheel_ratio()));
   if (what == "reloads") return Ok(std::to_string(ctl.reloads()));
   if (what == "debug-line") return Ok(std::to_string(ctl.debug_line()));
   if (what == "password") {
@@ -317,6 +332,8 @@ const struct Command {
     {"info", CmdInfo},
     {"input", CmdInput},
     {"inputs", CmdInputs},
+    {"teach-key", CmdTeachKey},
+    {"handwheel", CmdHandwheel},
     {"axis-status", CmdAxisStatus},
     {"axis-error", CmdAxisError},
     {"system-error", CmdSystemError},
