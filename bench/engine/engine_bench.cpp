@@ -1,6 +1,6 @@
 // The engine offline on a 65,536-line program (the most lines a program may have): variable
 // arithmetic, untaken conditions and outputs, one piece per iteration in a single step. Target:
-// over 5 million lines per second.
+// over 5 million lines per second. Also the cost of one motion tick of zelsim.
 #include <benchmark/benchmark.h>
 
 #include "compile/program_table.h"
@@ -79,6 +79,75 @@ void BM_EngineLines(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()) * double(kLines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EngineLines)->Unit(benchmark::kMillisecond);
+
+// zelsim's motion tick: both main threads running, thread 1 moving X and Y back and forth by linear
+// interpolation and switching an output at each end, thread 2 moving Z by point-to-point moves beside
+// variable arithmetic and a 10 ms delay. One iteration is one 1 ms tick; it must take far less than 1 ms.
+std::vector<uint8_t> MotionImage() {
+  auto line = [](std::vector<uint8_t>& code, int32_t x, int32_t y) {
+    Append(code, 36, 1, [](uint8_t* p, size_t) {
+      zel::PutU16(p + 4, 0x3);
+      zel::PutU16(p + 6, 1);
+      zel::PutI32(p + 8, 1);
+      zel::PutI32(p + 12, 20 * 65536);  // 20 pulses/ms
+      zel::PutI32(p + 16, 6553);        // 0.1 pulses/ms²
+    }, 0);
+    // Targets follow the fixed fields at 20; the last 8 bytes of a linear move are reserved.
+    zel::PutI32(code.data() + code.size() - 16, x);
+    zel::PutI32(code.data() + code.size() - 12, y);
+  };
+  auto output = [](std::vector<uint8_t>& code, size_t state) {
+    Append(code, 12, 65, [](uint8_t* p, size_t state) { zel::PutU16(p + 6, uint16_t(state)); }, state);
+  };
+  auto jump0 = [](std::vector<uint8_t>& code) { Append(code, 12, 86, [](uint8_t*, size_t) {}, 0); };
+  std::vector<uint8_t> first;
+  line(first, 100000, 50000);
+  output(first, 1);
+  line(first, 0, 0);
+  output(first, 0);
+  jump0(first);
+  std::vector<uint8_t> second;
+  for (size_t sign = 0; sign < 2; ++sign) {
+    Append(second, 40, 3, [](uint8_t* p, size_t sign) {
+      zel::PutU16(p + 4, 2);
+      zel::PutI32(p + 12, 10 * 65536);
+      zel::PutI32(p + 24, 6553);
+      zel::PutI32(p + 28, 6553);
+      zel::PutI32(p + 32, sign ? -30000 : 30000);  // relative length
+    }, sign);
+    Append(second, 24, 87, [](uint8_t* p, size_t) {
+      zel::PutU16(p + 4, 1);
+      zel::PutU16(p + 6, 1);
+      zel::PutU16(p + 8, 1);
+      zel::PutF64(p + 12, 1);
+    }, 0);
+    Append(second, 12, 80, [](uint8_t* p, size_t) { zel::PutI32(p + 4, 10); }, 0);
+  }
+  jump0(second);
+  std::array<uint32_t, 16> threads{};
+  threads[0] = 1;
+  threads[8] = 2;
+  std::vector<uint8_t> image = zel::BuildProgramTable(
+      0, threads, {{1, uint32_t(first.size()), 5}, {2, uint32_t(second.size()), 7}}, {});
+  image.insert(image.end(), first.begin(), first.end());
+  image.insert(image.end(), second.begin(), second.end());
+  return image;
+}
+
+void BM_MotionTickBothThreads(benchmark::State& state) {
+  zel::Engine engine;
+  if (engine.Load(MotionImage()) != zel::ImageResult::kOk || !engine.StartMain(0) || !engine.StartMain(1)) {
+    state.SkipWithError("image refused");
+    return;
+  }
+  for (int ms = 0; ms < 10000; ++ms) engine.Step(1);  // both threads well into their cycles
+  for (auto _ : state) engine.Step(1);
+  if (!engine.MainRunning(0) || !engine.MainRunning(1) || engine.counters(0).pieces != 0) {
+    state.SkipWithError("a thread stopped");
+  }
+  state.counters["ticks_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MotionTickBothThreads)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
