@@ -36,6 +36,15 @@ JogFields JogFieldsOnOpening(bool read, const JogSettings& settings) {
   return fields;
 }
 
+bool SendJogCommand(LinkSession& session, const JogCommand& c) {
+  switch (c.kind) {
+    case JogCommand::Kind::kContinuous: return JogContinuous(session, c.axis, c.direction, c.speed);
+    case JogCommand::Kind::kStep: return JogStep(session, c.step, c.speed, c.direction, c.axis);
+    case JogCommand::Kind::kMoveTo: return JogMoveTo(session, c.target, c.speed, c.axis);
+  }
+  return false;
+}
+
 JogAction JogController::Press(int axis, bool positive, const JogFields& fields) {
   JogAction action;
   if (fields.mode != JogMode::kContinuous || axis < 0 || axis >= axes_) return action;

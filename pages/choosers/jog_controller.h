@@ -8,6 +8,7 @@
 
 namespace zel {
 
+class LinkSession;
 struct JogSettings;
 
 enum class JogMode {
@@ -40,6 +41,9 @@ struct JogCommand {
            target == o.target;
   }
 };
+
+// Sends one command on the link worker's thread; false with the reason in the session's last result.
+bool SendJogCommand(LinkSession& session, const JogCommand& command);
 
 // What an axis button does: a command to send, or a message (a field that cannot be read).
 struct JogAction {
