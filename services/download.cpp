@@ -4,6 +4,7 @@
 
 #include "compile/build_messages.h"
 #include "compile/package.h"
+#include "compile/system_block.h"
 #include "link/command_table.h"
 #include "link/commands.h"
 #include "link/connection.h"
@@ -56,6 +57,11 @@ const char* const kLineCancelled = "下载已取消。";
 // The three parts in the order they go down.
 enum PartIndex { kParameters = 0, kSystem = 1, kProgram = 2 };
 
+// What the controller keeps of a part after a failed download.
+enum class Held { kOld, kNew, kUnsure };
+constexpr const char* kPartNames[3] = {"参数配置", "系统配置", "程序"};
+constexpr const char* kHeldNames[3] = {"原有的", "新的", "不确定（结束命令未得到回复）"};
+
 class Worker {
  public:
   Worker(LinkSession& session, DownloadRequest& request) : s_(session), r_(request) {}
@@ -78,13 +84,25 @@ class Worker {
       }
     }
     // All parts are read before the first byte goes, so the block progress knows its total; a
-    // missing part is still reported where its transfer would start.
+    // missing part of the temporary files is still reported where its transfer would start.
     have_[kParameters] = ReadParameterPayload(tmp, parts_[kParameters]);
     have_[kSystem] = ReadSystemPayload(tmp, parts_[kSystem]);
     have_[kProgram] = ReadProgramImage(TempFilePath(home, kProgramFileName), parts_[kProgram]);
     const size_t block = s_.Options().block_size;
     for (int p = 0; p < 3; ++p)
       if (have_[p] && block) total_blocks_ += (parts_[p].size() + block - 1) / block;
+    if (r_.mode == kDownloadPackage) {
+      // A package is checked whole before its first byte: each of its parts must read, the system
+      // block must have its size, else the download fails with the part's line and sends nothing.
+      const int unreadable = !have_[kParameters]                                      ? kNoParameterFile
+                             : !have_[kSystem] || parts_[kSystem].size() != kSystemBlockSize ? kNoSystemFile
+                             : !have_[kProgram]                                       ? kNoProgramData
+                                                                                      : 0;
+      if (unreadable != 0) {
+        Send(kStarted);
+        return Fail(unreadable);
+      }
+    }
 
     Send(kStarted);
     if (!have_[kParameters]) return Fail(kNoParameterFile);
@@ -94,7 +112,7 @@ class Worker {
       Send(kFailedBecause);
       return Fail(kLastResult);
     }
-    if (!Finish(Cmd::kTransferParameters, keep)) return Fail(kFailed);
+    if (!Finish(kParameters, Cmd::kTransferParameters, keep)) return Fail(Cancelled() ? kDownloadCancelled : kFailed);
     if (!have_[kSystem]) return Fail(kNoSystemFile);
     Send(kParametersDone);
     Send(kSendingSystem);
@@ -122,12 +140,22 @@ class Worker {
     if (!r_.progress) return;
     r_.progress(code, code == kLastResult ? s_.LastResultText() : DownloadLineText(code));
   }
+  // The end of a failed download: its line, and after anything was sent for keeping, which parts
+  // the controller now holds.
   bool Fail(int code) {
     Send(code);
+    if (sent_anything_ && r_.mode != kDownloadTrial && r_.progress) r_.progress(kDownloadPartsHeld, PartsHeldLine());
     return false;
+  }
+  std::string PartsHeldLine() const {
+    std::string line = "控制器中：";
+    for (int p = 0; p < 3; ++p)
+      line += std::string(kPartNames[p]) + "为" + kHeldNames[int(held_[p])] + (p < 2 ? "，" : "。");
+    return line;
   }
   bool Cancelled() const { return r_.cancel && r_.cancel->load(); }
   bool SendPart(PartIndex part, Cmd id) {
+    sent_anything_ = true;
     TransferControl control;
     control.cancel = r_.cancel;
     if (r_.blocks) {
@@ -140,14 +168,25 @@ class Worker {
     const std::vector<uint8_t>& data = parts_[part];
     return SendBlocks(s_, data.data(), data.size(), TransferCode(id), r_.password.data(), control);
   }
-  // A cancel that came while the blocks went stops before the finish: the part is not applied.
-  bool Finish(Cmd id, bool keep) { return !Cancelled() && FinishTransfer(s_, TransferCode(id), keep); }
-  bool Transfer(PartIndex part, Cmd id, bool keep) { return SendPart(part, id) && Finish(id, keep); }
+  // A cancel that came while the blocks went stops before the finish: the part is not applied. A
+  // finish that went unanswered may or may not have been applied.
+  bool Finish(PartIndex part, Cmd id, bool keep) {
+    if (Cancelled()) return false;
+    if (FinishTransfer(s_, TransferCode(id), keep)) {
+      held_[part] = Held::kNew;
+      return true;
+    }
+    if (s_.LastResultText() == ResultCodeText(kResultTimeout)) held_[part] = Held::kUnsure;
+    return false;
+  }
+  bool Transfer(PartIndex part, Cmd id, bool keep) { return SendPart(part, id) && Finish(part, id, keep); }
 
   LinkSession& s_;
   DownloadRequest& r_;
   std::vector<uint8_t> parts_[3];
   bool have_[3] = {};
+  Held held_[3] = {Held::kOld, Held::kOld, Held::kOld};
+  bool sent_anything_ = false;
   size_t total_blocks_ = 0;
   size_t done_blocks_ = 0;
 };

@@ -22,6 +22,9 @@ using DownloadPassword = std::array<uint8_t, 8>;
 
 // A download stopped between blocks by its cancel flag: "下载已取消。"
 constexpr int kDownloadCancelled = 320;
+// After a failed download that sent something to keep: which parts the controller now holds, e.g.
+// "控制器中：参数配置为新的，系统配置为原有的，程序为原有的。"
+constexpr int kDownloadPartsHeld = 321;
 
 struct DownloadRequest {
   // One progress code and its line, sent synchronously (code 310 carries the session's last-result

@@ -167,13 +167,14 @@ void Server::Run() {
     Queue(expired, now, 0);
     SendDue(now);
 
-    // Sleep until the next event, or the next due reply or half-frame time-out.
-    int timeout_ms = -1;
+    // Sleep until the next event, or the next due reply or half-frame time-out, to the microsecond: a
+    // wait rounded up to whole milliseconds would add to every emulated reply.
+    long long timeout_us = -1;
     std::optional<Clock::time_point> next = device_.Deadline();
     if (!pending_.empty() && (!next || pending_.front().due < *next)) next = pending_.front().due;
     if (next) {
       auto wait = std::chrono::duration_cast<std::chrono::microseconds>(*next - Clock::now()).count();
-      timeout_ms = wait <= 0 ? 0 : int((wait + 999) / 1000);
+      timeout_us = wait <= 0 ? 0 : wait;
     }
 
     fds.clear();
@@ -189,7 +190,7 @@ void Server::Run() {
         watch_at = int(fds.size());
         fds.push_back({pty_.open_watch(), POLLIN, 0});
       }
-      if (timeout_ms < 0 || timeout_ms > kHungRecheckMs) timeout_ms = kHungRecheckMs;
+      if (timeout_us < 0 || timeout_us > kHungRecheckMs * 1000LL) timeout_us = kHungRecheckMs * 1000LL;
     }
     if (listen_fd_ >= 0) {
       listen_at = int(fds.size());
@@ -197,7 +198,8 @@ void Server::Run() {
     }
     size_t clients_at = fds.size();
     for (const ControlClient& c : clients_) fds.push_back({c.fd, POLLIN, 0});
-    int n = poll(fds.data(), fds.size(), timeout_ms);
+    timespec timeout{time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
+    int n = ppoll(fds.data(), fds.size(), timeout_us < 0 ? nullptr : &timeout, nullptr);
     if (n < 0 && errno != EINTR) break;
     now = Clock::now();
 

@@ -66,7 +66,8 @@ void BM_DownloadBlocks(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     bool ok = SendBlocks(*session, data.data(), data.size(), 0x81, password);
     auto end = std::chrono::steady_clock::now();
-    if (!ok || !FinishTransfer(*session, 0x81, false)) state.SkipWithError("transfer failed");
+    if (!ok || !FinishTransfer(*session, 0x81, false))
+      state.SkipWithError(("transfer failed: " + session->LastResultText()).c_str());
     block_ms = std::chrono::duration<double, std::milli>(end - start).count() / blocks;
   }
   const double floor_ms = LineMs(77 + 11) + kGapMs;

@@ -84,10 +84,11 @@ class Download : public TempInstall, public ::testing::WithParamInterface<bool> 
     session_.SetOptions(options);
     MakeWorkingFolder("tmp");
     MakeWorkingFolder("build");
-    // 10 parameter items (80 bytes: blocks of 56 and 24), a 200-byte system block (4 blocks) and a
-    // program image of a 100-byte table listing one program of 40 bytes (140 bytes: 3 blocks).
+    // 10 parameter items (80 bytes: blocks of 56 and 24), a system block of 9872 bytes (176 blocks of
+    // 56 and one of 16) and a program image of a 100-byte table listing one program of 40 bytes
+    // (140 bytes: 3 blocks).
     parameters_ = Pattern(80, 1);
-    system_ = Pattern(200, 2);
+    system_ = Pattern(9872, 2);
     image_ = ProgramImage(40, 3);
   }
   void TearDown() override {
@@ -175,16 +176,30 @@ TEST_P(Download, PackageRefusalsSendNothing) {
   WritePackageFile("empty", 0x804A, 0x02031909, true);
   WritePackageFile("newer", 0x804A, 0x02041909);
   ASSERT_TRUE(WriteFileAtomic(root_ + "/build/junk.zelExe", Bytes(60, 0x11)));
+  // A program image whose table lists 40 bytes of code but holds 39, and a system block one byte
+  // short: the package is refused before anything is sent.
+  Bytes cut_image = image_;
+  cut_image.pop_back();
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/build/cutprogram.zelExe",
+                              PackageFile(ParameterFile(), SystemFile(), QvxFile(11, 100, 1, cut_image), 0x804A,
+                                          0x02031909)));
+  Bytes short_system(system_.begin(), system_.end() - 1);
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/build/shortsystem.zelExe",
+                              PackageFile(ParameterFile(), QvxFile(11, 1, int32_t(short_system.size()), short_system),
+                                          ProgramFile(), 0x804A, 0x02031909)));
+  const std::string started = "开始下载，请稍后...";
   struct Case {
     const char* name;
-    const char* line;
+    std::vector<std::string> lines;
   } cases[] = {
-      {"other", "文件与目标设备型号不符。"},
-      {"empty", "没有程序数据，下载失败。"},
-      {"newer", "程序与硬件版本不匹配，下载失败。"},
-      {"junk", "文件版本不对，下载失败。"},
-      {"missing", "找不到文件，下载失败。"},
-      {"../build/other", "找不到文件，下载失败。"},  // a name that leaves the build folder
+      {"other", {"文件与目标设备型号不符。"}},
+      {"empty", {"没有程序数据，下载失败。"}},
+      {"newer", {"程序与硬件版本不匹配，下载失败。"}},
+      {"junk", {"文件版本不对，下载失败。"}},
+      {"missing", {"找不到文件，下载失败。"}},
+      {"../build/other", {"找不到文件，下载失败。"}},  // a name that leaves the build folder
+      {"cutprogram", {started, "没有程序数据，下载失败。"}},
+      {"shortsystem", {started, "找不到系统配置文件，下载失败。"}},
   };
   for (const Case& c : cases) {
     DownloadRequest request;
@@ -192,7 +207,7 @@ TEST_P(Download, PackageRefusalsSendNothing) {
     request.package_name = c.name;
     request.expected_model = ConnectedModelId(session_);
     bool ok = true;
-    EXPECT_EQ(Run(request, &ok), std::vector<std::string>{c.line}) << c.name;
+    EXPECT_EQ(Run(request, &ok), c.lines) << c.name;
     EXPECT_FALSE(ok);
   }
   EXPECT_EQ(sim_.Number("count"), 0);
@@ -238,7 +253,7 @@ TEST_P(Download, ButtonChecksAndPasswords) {
     ++blocks;
     EXPECT_EQ(frame.substr(20, 16), "0000000000000000") << frame;
   }
-  EXPECT_EQ(blocks, 9u);
+  EXPECT_EQ(blocks, 2u + 177u + 3u);
 }
 
 TEST_P(Download, ConfigurationNeedsFirmwareAboveTwoPointTwo) {
@@ -299,14 +314,19 @@ TEST_P(Download, LineFaultsEndWithTheirMessages) {
     const char* fault;
     std::vector<std::string> tail;  // the last lines
   } cases[] = {
-      // Every parameter block reply spoiled: three tries, then the reason.
-      {"flip,code=0x82,byte=4,times=0", {"下载失败！原因：", "通信超时！\r\n"}},
-      {"drop,code=0x82,times=0", {"下载失败！原因：", "通信超时！\r\n"}},
-      {"result,code=0x82,value=8,times=0", {"下载失败！原因：", "密码错误！\r\n"}},
+      // Every parameter block reply spoiled: three tries, then the reason; nothing was kept.
+      {"flip,code=0x82,byte=4,times=0",
+       {"下载失败！原因：", "通信超时！\r\n", "控制器中：参数配置为原有的，系统配置为原有的，程序为原有的。"}},
+      {"drop,code=0x82,times=0",
+       {"下载失败！原因：", "通信超时！\r\n", "控制器中：参数配置为原有的，系统配置为原有的，程序为原有的。"}},
+      {"result,code=0x82,value=8,times=0",
+       {"下载失败！原因：", "密码错误！\r\n", "控制器中：参数配置为原有的，系统配置为原有的，程序为原有的。"}},
       // The system finish answered "invalid command": the transfer ends as a failure.
-      {"result,code=0x83,skip=4,value=2", {"正在下载系统配置...", "下载失败。"}},
+      {"result,code=0x83,finish=1,value=2",
+       {"正在下载系统配置...", "下载失败。", "控制器中：参数配置为新的，系统配置为原有的，程序为原有的。"}},
       // The line disappears during the program blocks.
-      {"close,code=0x81,skip=1", {"正在下载程序...", "下载失败。"}},
+      {"close,code=0x81,skip=1",
+       {"正在下载程序...", "下载失败。", "控制器中：参数配置为新的，系统配置为新的，程序为原有的。"}},
   };
   for (const Case& c : cases) {
     if (!session_.IsOpen()) {
@@ -344,7 +364,7 @@ TEST_P(Download, CancelledDownloadStopsWithinOneBlockAndAppliesNoHalfPart) {
   const std::string old_system = Part("system"), old_program = Part("program");
 
   parameters_ = Pattern(80, 11);
-  system_ = Pattern(200, 12);
+  system_ = Pattern(9872, 12);
   image_ = ProgramImage(40, 13);
   WritePackageFile("new", 0x804A);
   std::atomic<bool> cancel{false};
@@ -353,19 +373,20 @@ TEST_P(Download, CancelledDownloadStopsWithinOneBlockAndAppliesNoHalfPart) {
   request.package_name = "new";
   request.expected_model = 0x804A;
   request.cancel = &cancel;
-  // Blocks: 2 of parameters, then the system's 4; cancel after the system's second.
+  // Blocks: 2 of parameters, then the system's 177; cancel after the system's second.
   std::vector<size_t> acknowledged;
   request.blocks = [&](size_t done, size_t total) {
     acknowledged.push_back(done);
-    EXPECT_EQ(total, 2u + 4u + 3u);
+    EXPECT_EQ(total, 2u + 177u + 3u);
     if (done == 4) cancel = true;
   };
   sim_.Control("log-clear");
   bool ok = true;
   std::vector<std::string> lines = Run(request, &ok);
   EXPECT_FALSE(ok);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "下载已取消。");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "下载已取消。");
+  EXPECT_EQ(lines.back(), "控制器中：参数配置为新的，系统配置为原有的，程序为原有的。");
   EXPECT_EQ(acknowledged, (std::vector<size_t>{1, 2, 3, 4}));
   // Parameters went through whole; of the system only the two blocks before the cancel, no finish.
   EXPECT_EQ(Part("parameters"), "1 " + Hex(parameters_));
@@ -416,7 +437,7 @@ TEST(TwoLinks, DownloadTwoPackagesAtTheSameTime) {
     MakeFolder(l.root + "/build");
     // Different sizes and bytes, so that a part crossing over would show.
     l.parts[0] = Pattern(8 * size_t(20 + 10 * i), uint8_t(40 + i));
-    l.parts[1] = Pattern(size_t(500 + 100 * i), uint8_t(50 + i));
+    l.parts[1] = Pattern(9872, uint8_t(50 + i));
     l.parts[2] = ProgramImage(size_t(300 + 60 * i), uint8_t(60 + i));
     Bytes package = PackageFile(QvxFile(11, 8, int32_t(l.parts[0].size() / 8), l.parts[0]),
                                 QvxFile(11, 1, int32_t(l.parts[1].size()), l.parts[1]),
