@@ -302,7 +302,8 @@ bool Engine::StartRange(int first, int last, int mode) {
   if (mode == 0) {
     last = first;
   } else if (mode == 2) {
-    last = count - 1;
+    last = std::min(last, count) - 1;  // the second value is the program's line count
+    if (last < first) return false;
   } else if (mode != 1 || last < first || last >= count) {
     return false;
   }

@@ -158,7 +158,8 @@ class Engine {
   void ResetCounters();
 
   // A debug range in the program of main thread 1, slot 1: one line (mode 0), first..last (mode 1) or
-  // first to the end (mode 2). False when the range lies outside the program.
+  // first to the end (mode 2, `last` then gives the line count). False when the range lies outside
+  // the program. Once it has ended, RangeLine is the line that would run next.
   bool StartRange(int first, int last, int mode);
   bool RangeRunning() const;
   int RangeLine() const { return range_line_; }

@@ -314,6 +314,24 @@ std::string CmdInfo(Context& c) {
   return Ok(s.str());
 }
 
+std::string CmdTimeScale(Context& c) {
+  if (c.args.size() != 2) return BadArgument("time scale");
+  char* end = nullptr;
+  const double scale = std::strtod(c.args[1].c_str(), &end);
+  if (*end != '\0' || !std::isfinite(scale) || scale <= 0 || scale > 1000) return BadArgument("time scale");
+  c.device.controller().runner().set_time_scale(scale);
+  return Ok();
+}
+
+std::string CmdDump(Context& c) {
+  Controller& ctl = c.device.controller();
+  const std::string what = c.args.size() == 2 ? c.args[1] : "";
+  if (what == "threads") return Ok(ctl.runner().DumpThreads());
+  if (what == "axes") return Ok(ctl.runner().DumpAxes(ctl));
+  if (what == "outputs") return Ok(ctl.runner().DumpOutputs());
+  return BadArgument("dump");
+}
+
 std::string CmdClosePty(Context& c) {
   c.channel.close_requested = true;
   return Ok();
@@ -354,6 +372,8 @@ const struct Command {
     {"wire", CmdWire},
     {"get", CmdGet},
     {"set", CmdSet},
+    {"time-scale", CmdTimeScale},
+    {"dump", CmdDump},
     {"close-pty", CmdClosePty},
     {"quit", CmdQuit},
 };

@@ -178,7 +178,7 @@ void Controller::Advance(Clock::time_point now) {
     return;
   }
   if (now <= last_advance_) return;
-  double dt = Seconds(now - last_advance_);
+  double dt = Seconds(now - last_advance_) * runner_.time_scale();
   last_advance_ = now;
   if (status_[kStatusPaused] || status_[kStatusEmergencyStop]) return;
 
@@ -204,21 +204,11 @@ void Controller::Advance(Clock::time_point now) {
       }
     }
   }
+  runner_.Advance(*this, dt);
   for (size_t t = 0; t < 2; ++t) {
     if (!thread_running_[t]) continue;
     piece_seconds_[t] += dt;
     run_seconds_[t] += dt;
-  }
-  if (status_[kStatusDebugActive] && !status_[kStatusDebugRangeDone]) {
-    debug_elapsed_ += dt;
-    double line_time = std::chrono::duration<double>(kDebugLineTime).count();
-    double lines_done = std::floor(debug_elapsed_ / line_time);
-    if (debug_first_line_ + lines_done > debug_last_line_) {
-      debug_line_ = debug_last_line_;
-      status_[kStatusDebugRangeDone] = 1;
-    } else {
-      debug_line_ = debug_first_line_ + int32_t(lines_done);
-    }
   }
 }
 
@@ -613,7 +603,7 @@ Outcome Controller::StartThread(const uint8_t* p, size_t, Clock::time_point) {
   if (status_[kStatusDebugActive]) return Result(kResultDebugging);
   if (!parts_[size_t(Part::kProgram)].have_current) return Result(kResultNothingToRun);
   if (thread_running_[thread]) return Result(kResultMainRunning);
-  thread_running_[thread] = true;
+  if (!runner_.Start(*this, thread)) return Result(kResultNothingToRun);
   piece_seconds_[thread] = 0;
   status_[kStatusThreadStopped + size_t(thread)] = 0;
   return Result(kResultOk);
@@ -623,13 +613,14 @@ Outcome Controller::StopThread(const uint8_t* p, size_t, Clock::time_point) {
   int32_t thread = GetI32(p);
   if (thread < 0 || thread > 1) return Result(kResultFailed);
   if (!thread_running_[thread]) return Result(kResultNotRunning);
-  thread_running_[thread] = false;
+  runner_.Stop(thread);  // the thread finishes its piece
   status_[kStatusThreadStopped + size_t(thread)] = 1;
   return Result(kResultOk);
 }
 
 Outcome Controller::Pause(const uint8_t* p, size_t, Clock::time_point) {
   status_[kStatusPaused] = p[0] ? 1 : 0;
+  runner_.Pause(p[0] != 0);
   return Result(kResultOk);
 }
 
@@ -641,6 +632,7 @@ Outcome Controller::EmergencyStop(const uint8_t* p, size_t, Clock::time_point) {
   if (p[0]) {
     status_[kStatusEmergencyStop] = 1;
     StopAllMotion();
+    runner_.EmergencyStop(true);
     status_[kStatusDebugRangeDone] = 1;  // a debug range stops where it is
     for (size_t t = 0; t < 2; ++t) {
       if (thread_running_[t]) status_[kStatusThreadStopped + t] = 1;
@@ -648,6 +640,7 @@ Outcome Controller::EmergencyStop(const uint8_t* p, size_t, Clock::time_point) {
     }
   } else {
     status_[kStatusEmergencyStop] = 0;
+    runner_.EmergencyStop(false);
   }
   return Result(kResultOk);
 }
@@ -662,6 +655,7 @@ Outcome Controller::Reload(const uint8_t*, size_t, Clock::time_point) {
     thread_running_[t] = false;
   }
   StopAllMotion();
+  runner_.Reset();
   status_[kStatusDebugActive] = 0;
   // A trial download lives only until the next reload; the lasting parts come back.
   for (TransferPart& t : parts_) {
@@ -876,6 +870,7 @@ Outcome Controller::SetAxisPosition(const uint8_t* p, size_t, Clock::time_point)
 
 Outcome Controller::DebugMode(const uint8_t* p, size_t, Clock::time_point) {
   if (!p[0]) {
+    runner_.Reset();
     status_[kStatusDebugActive] = 0;
     return Result(kResultOk);
   }
@@ -899,11 +894,8 @@ Outcome Controller::DebugRun(const uint8_t* p, size_t, Clock::time_point) {
     default: return Result(kResultFailed);
   }
   if (first < 0 || last < first) return Result(kResultFailed);
-  debug_first_line_ = first;
-  debug_last_line_ = last;
-  debug_line_ = first;
-  debug_elapsed_ = 0;
-  status_[kStatusDebugRangeDone] = 0;
+  // The range runs the real lines; one outside the downloaded program is refused.
+  if (!runner_.StartRange(*this, first, second, mode)) return Result(kResultFailed);
   return Result(kResultOk);
 }
 

@@ -13,6 +13,7 @@
 #include "core/controller_rules.h"
 #include "link/command_table.h"
 #include "link/run_status.h"
+#include "sim/program_runner.h"
 
 namespace zel::sim {
 
@@ -138,12 +139,14 @@ class Controller {
   uint16_t register_word(int axis, uint16_t address) const;
   void set_register_word(int axis, uint16_t address, uint16_t value);
 
-  // Time one debug line takes to "execute" while a range runs.
-  static constexpr std::chrono::milliseconds kDebugLineTime{20};
+  // The downloaded program as the controller runs it (threads, debug ranges, the control channel's
+  // clock factor and dumps).
+  ProgramRunner& runner() { return runner_; }
   // Homing moves towards the zero point at this speed (user units per second).
   static constexpr double kHomingSpeed = 20.0;
 
  private:
+  friend class ProgramRunner;
   using Handler = Outcome (Controller::*)(const uint8_t* payload, size_t size, Clock::time_point now);
   struct HandlerRow {
     Cmd id;
@@ -255,12 +258,10 @@ class Controller {
   float jog_target_ = 0.0f;
   int32_t coordinate_system_ = 0;
   float feed_rate_ = 1.0f;
-  // Debug environment: the line range being run and how far it got.
+  // Debug environment: the line being executed, or the next one once a range has ended.
   int32_t debug_line_ = 0;
-  int32_t debug_last_line_ = 0;
-  double debug_elapsed_ = 0;  // seconds into the running range
-  int32_t debug_first_line_ = 0;
   int reloads_ = 0;
+  ProgramRunner runner_;
 };
 
 }  // namespace zel::sim

@@ -2,8 +2,11 @@
 // transfers with passwords and keep flags, registers, motion and debug ranges over time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "compile/program_table.h"
+#include "link/frame.h"
 #include "tests/sim/sim_frames.h"
 
 namespace zel::sim::test {
@@ -285,8 +288,44 @@ std::vector<uint8_t> TwoI32(int32_t a, int32_t b) {
   return p;
 }
 
+// A program image the controller runs: main thread 1 runs 60 lines of 20 ms delays and jumps back
+// to its first line; main thread 2 waits 1 s and jumps back. Neither ends.
+std::vector<uint8_t> DelayImage() {
+  std::vector<uint8_t> first, second;
+  auto delay = [](std::vector<uint8_t>& code, uint32_t ms) {
+    AddU16(code, 12);
+    AddU16(code, 80);
+    AddU32(code, ms);
+    AddU32(code, 0);
+  };
+  auto jump_to_start = [](std::vector<uint8_t>& code) {
+    AddU16(code, 12);
+    AddU16(code, 86);
+    AddU32(code, 0);
+    AddU32(code, 0);
+  };
+  for (int i = 0; i < 60; ++i) delay(first, 20);
+  jump_to_start(first);
+  delay(second, 1000);
+  jump_to_start(second);
+  std::array<uint32_t, 16> threads{};
+  threads[0] = 1;
+  threads[8] = 2;
+  std::vector<uint8_t> image = BuildProgramTable(
+      0, threads, {{1, uint32_t(first.size()), 61}, {2, uint32_t(second.size()), 2}}, {});
+  image.insert(image.end(), first.begin(), first.end());
+  image.insert(image.end(), second.begin(), second.end());
+  return image;
+}
+
 void DownloadProgram(SimFixture& sim) {
-  ASSERT_EQ(Block(sim, 0x81, 0, kNoPassword, Bytes(24, 1)), 255);
+  const std::vector<uint8_t> image = DelayImage();
+  for (size_t at = 0, index = 0; at < image.size(); at += kBlockDataSize, ++index) {
+    const size_t end = std::min(image.size(), at + kBlockDataSize);
+    ASSERT_EQ(Block(sim, 0x81, uint16_t(index), kNoPassword, std::vector<uint8_t>(image.begin() + long(at),
+                                                                                   image.begin() + long(end))),
+              255);
+  }
   ASSERT_EQ(Finish(sim, 0x81, false), 255);
 }
 
@@ -333,7 +372,9 @@ TEST(SimThreads, StartStopAndTheRunStatusBytes) {
   EXPECT_EQ(sim.Result(Cmd::kStopThread, TwoI32(1, 1)), 255);
 }
 
-TEST(SimThreads, DebugRangesAdvanceLineByLine) {
+TEST(SimThreads, DebugRangesRunTheProgramsLines) {
+  // Every line of the downloaded program is a 20 ms delay.
+  const milliseconds kLineTime(20);
   SimFixture sim;
   EXPECT_EQ(sim.Result(Cmd::kDebugRun, {2, 0, 0, 0, 5, 0, 0, 0, 1, 0, 0, 0}), 0);  // not in debug
   DownloadProgram(sim);
@@ -345,39 +386,50 @@ TEST(SimThreads, DebugRangesAdvanceLineByLine) {
 
   struct Case {
     int32_t first, second, mode;
-    int32_t last_line;
+    int32_t next_line;  // ReadDebugLine once the range has ended
   };
   // Mode 0 runs one line, mode 1 up to the given line, mode 2 to the end of a program of n lines.
-  const Case cases[] = {{2, 99, 0, 2}, {2, 5, 1, 5}, {0, 10, 2, 9}};
+  const Case cases[] = {{2, 99, 0, 3}, {2, 5, 1, 6}, {0, 10, 2, 10}};
   for (const Case& c : cases) {
     std::vector<uint8_t> p = TwoI32(c.first, c.second);
     AddU32(p, uint32_t(c.mode));
     ASSERT_EQ(sim.Result(Cmd::kDebugRun, p), 255);
-    EXPECT_EQ(sim.Items(Cmd::kReadRunStatus)[20], 0);
+    status = sim.Items(Cmd::kReadRunStatus);
+    EXPECT_EQ(status[20], 0);
+    EXPECT_EQ(status[12], 1) << "a running range is a running thread";
+    EXPECT_NE(GetU16(&status[14]), 0);
     EXPECT_EQ(int32_t(U32At(sim.Items(Cmd::kReadDebugLine), 0)), c.first);
-    if (c.last_line > c.first) {
+    if (c.next_line > c.first + 1) {
       EXPECT_EQ(sim.Result(Cmd::kDebugRun, p), 9);  // still running
-      sim.Wait(Controller::kDebugLineTime + milliseconds(1));
+      sim.Wait(kLineTime + milliseconds(5));
       EXPECT_EQ(int32_t(U32At(sim.Items(Cmd::kReadDebugLine), 0)), c.first + 1);
     }
-    sim.Wait(Controller::kDebugLineTime * (c.last_line - c.first + 2));
-    EXPECT_EQ(sim.Items(Cmd::kReadRunStatus)[20], 1);
-    EXPECT_EQ(int32_t(U32At(sim.Items(Cmd::kReadDebugLine), 0)), c.last_line);
+    sim.Wait(kLineTime * (c.next_line - c.first + 1));
+    status = sim.Items(Cmd::kReadRunStatus);
+    EXPECT_EQ(status[20], 1);
+    EXPECT_EQ(status[12], 0);
+    EXPECT_EQ(int32_t(U32At(sim.Items(Cmd::kReadDebugLine), 0)), c.next_line);
   }
   // An emergency stop ends a running range where it is.
   std::vector<uint8_t> long_range = TwoI32(0, 50);
   AddU32(long_range, 1);
   ASSERT_EQ(sim.Result(Cmd::kDebugRun, long_range), 255);
-  sim.Wait(Controller::kDebugLineTime * 3 + milliseconds(1));
+  sim.Wait(kLineTime * 3 + milliseconds(5));
   ASSERT_EQ(sim.Result(Cmd::kEmergencyStop, {1}), 255);
-  sim.Wait(Controller::kDebugLineTime * 10);
+  sim.Wait(kLineTime * 10);
   EXPECT_EQ(sim.Items(Cmd::kReadRunStatus)[20], 1);
   EXPECT_EQ(int32_t(U32At(sim.Items(Cmd::kReadDebugLine), 0)), 3);
   ASSERT_EQ(sim.Result(Cmd::kEmergencyStop, {0}), 255);
 
-  std::vector<uint8_t> backwards = TwoI32(5, 2);
-  AddU32(backwards, 1);
-  EXPECT_EQ(sim.Result(Cmd::kDebugRun, backwards), 0);
+  struct Refused {
+    int32_t first, second, mode;
+  };
+  // Backwards, or outside the program's 61 lines.
+  for (Refused r : {Refused{5, 2, 1}, Refused{61, 61, 0}, Refused{50, 61, 1}, Refused{70, 80, 2}}) {
+    std::vector<uint8_t> p = TwoI32(r.first, r.second);
+    AddU32(p, uint32_t(r.mode));
+    EXPECT_EQ(sim.Result(Cmd::kDebugRun, p), 0) << r.first << ".." << r.second;
+  }
   ASSERT_EQ(sim.Result(Cmd::kDebugMode, {0}), 255);
   EXPECT_EQ(sim.Items(Cmd::kReadRunStatus)[19], 0);
 }
