@@ -582,6 +582,47 @@ TEST_P(SimLink, FailedWriteClosesThePortAndShowsTheError) {
 }
 
 
+// A file that is not a terminal, named as the port (by --device or a ports.ini entry), is refused
+// before a byte is written: a regular file keeps its bytes.
+TEST(SerialLineOpen, OnlyTerminalsAreOpened) {
+  char path[] = "/tmp/zel-not-a-port-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string content = "settings that must stay";
+  ASSERT_EQ(write(fd, content.data(), content.size()), ssize_t(content.size()));
+  close(fd);
+  for (const char* device : {static_cast<const char*>(path), "/dev/null"}) {
+    LinkSession session;
+    EXPECT_FALSE(ConnectDevice(session, device, 3, 2)) << device;
+    EXPECT_EQ(session.LastConnectError(), ENOTTY) << device;
+    EXPECT_FALSE(session.IsOpen()) << device;
+  }
+  char back[64] = {};
+  fd = open(path, O_RDONLY);
+  ASSERT_EQ(read(fd, back, sizeof back), ssize_t(content.size()));
+  close(fd);
+  unlink(path);
+  EXPECT_EQ(std::string(back), content);
+}
+
+// A line one session holds is refused to a second opener of ours with "in use" (the advisory lock
+// holds even where the exclusive-open flag does not, as for root), until the first closes it.
+TEST(SerialLineOpen, ASecondOpenerIsToldTheLineIsInUse) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string path = ptsname(master);
+  LinkSession first, second;
+  ASSERT_TRUE(first.OpenDevice(path, 5, 115200));
+  EXPECT_FALSE(second.OpenDevice(path, 5, 115200));
+  EXPECT_EQ(second.LastOpenError(), EBUSY);
+  first.Close();
+  EXPECT_TRUE(second.OpenDevice(path, 5, 115200));
+  second.Close();
+  close(master);
+}
+
 // A bare pseudo-terminal peer for what no controller sends: replies longer than the receive buffer.
 TEST(SerialPortCap, ReplyIsCutAt512Bytes) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);

@@ -53,15 +53,72 @@ TEST_F(ZelcSimTest, InfoOfASilentControllerNamesTheChecks) {
                           "3、上述都没问题，将控制器重新上电后再试一次。"}));
 }
 
+// The same download with the silent-gap reader, with --fast, and with the fast line saved in the
+// connection settings.
 TEST_F(ZelcSimTest, DownloadSendsThePackageAndPrintsItsLines) {
   BuildDemo();
   StartSim();
-  ZelcResult r = Zelc({"download", "demo", "--port", "99"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kPackageDownloadLines);  // a pipe: no progress bar
-  EXPECT_EQ(sim_.Value("part program").substr(0, 2), "1 ");  // kept
-  EXPECT_EQ(sim_.Value("part system").substr(0, 2), "1 ");
+  struct Case {
+    Lines saved;  // connection options saved first
+    Lines flags;
+  } cases[] = {{{}, {}}, {{}, {"--fast"}}, {{"--fast", "1"}, {}}};
+  for (const Case& c : cases) {
+    if (!c.saved.empty()) {
+      Lines args{"connection"};
+      args.insert(args.end(), c.saved.begin(), c.saved.end());
+      ZelcResult saved = Zelc(args);
+      ASSERT_EQ(saved.status, 0);
+      EXPECT_NE(saved.out.back().find("  fast"), std::string::npos);
+    }
+    sim_.Control("counters-reset");
+    Lines args{"download", "demo", "--port", "99"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    ZelcResult r = Zelc(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kPackageDownloadLines);  // a pipe: no progress bar
+    EXPECT_GT(sim_.Number("count 0x81"), 0);
+    EXPECT_EQ(sim_.Value("part program").substr(0, 2), "1 ");  // kept
+    EXPECT_EQ(sim_.Value("part system").substr(0, 2), "1 ");
+    EXPECT_EQ(sim_.Value("part parameters").substr(0, 2), "1 ");
+  }
+}
+
+// Ctrl-C during the system configuration's blocks ends the download between two blocks with its
+// line and which parts the controller holds; the system part is never finished.
+TEST_F(ZelcSimTest, InterruptedDownloadStopsBetweenBlocks) {
+  BuildDemo();
+  StartSim();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
+    execl(zelc.c_str(), zelc.c_str(), "--home", home_.c_str(), "download", "demo", "--port", "99",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  bool interrupted = false;
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, size_t(n));
+    if (!interrupted && text.find("正在下载系统配置...\n") != std::string::npos) {
+      kill(pid, SIGINT);
+      interrupted = true;
+    }
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text;
+  EXPECT_NE(text.find("下载已取消。\n控制器中：参数配置为新的，系统配置为原有的，程序为原有的。\n"), std::string::npos)
+      << text;
   EXPECT_EQ(sim_.Value("part parameters").substr(0, 2), "1 ");
+  EXPECT_EQ(sim_.Value("part system"), "!err none");
 }
 
 // Standard output on a terminal: the progress bar runs up to all blocks of the three parts, and is
@@ -115,7 +172,8 @@ TEST_F(ZelcSimTest, DownloadReportsARefusedParameterTransfer) {
   StartSim("0x804A", {"--fault", "result,code=0x82,value=8,times=0"});
   ZelcResult r = Zelc({"download", "demo", "--port", "99"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, (Lines{"开始下载，请稍后...", "正在下载参数配置...", "下载失败！原因：", "密码错误！"}));
+  EXPECT_EQ(r.out, (Lines{"开始下载，请稍后...", "正在下载参数配置...", "下载失败！原因：", "密码错误！",
+                          "控制器中：参数配置为原有的，系统配置为原有的，程序为原有的。"}));
 }
 
 TEST_F(ZelcSimTest, ConfigurationDownloadEndsWithReload) {
