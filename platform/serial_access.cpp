@@ -51,14 +51,44 @@ bool UserListedInGroup(gid_t gid) {
   return false;
 }
 
-std::string Fill(const char* format, const std::string& a, const std::string& b = std::string(),
-                 const std::string& c = std::string()) {
+// Error numbers other than the permission ones; any other is kOther.
+struct ErrorRow {
+  int error;
+  PortOpenProblem problem;
+};
+constexpr ErrorRow kErrors[] = {
+    {EBUSY, PortOpenProblem::kInUse},  // held exclusively (TIOCEXCL) by another program
+    {EAGAIN, PortOpenProblem::kInUse},  // a lock held by another program
+    {ENOENT, PortOpenProblem::kMissing},
+    {ENODEV, PortOpenProblem::kMissing},
+    {ENXIO, PortOpenProblem::kMissing},
+};
+
+// %1 the device path, %2 the group.
+struct TextRow {
+  PortOpenProblem problem;
+  const char* text;
+};
+constexpr TextRow kTexts[] = {
+    {PortOpenProblem::kNotInGroup,
+     "没有权限打开串口 %1：当前用户不在拥有该设备的用户组“%2”中。请执行 sudo usermod -aG %2 $USER，然后注销并重新登录。"},
+    {PortOpenProblem::kLoginAgain, "没有权限打开串口 %1：当前用户已加入用户组“%2”，但要注销并重新登录后才生效。"},
+    {PortOpenProblem::kNoPermission, "没有权限打开串口 %1：设备的权限不允许读写。"},
+    {PortOpenProblem::kInUse, "串口 %1 正被其他程序使用，请先关闭该程序。"},
+    {PortOpenProblem::kMissing, "串口 %1 不存在，请检查连接线和设备。"},
+};
+
+std::string Fill(const char* format, const std::string& first, const std::string& second) {
   std::string text = format;
-  const std::string* values[] = {&a, &b, &c};
-  for (const std::string* value : values) {
-    size_t at = text.find("%s");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, *value);
+  for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at)) {
+    const char which = text[at + 1];
+    if (which != '1' && which != '2') {
+      ++at;
+      continue;
+    }
+    const std::string& value = which == '1' ? first : second;
+    text.replace(at, 2, value);
+    at += value.size();
   }
   return text;
 }
@@ -67,57 +97,28 @@ std::string Fill(const char* format, const std::string& a, const std::string& b 
 
 PortOpenDiagnosis DiagnosePortOpenError(const std::string& path, int error) {
   PortOpenDiagnosis d;
-  switch (error) {
-    case EACCES:
-    case EPERM: {
-      struct stat st {};
-      if (stat(path.c_str(), &st) != 0) {
-        d.problem = PortOpenProblem::kNoPermission;
-        return d;
-      }
-      d.group = GroupName(st.st_gid);
-      if (SessionHasGroup(st.st_gid))
-        d.problem = PortOpenProblem::kNoPermission;
-      else if (UserListedInGroup(st.st_gid))
-        d.problem = PortOpenProblem::kLoginAgain;
-      else
-        d.problem = PortOpenProblem::kNotInGroup;
+  if (error == EACCES || error == EPERM) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+      d.problem = PortOpenProblem::kNoPermission;
       return d;
     }
-    case EBUSY:
-    case EAGAIN:  // a lock held by another program
-      d.problem = PortOpenProblem::kInUse;
-      return d;
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-      d.problem = PortOpenProblem::kMissing;
-      return d;
-    default:
-      d.problem = PortOpenProblem::kOther;
-      return d;
+    d.group = GroupName(st.st_gid);
+    d.problem = SessionHasGroup(st.st_gid)    ? PortOpenProblem::kNoPermission
+                : UserListedInGroup(st.st_gid) ? PortOpenProblem::kLoginAgain
+                                               : PortOpenProblem::kNotInGroup;
+    return d;
   }
+  for (const ErrorRow& row : kErrors)
+    if (row.error == error) d.problem = row.problem;
+  return d;
 }
 
 std::string DescribePortOpenError(const std::string& path, int error) {
   const PortOpenDiagnosis d = DiagnosePortOpenError(path, error);
-  switch (d.problem) {
-    case PortOpenProblem::kNotInGroup:
-      return Fill("没有权限打开串口 %s：当前用户不在拥有该设备的用户组“%s”中。"
-                  "请执行 sudo usermod -aG %s $USER，然后注销并重新登录。",
-                  path, d.group, d.group);
-    case PortOpenProblem::kLoginAgain:
-      return Fill("没有权限打开串口 %s：当前用户已加入用户组“%s”，但要注销并重新登录后才生效。", path, d.group);
-    case PortOpenProblem::kNoPermission:
-      return Fill("没有权限打开串口 %s：设备的权限不允许读写。", path);
-    case PortOpenProblem::kInUse:
-      return Fill("串口 %s 正被其他程序使用，请先关闭该程序。", path);
-    case PortOpenProblem::kMissing:
-      return Fill("串口 %s 不存在，请检查连接线和设备。", path);
-    case PortOpenProblem::kOther:
-      break;
-  }
-  return Fill("无法打开串口 %s：%s", path, std::strerror(error));
+  for (const TextRow& row : kTexts)
+    if (row.problem == d.problem) return Fill(row.text, path, d.group);
+  return Fill("无法打开串口 %1：%2", path, std::strerror(error));
 }
 
 }  // namespace zel
