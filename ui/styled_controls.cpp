@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <qdrawutil.h>
 
@@ -93,6 +95,7 @@ CMyButton::CMyButton(const QString& text, QWidget* parent) : QPushButton(text, p
 }
 
 void CMyButton::SetSelected(bool selected) {
+  menu_item_ = true;
   if (selected_ == selected) return;
   selected_ = selected;
   update();
@@ -115,12 +118,15 @@ void CMyButton::BuildFaces() {
   const QColor face = QApplication::palette().color(QPalette::Button);
   const QImage normal = MakeButtonFace(size(), face, dark);
   if (normal.isNull()) {
-    face_normal_ = face_hover_ = face_selected_ = QPixmap();
+    face_normal_ = face_hover_ = face_selected_ = face_selected_hover_ = face_menu_hover_ = QPixmap();
     return;
   }
   face_normal_ = QPixmap::fromImage(normal);
   face_hover_ = QPixmap::fromImage(ShadeFace(normal, dark, 10));
-  face_selected_ = QPixmap::fromImage(MakeButtonFace(size(), PaletteColour(Colour::Highlight), dark));
+  const QImage selected = MakeButtonFace(size(), PaletteColour(Colour::Highlight), dark);
+  face_selected_ = QPixmap::fromImage(selected);
+  face_selected_hover_ = QPixmap::fromImage(ShadeFace(selected, dark, 10));
+  face_menu_hover_ = QPixmap::fromImage(ShadeFace(selected, face, 55));
 }
 
 void CMyButton::resizeEvent(QResizeEvent* event) {
@@ -138,9 +144,10 @@ void CMyButton::paintEvent(QPaintEvent*) {
   } else if (look == Look::Pressed) {
     painter.drawPixmap(1, 1, face_hover_);
     qDrawShadePanel(&painter, all, palette(), /*sunken=*/true, 1);
+  } else if (look == Look::Hover) {
+    painter.drawPixmap(0, 0, selected_ ? face_selected_hover_ : menu_item_ ? face_menu_hover_ : face_hover_);
   } else {
-    painter.drawPixmap(0, 0, look == Look::Hover ? face_hover_ : look == Look::Selected ? face_selected_
-                                                                                       : face_normal_);
+    painter.drawPixmap(0, 0, look == Look::Selected ? face_selected_ : face_normal_);
   }
   QColor text = look == Look::Pressed ? text_pressed_ : text_normal_;
   if (!isEnabled()) text = PaletteColour(Colour::DarkShade);
@@ -345,6 +352,12 @@ namespace {
 class XPComboDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // A row a finger or a mouse hits easily, whatever the style's own list rows are.
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 8));
+    return size;
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(option.rect, selected ? PaletteColour(Colour::ButtonText) : QColor(Qt::white));
@@ -360,12 +373,29 @@ XPComboBox::XPComboBox(QWidget* parent) : QComboBox(parent) {
   setFont(SongFont(16));
   setMouseTracking(true);
   setItemDelegate(new XPComboDelegate(this));
+  setMaxVisibleItems(kPopupRows);
 }
 
 void XPComboBox::showPopup() {
   dropped_ = true;
   update();
   QComboBox::showPopup();
+  // Some styles open the list as one row laid over the box; place it below the box instead.
+  QWidget* popup = view()->window();
+  if (popup == window() || count() == 0) return;
+  const int rows = std::min(count(), maxVisibleItems());
+  const int frame = popup->height() - view()->viewport()->height();
+  const int row_height = std::max(view()->sizeHintForRow(0), 1);
+  const int scroll_bar = count() > rows ? view()->verticalScrollBar()->sizeHint().width() : 0;
+  const int width = std::max(this->width(), view()->sizeHintForColumn(0) + scroll_bar + frame + 8);
+  const int height = rows * row_height + std::max(frame, 2);
+  QPoint at = mapToGlobal(QPoint(0, this->height()));
+  if (const QScreen* screen = this->screen()) {
+    const QRect room = screen->availableGeometry();
+    if (at.y() + height > room.bottom()) at.setY(mapToGlobal(QPoint(0, 0)).y() - height);
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width)));
+  }
+  popup->setGeometry(QRect(at, QSize(width, height)));
 }
 
 void XPComboBox::hidePopup() {

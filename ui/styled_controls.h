@@ -27,7 +27,9 @@ class CMyButton : public QPushButton {
 
   explicit CMyButton(const QString& text = QString(), QWidget* parent = nullptr);
 
-  // The selected face (yellow) marks the current item of a menu.
+  // The selected face (yellow) marks the current item of a menu. A button that takes part in a
+  // selection is a menu item: under the mouse it lights up pale yellow, and the selected one stays
+  // yellow (a shade darker) instead of turning grey.
   void SetSelected(bool selected);
   bool IsSelected() const { return selected_; }
   void SetTextColours(const QColor& normal, const QColor& pressed);
@@ -48,8 +50,9 @@ class CMyButton : public QPushButton {
   enum class State { Normal, Hover, Pressed };
   State state_ = State::Normal;
   bool selected_ = false;
+  bool menu_item_ = false;
   QColor text_normal_, text_pressed_;
-  QPixmap face_normal_, face_hover_, face_selected_;
+  QPixmap face_normal_, face_hover_, face_selected_, face_selected_hover_, face_menu_hover_;
   QTimer hover_timer_;
 };
 
@@ -124,7 +127,11 @@ class CMyStaticPNG : public QWidget {
 class XPComboBox : public QComboBox {
   Q_OBJECT
  public:
+  static constexpr int kPopupRows = 12;  // rows the drop-down list shows before it scrolls
+
   explicit XPComboBox(QWidget* parent = nullptr);
+  // The drop-down list opens below the box (above it when the screen ends), at least as wide as the
+  // box and its longest entry, with up to kPopupRows rows.
   void showPopup() override;
   void hidePopup() override;
 
