@@ -112,20 +112,23 @@ TEST_F(PortAccessTest, PortHeldExclusivelyByAnotherProgramSaysItIsInUse) {
 TEST(PortOpenErrorText, MissingDeviceAndOtherErrors) {
   const std::string missing = "/dev/zelworks-no-such-port";
   ASSERT_NE(access(missing.c_str(), F_OK), 0);
+  const std::string odd = "/dev/zel%2port%1";  // a name is shown as it is, never filled in
   struct Case {
+    std::string path;
     int error;
     PortOpenProblem problem;
     std::string text;
   } cases[] = {
-      {ENOENT, PortOpenProblem::kMissing, "串口 " + missing + " 不存在，请检查连接线和设备。"},
-      {EIO, PortOpenProblem::kOther, "无法打开串口 " + missing + "：Input/output error"},
+      {missing, ENOENT, PortOpenProblem::kMissing, "串口 " + missing + " 不存在，请检查连接线和设备。"},
+      {odd, ENOENT, PortOpenProblem::kMissing, "串口 /dev/zel%2port%1 不存在，请检查连接线和设备。"},
+      {missing, EIO, PortOpenProblem::kOther, "无法打开串口 " + missing + "：Input/output error"},
       // No device to look at: still a permission problem, without a group to name.
-      {EACCES, PortOpenProblem::kNoPermission, "没有权限打开串口 " + missing + "：设备的权限不允许读写。"},
+      {missing, EACCES, PortOpenProblem::kNoPermission, "没有权限打开串口 " + missing + "：设备的权限不允许读写。"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error);
-    EXPECT_EQ(DiagnosePortOpenError(missing, c.error).problem, c.problem);
-    EXPECT_EQ(DescribePortOpenError(missing, c.error), c.text);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DiagnosePortOpenError(c.path, c.error).problem, c.problem);
+    EXPECT_EQ(DescribePortOpenError(c.path, c.error), c.text);
   }
 }
 
