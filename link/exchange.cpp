@@ -106,8 +106,10 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
   const int gap_ms = std::max(1, session.GapMs());
   // Wait periods left before the total deadline (at least one).
   auto periods = [&] { return std::max(1, std::min(options.finish_wait, total.RemainingMs() / gap_ms)); };
+  // Giving up is one failed exchange with the time-out text; a try that failed was counted already.
+  bool counted = false;
   auto give_up = [&] {
-    session.CountFailure(kResultTimeout);
+    if (!counted) session.CountFailure(kResultTimeout);
     session.ResultText(kResultTimeout);
     return false;
   };
@@ -119,6 +121,7 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
   int busy = 0;
   for (;;) {
     if (total.Passed()) return give_up();
+    counted = false;
     int size = 0;
     int code = Attempt(session, frame, periods(), transfer_code, PacketLengthFrom::kLengthByte, options.check_echo,
                        packet, size);
@@ -140,6 +143,7 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
     }
     ++tries;
     session.CountFailure(code);
+    counted = true;
     if (tries > 2) return (size > 0 || options.text_on_silence) && session.ResultText(code) == kResultOk;
   }
 }

@@ -351,7 +351,7 @@ TEST_P(SimLink, FinishWaitsOutBusyAnswersWithoutCounting) {
 }
 
 // A controller that answers busy, or nothing, for ever: the finish gives up within its total time or
-// after its busy answers, with the time-out text, and counts one failure.
+// after its busy answers, with the time-out text, and counts one failed exchange.
 TEST_P(SimLink, FinishGivesUpWithinItsBounds) {
   StartSim();
   struct Case {
@@ -384,7 +384,7 @@ TEST_P(SimLink, FinishGivesUpWithinItsBounds) {
     EXPECT_GE(ms, c.min_ms) << c.fault;
     EXPECT_LE(ms, c.max_ms) << c.fault;
     EXPECT_EQ(session_.LastResultText(), "通信超时！\r\n") << c.fault;
-    EXPECT_GE(session_.TotalFailures(), 1) << c.fault;
+    EXPECT_EQ(session_.TotalFailures(), 1) << c.fault;  // giving up is one failed exchange
     if (c.finish_requests >= 0) EXPECT_EQ(sim_.Number("count 0x81"), c.finish_requests) << c.fault;
     // Busy: the part was never finished, the controller holds no program.
     if (!c.applied) EXPECT_EQ(sim_.Value("part program"), "!err none") << c.fault;
