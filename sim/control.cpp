@@ -231,6 +231,7 @@ std::string CmdGet(Context& c) {
     return Ok(buf);
   }
   if (what == "coordinate") return Ok(std::to_string(ctl.coordinate_system()));
+  if (what == "pieces") return Ok(std::to_string(ctl.piece_count(0)) + " " + std::to_string(ctl.piece_count(1)));
   if (what == "handwheel") return Ok(std::to_string(ctl.handwheel_axis()) + " " + std::to_string(ctl.handwheel_ratio()));
   if (what == "reloads") return Ok(std::to_string(ctl.reloads()));
   if (what == "debug-line") return Ok(std::to_string(ctl.debug_line()));

@@ -133,6 +133,7 @@ class Controller {
   void set_coordinate_system(int32_t index) { coordinate_system_ = index; }
   void set_start_program(int thread, int32_t program) { start_program_[size_t(thread)] = program; }
   void set_piece_count(int thread, int32_t count) { piece_count_[size_t(thread)] = count; }
+  int32_t piece_count(int thread) const { return piece_count_[size_t(thread)]; }
   void set_piece_seconds(int thread, double seconds) { piece_seconds_[size_t(thread)] = seconds; }
   void set_run_seconds(int thread, double seconds) { run_seconds_[size_t(thread)] = seconds; }
   // Register space as the register commands see it (global, or axis 0..15).
