@@ -1,5 +1,6 @@
 #include "ui/palette.h"
 
+#include <QAbstractItemView>
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
@@ -66,6 +67,15 @@ void ApplyPopupColours(QWidget* widget, const QColor& background) {
   pal.setColor(QPalette::Disabled, QPalette::WindowText, yellow.darker(130));
   widget->setPalette(pal);
   widget->setAutoFillBackground(true);
+}
+
+void StyleChoiceView(QAbstractItemView* view, int pixel_size) {
+  QFont font = SongFont(pixel_size);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  view->setFont(font);
+  view->setStyleSheet(QStringLiteral(
+      "::item { padding: 2px 4px; color: rgb(250,250,250); }"
+      "::item:selected { background: rgb(250,240,0); color: rgb(3,40,90); }"));
 }
 
 void ApplyPageColours(QWidget* widget) { ApplyPopupColours(widget, PaletteColour(Colour::PageBackground)); }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace zel {
@@ -31,5 +32,9 @@ QFont TitleFont();
 void ApplyPageColours(QWidget* widget);
 // The same, on a popup whose background is `background`.
 void ApplyPopupColours(QWidget* widget, const QColor& background);
+
+// Lists and trees the user picks a row in: rows with room around their text, and the selected row dark
+// on yellow with its strokes on whole pixels, so the thin Song strokes stay readable on the yellow.
+void StyleChoiceView(QAbstractItemView* view, int pixel_size = 18);
 
 }  // namespace zel
