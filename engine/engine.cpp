@@ -254,6 +254,12 @@ ImageResult Engine::Load(const std::vector<uint8_t>& image_bytes) {
 void Engine::Load(const ProgramImageData& image) {
   SetEmergencyStop(true);
   emergency_ = false;
+  // Threads of the old image end with it: none may point into programs the new one lacks.
+  threads_.resize(2);
+  threads_[0] = Thread{};
+  threads_[0].kind = ThreadKind::kMain1;
+  threads_[1] = Thread{};
+  threads_[1].kind = ThreadKind::kMain2;
   image_ = image;
   for (const ImageVariable& v : image_.variables) {
     if (VariableOk(v.id)) machine_.SetVariable(v.id, v.value);

@@ -111,6 +111,9 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
     const SegmentKey key = KeyOf(moves, changed, engine);
     PathPoint point{engine.now_ms(), Units(engine.machine(), settings)};
     if (result.segments.empty() || !(key == current)) {
+      if (!result.segments.empty() && result.segments.back().points.back().time_ms != last_point.time_ms) {
+        result.segments.back().points.push_back(last_point);  // the segment's own end
+      }
       current = key;
       PathSegment segment;
       segment.thread = key.thread;
@@ -120,8 +123,12 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
       segment.points.push_back(last_point);  // segments join where the previous one left off
       result.segments.push_back(std::move(segment));
     }
-    result.segments.back().points.push_back(point);
+    std::vector<PathPoint>& points = result.segments.back().points;
+    if (point.time_ms - points.back().time_ms >= options.sample_ms) points.push_back(point);
     last_point = point;
+  }
+  if (!result.segments.empty() && result.segments.back().points.back().time_ms != last_point.time_ms) {
+    result.segments.back().points.push_back(last_point);
   }
   result.end_ms = engine.now_ms();
   result.outputs.assign(engine.output_history().begin(), engine.output_history().end());

@@ -15,7 +15,8 @@ struct PreviewOptions {
   uint32_t inputs = 0;      // the input table: bit i = input i (all off by default)
   bool run_thread2 = true;  // main thread 2 runs beside main thread 1 when its slot 1 holds a program
   double step_ms = 1.0;
-  double limit_ms = 3600.0 * 1000;  // engine time after which the preview gives up
+  double sample_ms = 10.0;          // a path point at most this often, besides every segment's ends
+  double limit_ms = 600.0 * 1000;   // engine time after which the preview gives up (a program that loops)
 };
 
 struct PathPoint {

@@ -97,5 +97,22 @@ TEST(EnginePreview, AWaitThatCannotEndStopsThePreviewAtItsLine) {
   }
 }
 
+TEST(EnginePreview, AProgramThatLoopsForeverEndsAtTheTimeLimitWithAPathOfBoundedSize) {
+  PreviewRig rig;
+  PreviewOptions options;
+  options.limit_ms = 20000;
+  // 10 units at 50 units/s with 100 units/s² ramps: a triangle of 2·sqrt(10/100) = 0.63 s, forever.
+  PreviewResult r = rig.Preview({Line({{0, 10}}, 50), Line({{0, 0}}, 50), JumpTo(0)}, options);
+  EXPECT_EQ(r.outcome, PreviewOutcome::kTimeLimit);
+  EXPECT_DOUBLE_EQ(r.end_ms, 20000);
+  size_t points = 0;
+  for (const PathSegment& s : r.segments) {
+    points += s.points.size();
+    EXPECT_TRUE(s.points.back().position[0] == 10 || s.points.back().position[0] == 0 || &s == &r.segments.back())
+        << "every finished segment keeps its own end point";
+  }
+  EXPECT_LE(points, 20000 / 10 + 3 * r.segments.size());
+}
+
 }  // namespace
 }  // namespace zel::test
