@@ -1,10 +1,12 @@
 #include "link/connection.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "core/controller_rules.h"
 #include "link/commands.h"
+#include "platform/serial_access.h"
 #include "platform/serial_ports.h"
 
 namespace zel {
@@ -68,7 +70,12 @@ bool ConnectLine(LinkSession& session, std::unique_ptr<ByteLine> line, int port_
 
 void Disconnect(LinkSession& session) { session.Close(); }
 
-std::string LastConnectErrorText(const LinkSession& session) { return std::strerror(session.LastConnectError()); }
+std::string LastConnectErrorText(const LinkSession& session) {
+  const int error = session.LastConnectError();
+  // A line in use says so and names the device; other errors give the system's text.
+  if (error == EBUSY) return DescribePortOpenError(session.DevicePath(), error);
+  return std::strerror(error);
+}
 
 std::string ConnectFailureText(const LinkSession& session) {
   if (session.LastConnectError() == kConnectNoAnswer) return kCannotConnectText;

@@ -24,7 +24,8 @@ bool ConnectLine(LinkSession& session, std::unique_ptr<ByteLine> line, int port_
 void Disconnect(LinkSession& session);
 
 constexpr int kConnectNoAnswer = 1;  // last connect error: the port opened, the controller was silent
-// Text for the last connect error: the OS's description of the error number.
+// Text for the last connect error: the OS's description of the error number; for a line in use, a
+// sentence that names the device and says another program holds it.
 std::string LastConnectErrorText(const LinkSession& session);
 // The notice of a failed connect: "无法连接设备！请检查：..." when the controller did not answer,
 // else "无法连接设备，打开串口失败！原因：..." with the OS's reason.

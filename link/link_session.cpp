@@ -81,6 +81,8 @@ bool LinkSession::OpenDevice(const std::string& path, int port_number, int baud)
     std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
     port_number_ = port_number;
     CloseLocked();
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    device_path_ = path;
   }
   auto line = std::make_unique<SerialLine>();
   SerialOpenResult opened = line->Open(path, baud);
@@ -122,6 +124,11 @@ void LinkSession::CloseLocked() {
   line_.reset();
   std::lock_guard<std::mutex> lock(state_mutex_);
   identity_.model_id = 0;
+}
+
+std::string LinkSession::DevicePath() const {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return device_path_;
 }
 
 int LinkSession::GapMs() const {

@@ -90,6 +90,8 @@ class LinkSession {
   void Close();
   bool IsOpen() const { return open_.load(); }
   int PortNumber() const { return port_number_.load(); }
+  // The device path of the last open (empty for a line attached in-process).
+  std::string DevicePath() const;
   int LastOpenError() const { return last_open_error_.load(); }
   int Factor() const { return factor_.load(); }
   // Silent gap that ends a reply and one wait period for its first byte: 20·d ms, unless a fixed
@@ -163,6 +165,7 @@ class LinkSession {
   ExchangeOptions options_;
   ControllerIdentity identity_;
   std::string port_error_;
+  std::string device_path_;
   std::array<int32_t, 16> pulses_{};
   std::atomic<const char*> last_text_{""};
   std::atomic<int> consecutive_{0};

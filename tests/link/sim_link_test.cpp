@@ -615,8 +615,10 @@ TEST(SerialLineOpen, ASecondOpenerIsToldTheLineIsInUse) {
   const std::string path = ptsname(master);
   LinkSession first, second;
   ASSERT_TRUE(first.OpenDevice(path, 5, 115200));
-  EXPECT_FALSE(second.OpenDevice(path, 5, 115200));
+  EXPECT_FALSE(ConnectDevice(second, path, 5, 2));
   EXPECT_EQ(second.LastOpenError(), EBUSY);
+  EXPECT_NE(ConnectFailureText(second).find("串口 " + path + " 正被其他程序使用"), std::string::npos)
+      << ConnectFailureText(second);
   first.Close();
   EXPECT_TRUE(second.OpenDevice(path, 5, 115200));
   second.Close();
