@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "link/connection.h"
@@ -81,6 +82,7 @@ CPopup_DevType::CPopup_DevType(QWidget* parent) : CPopupBase(PaletteColour(Colou
   tree_->setFont(SongFont(16));
   tree_->setMinimumSize(240, 300);
   ApplyPopupColours(tree_, PaletteColour(Colour::PageBackground));
+  StyleChoiceView(tree_, 16);
   auto* root = new QTreeWidgetItem(tree_, {Utf8(connection_texts::kModelTreeRoot)});
   for (const ModelSeries& series : GlobalModelCatalogue().Series()) {
     auto* branch = new QTreeWidgetItem(root, {Utf8(connection_texts::kSeries).arg(Utf8(series.name))});
@@ -111,6 +113,16 @@ void CPopup_DevType::ShowDetails(QTreeWidgetItem* item) {
   if (!item || !item->data(0, Qt::UserRole).isValid()) return;
   const ControllerModel* model = GlobalModelCatalogue().Find(item->data(0, Qt::UserRole).toUInt());
   if (model) FillModelDetails(details_, *model);
+}
+
+void CPopup_DevType::Preselect(uint32_t model) {
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+    if ((*it)->data(0, Qt::UserRole).isValid() && (*it)->data(0, Qt::UserRole).toUInt() == model) {
+      tree_->setCurrentItem(*it);
+      tree_->scrollToItem(*it);
+      return;
+    }
+  }
 }
 
 void CPopup_DevType::Confirm() {
@@ -280,6 +292,7 @@ void CPopup_Dev::DisconnectClicked() {
 
 void CPopup_Dev::ChooseModelClicked() {
   CPopup_DevType tree(this);
+  tree.Preselect(chosen_);
   if (tree.exec() != QDialog::Accepted) return;
   chosen_ = tree.ChosenModel();
   model_->setText(Utf8(ModelName(chosen_)));

@@ -27,6 +27,8 @@ class CPopup_DevType : public CPopupBase {
   uint32_t ChosenModel() const { return chosen_; }
   QTreeWidget* Tree() const { return tree_; }
   QTableWidget* Details() const { return details_; }
+  // Makes the leaf of `model` the current row (the model chosen so far); nothing for another code.
+  void Preselect(uint32_t model);
   // OK: chooses the selected leaf; with none selected says so and stays open.
   void Confirm();
 
