@@ -582,6 +582,24 @@ TEST_P(SimLink, FailedWriteClosesThePortAndShowsTheError) {
 }
 
 
+// The finish bounds as shipped (115200 baud): a controller that answers busy, or whose finish reply
+// is lost, for ever is given up well under 30 s.
+TEST(FinishDefaults, EndlessBusyOrSilenceEndsWithinTheStatedBound) {
+  for (const char* fault : {"busy,code=0x81,finish=1,times=0", "drop,code=0x81,finish=1,times=0"}) {
+    sim::InProcessController controller;
+    LinkSession session;
+    ASSERT_TRUE(ConnectLine(session, controller.OpenLine(), 99, 115200));
+    const Bytes data(60, 0x22);
+    ASSERT_TRUE(SendBlocks(session, data.data(), data.size(), 0x81, kNoPassword));
+    ASSERT_EQ(controller.Control(std::string("fault ") + fault), "ok");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FinishTransfer(session, 0x81, true)) << fault;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LE(took, std::chrono::milliseconds(ExchangeOptions{}.finish_total_ms + 500)) << fault;
+    EXPECT_EQ(session.LastResultText(), "通信超时！\r\n") << fault;
+  }
+}
+
 // A file that is not a terminal, named as the port (by --device or a ports.ini entry), is refused
 // before a byte is written: a regular file keeps its bytes.
 TEST(SerialLineOpen, OnlyTerminalsAreOpened) {
