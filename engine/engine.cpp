@@ -936,7 +936,8 @@ bool Engine::Execute(Thread& th, int t) {
       break;
     }
     case code::kSetParameter:
-      machine_.registers[{GetU16(p + op::kParamAddr), GetU16(p + op::kParamAxis)}] = GetI32(p + op::kParamValue);
+      register_writes_.push_back({GetU16(p + op::kParamAddr), GetU16(p + op::kParamAxis), GetU32(p + op::kParamBit),
+                                  GetI32(p + op::kParamValue)});
       break;
     case code::kTimer: {
       const int64_t number = Int(p, l.timer_number);
@@ -1337,6 +1338,12 @@ void Engine::AdvanceMotion(double dt) {
 void Engine::RecordOutput(int thread, int line, int output, bool on) {
   if (output_history_.size() >= kOutputHistory) output_history_.pop_front();
   output_history_.push_back({now_ms_, thread, line, output, on});
+}
+
+std::vector<RegisterWrite> Engine::TakeRegisterWrites() {
+  std::vector<RegisterWrite> writes;
+  writes.swap(register_writes_);
+  return writes;
 }
 
 std::vector<ThreadView> Engine::Threads() const {

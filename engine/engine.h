@@ -80,7 +80,6 @@ struct MachineState {
   int32_t coordinate_system = 0;
   std::array<int32_t, kEngineAxes> tool_compensation{};  // number + 1, 0 = none
   std::array<bool, kEngineAxes> compare_on{};
-  std::map<std::pair<uint16_t, uint16_t>, int32_t> registers;  // (address, axis) -> value
   // Simulated slave devices: address -> (register kind 0 coil, 1 discrete input, 2 holding, 3 input;
   // register number from 0) -> value. Only listed addresses answer.
   std::map<uint16_t, std::map<std::pair<uint16_t, uint16_t>, int32_t>> slaves;
@@ -88,6 +87,15 @@ struct MachineState {
 
   double Variable(int id) const;
   void SetVariable(int id, double value);  // truncated into an integer variable, rounded into a float one
+};
+
+// A controller parameter the program set: the register's address, its axis (0 for a register of the
+// whole controller), the parameter's bit and the value as coded.
+struct RegisterWrite {
+  uint16_t address;
+  uint16_t axis;
+  uint32_t bit;
+  int32_t value;
 };
 
 struct OutputEvent {
@@ -187,6 +195,8 @@ class Engine {
   // variable written over the line): nothing moves, no delay or time-out or timer is pending.
   bool Stuck() const;
   const std::deque<OutputEvent>& output_history() const { return output_history_; }
+  // The parameter writes since the last call, oldest first, for the controller's register space.
+  std::vector<RegisterWrite> TakeRegisterWrites();
 
  private:
   struct Frame {
@@ -289,6 +299,7 @@ class Engine {
   std::array<int, 2> start_program_{};
   std::array<MainThreadCounters, 2> counters_{};
   std::deque<OutputEvent> output_history_;
+  std::vector<RegisterWrite> register_writes_;
   double now_ms_ = 0;
   double feed_rate_ = 1.0;
   bool paused_ = false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/instruction_record.h"
+#include "link/register_map.h"
 #include "sim/controller.h"
 
 namespace zel::sim {
@@ -17,6 +18,13 @@ constexpr size_t kAnalogEnableWord = 16;
 constexpr size_t kPwmEnableWord = 20;
 
 constexpr double kRangeShownRunningMs = 20;
+
+int RegisterIndexAt(uint16_t address) {
+  for (int i = 0; i < kRegisterCount; ++i) {
+    if (RegisterAt(i).address == address) return i;
+  }
+  return -1;
+}
 
 const char* KindName(ThreadKind kind) {
   switch (kind) {
@@ -148,6 +156,17 @@ void ProgramRunner::MirrorOut(Controller& c) {
     auto device = c.slaves.find(address);
     if (device == c.slaves.end()) continue;
     for (const auto& [key, value] : registers) device->second.values[key] = uint32_t(value);
+  }
+  for (const RegisterWrite& w : engine_.TakeRegisterWrites()) {
+    // As WriteRegister stores it: the register map's width, one copy for a register of the whole
+    // controller; an address the map lacks takes the 32 bits the instruction carries.
+    const int index = RegisterIndexAt(w.address);
+    const int words = index >= 0 ? RegisterAt(index).length_code : 2;
+    const int target = c.IsGlobalAddress(w.address) ? -1 : w.axis;
+    if (target >= kMaxAxes || size_t(w.address) + size_t(words) > kRegisterWords) continue;
+    for (int k = 0; k < words; ++k) {
+      c.set_register_word(target, uint16_t(w.address + k), uint16_t(uint64_t(int64_t(w.value)) >> (16 * k)));
+    }
   }
   for (int t = 0; t < 2; ++t) {
     c.thread_running_[size_t(t)] = engine_.MainRunning(t);

@@ -276,6 +276,32 @@ TEST(EngineFlow, SlaveRegisterWrittenByOneLineIsReadByAnother) {
   EXPECT_EQ((rig.engine.machine().slaves[3][{2, 4}]), 77) << "holding register 5 is number 4 on the bus";
 }
 
+TEST(EngineFlow, ParameterWritesAreHandedOnInOrder) {
+  // Catalogue entry 1: per-axis register 0x40, bit 3, factor 2 -> value 7 on axis 1 is written as 14.
+  EngineRig rig;
+  std::vector<RegisterInfo> registers(1);
+  registers[0].addr = 0x40;
+  registers[0].isG = 0;
+  registers[0].bit = 3;
+  registers[0].fac = 2;
+  rig.inputs.registers = &registers;
+  InstructionRecord param(code::kSetParameter);
+  param.SetInt(F::kParamEntry, 1);
+  param.SetInt(F::kParamAxis, 1);
+  param.SetInt(F::kParamValue, 7);
+  rig.Add("P", {param, End()});
+  rig.Load("P");
+  rig.engine.StartMain(0);
+  rig.Run(1);
+  const std::vector<RegisterWrite> writes = rig.engine.TakeRegisterWrites();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].address, 0x40);
+  EXPECT_EQ(writes[0].axis, 1);
+  EXPECT_EQ(writes[0].bit, 3u);
+  EXPECT_EQ(writes[0].value, 14);
+  EXPECT_TRUE(rig.engine.TakeRegisterWrites().empty()) << "each write is handed on once";
+}
+
 TEST(EngineFlow, FaultsStopTheThreadWithAReason) {
   struct Case {
     const char* what;
