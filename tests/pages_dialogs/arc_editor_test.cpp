@@ -175,13 +175,14 @@ TEST_F(ArcEditorTest, AngleAndRadiusPagesPlaceTheCentre) {
 
 // Mended: start (2.7, 0.6) and end (2.1, 1.8) are both sqrt(7.65) from (0, 0), which floating point
 // does not see exactly.
-TEST_F(ArcEditorTest, CentrePageAcceptsDistancesEqualToATenthOfAPulse) {
-  ArcPageFields& f = Page(kArcCentre, {"2.7", "0.6", "2.1", "1.8"}, 1000).Current();
+TEST_F(ArcEditorTest, CentrePageAcceptsDistancesWithinATenthOfAPulse) {
+  ArcPageFields& f = Page(kArcCentre, {"2.7", "0.6", "2.1", "1.8"}).Current();
   f.centre_x = "0", f.centre_y = "0";
   f.direction = kArcCounterClockwise;
   EXPECT_TRUE(Store().ok);
   ExpectCentre(0, 0, 0);
-  Page(kArcCentre, {"0", "0", "10", "0"}, 1000).Current().centre_x = "5";
+  // Distances 0.057 pulses apart pass; 0.141 pulses apart (5.0001) are refused in the table above.
+  Page(kArcCentre, {"0", "0", "10", "0"}, 1000).Current().centre_x = "5.00004";
   editor_->Current().centre_y = "5";
   EXPECT_TRUE(Store().ok);
 }
