@@ -7,7 +7,6 @@
 
 #include "app/zelc.h"
 #include "compile/build_messages.h"
-#include "compile/build_worker.h"
 #include "compile/package.h"
 #include "compile/parameter_block.h"
 #include "compile/program_table.h"
@@ -19,6 +18,8 @@
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "services/build_service.h"
+#include "services/workspace.h"
 
 namespace zel::zelc {
 namespace {
@@ -183,12 +184,16 @@ void PrintSystemBlock(const std::vector<uint8_t>& part) {
 
 class PrintingSink : public BuildMessageSink {
  public:
+  explicit PrintingSink(const std::string& install_folder) { context_.install_folder = install_folder; }
   void Send(int code, const BuildMessageJob* job) override {
     if (code == kMsgBuildSucceeded) succeeded = true;
-    std::string line = BuildMessageText(code, job);
+    std::string line = BuildMessageText(code, job, context_);
     if (!line.empty()) Out(TerminalLine(line));
   }
   std::atomic<bool> succeeded{false};
+
+ private:
+  BuildMessageContext context_;
 };
 
 // Which programs a build without --t1/--t2 takes: the selection the editor or the last build saved.
@@ -235,13 +240,13 @@ bool ResolvePackage(const std::string& argument, std::string& path, std::string&
       status = Fail(Format(TextOf(Text::kBadProgramName), argument.c_str()));
       return false;
     }
-    path = PackagePath(plain);
+    path = PackagePath(Home().Folder(), plain);
   }
   if (!CheckReadableFile(path, status)) return false;
   // The package name when the file lies in the build folder.
   std::error_code error;
   std::filesystem::path file = std::filesystem::canonical(path, error);
-  std::filesystem::path build = std::filesystem::canonical(InstallPath("\\build"), error);
+  std::filesystem::path build = std::filesystem::canonical(Home().Path("\\build"), error);
   if (!error && file.parent_path() == build && file.extension() == kPackageSuffix) name = file.stem().string();
   return true;
 }
@@ -262,7 +267,8 @@ bool PackagePayloadSizes(const std::string& path, size_t sizes[3]) {
 
 int BuildCommand(const Arguments& args) {
   BuildButtonInput input;
-  const BuildSelection saved = CurrentBuildSelection();
+  Workspace& home = Home();
+  const BuildSelection saved = home.Selection();
   input.package_field = args.Get("--name", saved.package_name);
   if (args.Has("--t1") || args.Has("--t2")) {
     if (!FillThreadSlots(args.Get("--t1"), 0, input) || !FillThreadSlots(args.Get("--t2"), 1, input))
@@ -272,19 +278,19 @@ int BuildCommand(const Arguments& args) {
     Out(SavedSelectionLine(saved));
   }
 
-  PrintingSink sink;
+  PrintingSink sink(home.Folder());
   bool written = false;
   BuildButtonHooks hooks;
   hooks.sink = &sink;
   hooks.refusal_line = [](const std::string& line) { Out(TerminalLine(line)); };
   hooks.confirm_overwrite = [&args] { return args.Flag("--force"); };
-  hooks.package_written = [&written](const std::string&) { written = true; };
+  hooks.finished = [&written](BuildOutcome, const std::string& package) { written = !package.empty(); };
 
-  BuildWorker worker;
-  BuildButtonResult result = worker.Press(input, hooks);
+  BuildService builds;
+  BuildButtonResult result = builds.Press(home, input, hooks);
   if (result == BuildButtonResult::kNotConfirmed) return Fail(TextOf(Text::kOverwriteNeedsForce));
   if (result != BuildButtonResult::kStarted) return kExitFailed;
-  bool made = worker.Wait();
+  const bool made = builds.Wait() == BuildOutcome::kMade;
   return made && written && sink.succeeded ? kExitOk : kExitFailed;
 }
 
@@ -312,7 +318,7 @@ int SplitCommand(const Arguments& args) {
   PackageParts parts;
   int status = kExitOk;
   if (!ReadPackageFile(args.positional[0], path, parts, status)) return status;
-  const std::string folder = args.Get("--out", TempFolderPath());
+  const std::string folder = args.Get("--out", TempFolderPath(Home().Folder()));
   if (!IsDirectory(folder) && !MakeFolder(folder)) return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
   const std::pair<const char*, const std::vector<uint8_t>*> files[] = {
       {kParameterFileName, &parts.parameters}, {kSystemFileName, &parts.system}, {kProgramFileName, &parts.programs}};

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_load.h"
+#include "services/startup_load.h"
 #include "app/zelc.h"
 #include "compile/build_selection.h"
 #include "core/instruction_text.h"
@@ -11,6 +11,7 @@
 #include "link/connection.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/instruction_text_names.h"
 #include "settings/system_settings.h"
@@ -40,7 +41,7 @@ bool LoadProgram(const std::string& argument, LoadedProgram& program, int& statu
   }
   if (EndsWith(program.name, kProgramSuffix)) program.name.resize(program.name.size() - 4);
   if (path.empty()) {
-    path = ProgramPath(program.name);
+    path = ProgramPath(Home().Folder(), program.name);
     if (path.empty()) {
       status = Fail(Format(TextOf(Text::kBadProgramName), argument.c_str()));
       return false;
@@ -56,10 +57,10 @@ bool LoadProgram(const std::string& argument, LoadedProgram& program, int& statu
 }
 
 // Writes one demo program; false with the path when it cannot be written.
-bool WriteDemoProgram(const std::string& name, int32_t model, const std::vector<InstructionRecord>& lines,
-                      int& status) {
-  if (WriteProgram(name, model, lines, nullptr) == ProgramWriteResult::kOk) return true;
-  status = Fail(Format(TextOf(Text::kCannotWrite), ProgramPath(name).c_str()));
+bool WriteDemoProgram(const std::string& home, const std::string& name, int32_t model,
+                      const std::vector<InstructionRecord>& lines, int& status) {
+  if (WriteProgram(home, name, model, lines, nullptr) == ProgramWriteResult::kOk) return true;
+  status = Fail(Format(TextOf(Text::kCannotWrite), ProgramPath(home, name).c_str()));
   return false;
 }
 
@@ -90,7 +91,7 @@ int ShowCommand(const Arguments& args) {
   LoadedProgram program;
   int status = kExitOk;
   if (!LoadProgram(args.positional[0], program, status)) return status;
-  SettingsTextNames names(program.data.model);
+  const SettingsTextNames names = TextNamesOf(Home(), program.data.model);
   Out(ModelName(uint32_t(program.data.model)) + "  " + program.name);
   for (size_t i = 0; i < program.data.records.size(); ++i)
     Out(Format("%03d  ", int(i + 1)) + ShortText(program.data.records[i], names));
@@ -106,7 +107,7 @@ int DescribeCommand(const Arguments& args) {
   const long long count = (long long)program.data.records.size();
   if (line < 1 || line > count)
     return Fail(Format(TextOf(Text::kNoSuchLine), int(line), program.name.c_str(), int(count)));
-  SettingsTextNames names(program.data.model);
+  const SettingsTextNames names = TextNamesOf(Home(), program.data.model);
   Out(TerminalLine(DescribeInstruction(program.data.records[size_t(line - 1)], names)));
   return kExitOk;
 }
@@ -117,7 +118,7 @@ int ExportCommand(const Arguments& args) {
   if (!LoadProgram(args.positional[0], program, status)) return status;
   const std::string& target = args.positional[1];
   if (IsDirectory(target)) return Fail(Format(TextOf(Text::kNotAFile), target.c_str()));
-  SettingsTextNames names(program.data.model);
+  const SettingsTextNames names = TextNamesOf(Home(), program.data.model);
   std::vector<LineAttachment> attachments = ApplyAttachments(program.data.records.size(), program.data.chunks);
   if (!ExportProgramText(target, program.name, program.data.records, attachments, names))
     return Fail(Format(TextOf(Text::kCannotWrite), target.c_str()));
@@ -147,20 +148,20 @@ int DemoInstallCommand(const Arguments& args) {
     if (!CopyFile(from, JoinPath(data, file))) return Fail(Format(TextOf(Text::kCannotWrite), data.c_str()));
   }
 
-  SetInstallFolder(home);
-  if (RunStartupLoad() != StartupResult::kOk) return Fail(kStartupFailedText);
+  Workspace demo(home);
+  if (RunStartupLoad(demo) != StartupResult::kOk) return Fail(kStartupFailedText);
 
   constexpr int32_t kDemoModel = 0x804A;
-  GlobalFactorySettings() = FactorySettings();
-  if (!SaveAllFactorySections(FactorySettingsPath(), GlobalFactorySettings()))
-    return Fail(Format(TextOf(Text::kCannotWrite), FactorySettingsPath().c_str()));
-  SystemSettings& system = GlobalSystemSettings();
+  demo.Factory() = FactorySettings();
+  if (!SaveAllFactorySections(FactorySettingsPath(home), demo.Factory()))
+    return Fail(Format(TextOf(Text::kCannotWrite), FactorySettingsPath(home).c_str()));
+  SystemSettings& system = demo.System();
   system.com = 99;
   system.baud = 2;
   system.devID = 1;
   system.devType = kDemoModel;
-  if (!SaveDevice(SystemSettingsPath(), system))
-    return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath().c_str()));
+  if (!SaveDevice(SystemSettingsPath(home), system))
+    return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(home).c_str()));
 
   int status = kExitOk;
   DemoLines first;
@@ -176,20 +177,20 @@ int DemoInstallCommand(const Arguments& args) {
   }
   first.Delay(0.5);
   first.Output(0, 0);
-  if (!WriteDemoProgram("DEMO1", kDemoModel, first.lines, status)) return status;
+  if (!WriteDemoProgram(home, "DEMO1", kDemoModel, first.lines, status)) return status;
 
   DemoLines second;
   second.Output(1, 1);
   second.Delay(1.0);
   second.Output(1, 0);
-  if (!WriteDemoProgram("DEMO2", kDemoModel, second.lines, status)) return status;
+  if (!WriteDemoProgram(home, "DEMO2", kDemoModel, second.lines, status)) return status;
 
   BuildSelection selection;
   selection.package_name = "demo";
   selection.slots[0] = "DEMO1";
   selection.slots[kSlotsPerThread] = "DEMO2";
-  if (!WriteBuildSelection(BuildSelectionPath(), selection))
-    return Fail(Format(TextOf(Text::kCannotWrite), BuildSelectionPath().c_str()));
+  if (!WriteBuildSelection(BuildSelectionPath(home), selection))
+    return Fail(Format(TextOf(Text::kCannotWrite), BuildSelectionPath(home).c_str()));
   Out(Format(TextOf(Text::kDemoWritten), home.c_str()));
   return kExitOk;
 }

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/startup_load.h"
+#include "platform/paths.h"
 #include "platform/program_version.h"
 #include "platform/user_folder.h"
+#include "services/startup_load.h"
+#include "services/workspace.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 
@@ -51,7 +53,12 @@ int main(int argc, char** argv) {
   if (zel::PrintVersionIfAsked(argc, argv, "zelworks")) return 0;
   zel::EnsureRuntimeFolder();
   zel::CQorCtrApp app(argc, argv);
-  zel::CQorCtrDlg window;
+  zel::Workspace workspace(zel::InstallFolder());
+  zel::PopupMessageBox messages;
+  zel::PageContext context;
+  context.workspace = &workspace;
+  context.messages = &messages;
+  zel::CQorCtrDlg window(context);
   QObject::connect(&window, &zel::CQorCtrDlg::ExitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   if (const char* clicks = std::getenv("ZEL_UI_CLICKS")) {
     const QString script = QString::fromUtf8(clicks);
@@ -59,6 +66,6 @@ int main(int argc, char** argv) {
       StartScriptedClicks(&window, script);
     });
   }
-  if (!window.Initialise([] { return zel::RunStartupLoad() == zel::StartupResult::kOk; })) return 1;
+  if (!window.Initialise([&workspace] { return zel::RunStartupLoad(workspace) == zel::StartupResult::kOk; })) return 1;
   return app.exec();
 }

@@ -1,11 +1,9 @@
 #include "compile/build_messages.h"
 
-#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
-#include "platform/paths.h"
 
 namespace zel {
 
@@ -108,8 +106,6 @@ const std::vector<MessageRow>& MessageTable() {
   return table;
 }
 
-std::atomic<LastResultTextProvider> g_last_result_provider{nullptr};
-
 std::string LocalTimeText() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -119,7 +115,7 @@ std::string LocalTimeText() {
   return std::string(buf, n);
 }
 
-std::string ArgText(Arg arg, const BuildMessageJob* job) {
+std::string ArgText(Arg arg, const BuildMessageJob* job, const BuildMessageContext& context) {
   static const BuildMessageJob kNoJob;
   const BuildMessageJob& j = job ? *job : kNoJob;
   switch (arg) {
@@ -134,24 +130,22 @@ std::string ArgText(Arg arg, const BuildMessageJob* job) {
       return name;
     }
     case Arg::kPackageExt: return ".zelExe";
-    case Arg::kInstallFolder: return InstallFolder();
+    case Arg::kInstallFolder: return context.install_folder;
     case Arg::kBuildFolder: return "/build/";
     case Arg::kLocalTime: return LocalTimeText();
-    case Arg::kLastResult: {
-      LastResultTextProvider provider = g_last_result_provider.load();
-      return provider ? provider() : std::string();
-    }
+    case Arg::kLastResult: return context.last_result;
   }
   return std::string();
 }
 
 // Fills each "%s" / "%d" of the text with the next argument; argument texts are never re-scanned.
-std::string Fill(const char* text, const std::vector<Arg>& args, const BuildMessageJob* job) {
+std::string Fill(const char* text, const std::vector<Arg>& args, const BuildMessageJob* job,
+                 const BuildMessageContext& context) {
   std::string out;
   size_t next = 0;
   for (const char* p = text; *p; ++p) {
     if (p[0] == '%' && (p[1] == 's' || p[1] == 'd') && next < args.size()) {
-      out += ArgText(args[next++], job);
+      out += ArgText(args[next++], job, context);
       ++p;
     } else {
       out += *p;
@@ -162,7 +156,7 @@ std::string Fill(const char* text, const std::vector<Arg>& args, const BuildMess
 
 }  // namespace
 
-std::string BuildMessageText(int code, const BuildMessageJob* job) {
+std::string BuildMessageText(int code, const BuildMessageJob* job, const BuildMessageContext& context) {
   bool second = job && job->caller_kind != 0;
   const MessageRow* found = nullptr;
   for (const MessageRow& row : MessageTable()) {
@@ -172,7 +166,7 @@ std::string BuildMessageText(int code, const BuildMessageJob* job) {
       break;
     }
   }
-  return found ? Fill(found->text, found->args, job) : std::string();
+  return found ? Fill(found->text, found->args, job, context) : std::string();
 }
 
 const char* BuildRefusalText(BuildRefusal refusal) {
@@ -184,7 +178,5 @@ const char* BuildRefusalText(BuildRefusal refusal) {
   }
   return "";
 }
-
-void SetLastResultTextProvider(LastResultTextProvider provider) { g_last_result_provider = provider; }
 
 }  // namespace zel

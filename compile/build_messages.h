@@ -21,9 +21,16 @@ enum BuildMessageCode : int {
   kMsgResetProgramInterpolates = 703,
 };
 
+// What two texts show besides the job: the installation folder (203) and the link's last result
+// text (310).
+struct BuildMessageContext {
+  std::string install_folder;
+  std::string last_result;
+};
+
 // The line shown for a message code; empty for a code without text (the page adds no line then).
 // `job` may be null; the names and lines it would give are then empty.
-std::string BuildMessageText(int code, const BuildMessageJob* job);
+std::string BuildMessageText(int code, const BuildMessageJob* job, const BuildMessageContext& context = {});
 
 // Lines of the build button that refuse a build before any worker starts, and its overwrite question.
 enum class BuildRefusal {
@@ -35,10 +42,5 @@ enum class BuildRefusal {
 const char* BuildRefusalText(BuildRefusal refusal);
 constexpr const char* kOverwriteCaption = "提示";
 constexpr const char* kOverwriteQuestion = "文件已经存在，是否覆盖？";
-
-// Code 310 shows the link's process-wide last-result text. The link registers where to read it
-// (the build library does not depend on the link); until then 310 gives an empty text.
-using LastResultTextProvider = std::string (*)();
-void SetLastResultTextProvider(LastResultTextProvider provider);
 
 }  // namespace zel

@@ -1,7 +1,5 @@
 #include "compile/build_selection.h"
 
-#include <mutex>
-
 #include "platform/paths.h"
 #include "settings/profile_file.h"
 
@@ -13,9 +11,6 @@ constexpr const char* kSection = "BIANYI";
 constexpr const char* kPackageKey = "zelExe";
 constexpr size_t kStoredValueMaxChars = 62;
 
-std::mutex g_mutex;
-BuildSelection g_selection;
-
 // "TH%d_%d": thread 0 or 1, position 0..7 within the thread.
 std::string SlotKey(int slot) {
   return "TH" + std::to_string(slot / kSlotsPerThread) + "_" + std::to_string(slot % kSlotsPerThread);
@@ -23,17 +18,9 @@ std::string SlotKey(int slot) {
 
 }  // namespace
 
-BuildSelection CurrentBuildSelection() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_selection;
+std::string BuildSelectionPath(const std::string& install_folder) {
+  return InstallPath(install_folder, "\\data\\sd4.isd");
 }
-
-void SetBuildSelection(const BuildSelection& selection) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_selection = selection;
-}
-
-std::string BuildSelectionPath() { return InstallPath("\\data\\sd4.isd"); }
 
 BuildSelection ReadBuildSelection(const std::string& path) {
   ProfileFile file(path);
@@ -55,9 +42,5 @@ bool WriteBuildSelection(const std::string& path, const BuildSelection& selectio
   }
   return file.Save();
 }
-
-void LoadBuildSelection() { SetBuildSelection(ReadBuildSelection(BuildSelectionPath())); }
-
-bool SaveBuildSelection() { return WriteBuildSelection(BuildSelectionPath(), CurrentBuildSelection()); }
 
 }  // namespace zel

@@ -1,6 +1,6 @@
 #pragma once
 // The build selection: the package name and the programs of the 16 thread slots (1..8 main thread 1,
-// 9..16 main thread 2), kept process-wide and stored in "<inst>/data/sd4.isd", section BIANYI.
+// 9..16 main thread 2), kept by the workspace and stored in "<inst>/data/sd4.isd", section BIANYI.
 #include <array>
 #include <string>
 
@@ -15,23 +15,13 @@ struct BuildSelection {
   std::array<std::string, kSlotCount> slots;  // slot k + 1 at index k; empty = no program
 };
 
-// The process-wide selection. Thread-safe copies: a build or debug worker may read or swap it while
-// the window thread works.
-BuildSelection CurrentBuildSelection();
-void SetBuildSelection(const BuildSelection& selection);
-
-// "<inst>/data/sd4.isd".
-std::string BuildSelectionPath();
+// "<install_folder>/data/sd4.isd".
+std::string BuildSelectionPath(const std::string& install_folder);
 
 // Reads a selection file: at most 62 characters per value; missing keys give empty names.
 BuildSelection ReadBuildSelection(const std::string& path);
 // Creates the file with its header when missing, replaces section BIANYI by `zelExe` (when the name is
 // not empty) and one TH<thread>_<position> key per non-empty slot. False when it cannot be written.
 bool WriteBuildSelection(const std::string& path, const BuildSelection& selection);
-
-// Start-up load and the save of the build button: the process-wide selection from / to
-// BuildSelectionPath(). A missing file loads as an empty selection.
-void LoadBuildSelection();
-bool SaveBuildSelection();
 
 }  // namespace zel

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
-#include "compile/build_selection.h"
 #include "compile/opcode_layout.h"
 #include "core/instruction_record.h"
 #include "platform/bytes.h"
@@ -12,7 +10,6 @@
 #include "platform/text.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
-#include "settings/system_settings.h"
 
 namespace zel {
 
@@ -701,30 +698,16 @@ constexpr ExtensionMessage kExtensionMessages[] = {
     {ExtensionStatus::kNotFound, kMsgExtNotFound},
 };
 
-ExtensionExpander* g_extension_expander = nullptr;
 
 }  // namespace
 
-// ---- program sources and process-wide settings
+// ---- program sources
+
+SavedProgramSource::SavedProgramSource(std::string install_folder) : install_folder_(std::move(install_folder)) {}
 
 ProgramReadResult SavedProgramSource::Read(const std::string& name, bool want_attachments,
                                            ProgramData& program) {
-  return ReadProgram(name, want_attachments, program);
-}
-
-void SetExtensionExpander(ExtensionExpander* expander) { g_extension_expander = expander; }
-ExtensionExpander* CurrentExtensionExpander() { return g_extension_expander; }
-
-EncoderInputs CurrentEncoderInputs(int32_t target_model) {
-  EncoderInputs inputs;
-  inputs.scale = ScaleTable(GlobalFactorySettings());
-  inputs.follow = &GlobalFollowTargets();
-  inputs.registers = &GlobalRegisterCatalogue().Entries();
-  for (const VariableInit& v : GlobalVariableInits().entries) inputs.variables.push_back({v.id, v.value});
-  BuildSelection selection = CurrentBuildSelection();
-  for (size_t k = 0; k < inputs.slot_names.size(); ++k) inputs.slot_names[k] = selection.slots[k];
-  inputs.model_axes = GlobalModelCatalogue().Axes(uint32_t(target_model));
-  return inputs;
+  return ReadProgram(install_folder_, name, want_attachments, program);
 }
 
 // ---- the compiler
@@ -844,7 +827,8 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
   return 0;
 }
 
-int ProgramCompiler::CompilePrograms(int32_t target_model, const std::string& image_path) {
+int ProgramCompiler::CompilePrograms(int32_t target_model, std::vector<uint8_t>& image_file,
+                                     const std::atomic<bool>* cancel) {
   axis_masks_ = {0, 0};
   control_target_changes_ = 0;
   std::vector<CompileJob> jobs;
@@ -861,6 +845,7 @@ int ProgramCompiler::CompilePrograms(int32_t target_model, const std::string& im
 
   // The queue grows while it is walked: calls add the programs they reach.
   for (size_t q = 0; q < queue_.Size(); ++q) {
+    if (cancel && cancel->load()) return finish(kCompileCancelled);
     const QueuedProgram entry = queue_.At(q);
     CompileJob job;
     job.info.program = entry.name;
@@ -912,22 +897,9 @@ int ProgramCompiler::CompilePrograms(int32_t target_model, const std::string& im
     sink_.Send(kMsgImageTooLarge, nullptr);
     return finish(kMsgImageTooLarge);
   }
-  const std::vector<uint8_t> table = BuildProgramTable(uint32_t(std::time(nullptr)), threads, entries,
-                                                       inputs_.variables);
-  const std::string folder = image_path.substr(0, image_path.find_last_of('/'));
-  if (!folder.empty() && !IsDirectory(folder)) MakeFolder(folder);
-  if (!WriteProgramImage(image_path, table, codes)) {
-    sink_.Send(kMsgImageWriteFailed, nullptr);
-    return finish(kMsgImageWriteFailed);
-  }
+  const std::vector<uint8_t> table = BuildProgramTable(inputs_.build_time, threads, entries, inputs_.variables);
+  image_file = ProgramImageFile(table, codes);
   return finish(0);
-}
-
-int CompilePrograms(BuildMessageSink& sink, int32_t target_model) {
-  EncoderInputs inputs = CurrentEncoderInputs(target_model);
-  SavedProgramSource source;
-  ProgramCompiler compiler(BuildProgramQueue(), inputs, source, sink, CurrentExtensionExpander());
-  return compiler.CompilePrograms(target_model, InstallPath("\\tmp\\_tmp_.bin"));
 }
 
 }  // namespace zel

@@ -1,9 +1,10 @@
 #pragma once
 // The instruction encoder: compiles the queued programs line by line into controller code (packed
 // {u16 size, u16 opcode, payload} instructions with positions in pulses and speeds in 16.16 pulses per
-// millisecond), checks which main thread moves which axis, and writes the program table and all code
-// into "\tmp\_tmp_.bin".
+// millisecond), checks which main thread moves which axis, and makes the program image: the program
+// table and all code behind a QVX header, as "\tmp\_tmp_.bin" holds it.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct RegisterInfo;
 inline constexpr size_t kCompileBufferSize = 3145728;
 // A program may have at most this many lines (the line table's size).
 inline constexpr size_t kLineTableSize = 65536;
+// CompilePrograms' result when the build was cancelled; no message code has this value.
+inline constexpr int kCompileCancelled = -1;
 
 // Where the encoder reads program files. The build reads "\save"; tests and tools may serve others.
 class ProgramSource {
@@ -31,10 +34,14 @@ class ProgramSource {
   virtual ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) = 0;
 };
 
-// The installation's "\save" folder (names that could leave it cannot be opened).
+// An installation's "\save" folder (names that could leave it cannot be opened).
 class SavedProgramSource : public ProgramSource {
  public:
+  explicit SavedProgramSource(std::string install_folder);
   ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) override;
+
+ private:
+  std::string install_folder_;
 };
 
 // Results of expanding an extension instruction (codes 512 and above).
@@ -59,10 +66,6 @@ class ExtensionExpander {
   virtual void DeleteTemporary(const std::string& temp_program) = 0;
 };
 
-// The expander the process-wide build uses (none until the extension registry sets one).
-void SetExtensionExpander(ExtensionExpander* expander);
-ExtensionExpander* CurrentExtensionExpander();
-
 // Everything the encoder reads besides the program files.
 struct EncoderInputs {
   ScaleTable scale;
@@ -71,10 +74,8 @@ struct EncoderInputs {
   std::vector<VariableInitValue> variables;
   std::array<std::string, 16> slot_names;       // slot k + 1 at index k
   int model_axes = 0;                            // axis count of the target model; 0 means 4
+  uint32_t build_time = 0;                       // the program table's build time, seconds since 1970
 };
-
-// The inputs of a build from the process-wide settings images, catalogues and build selection.
-EncoderInputs CurrentEncoderInputs(int32_t target_model);
 
 // One queued program being compiled.
 struct CompileJob {
@@ -91,10 +92,12 @@ class ProgramCompiler {
   ProgramCompiler(ProgramQueue& queue, const EncoderInputs& inputs, ProgramSource& source,
                   BuildMessageSink& sink, ExtensionExpander* expander = nullptr);
 
-  // Compiles every queued program (and every program they reach), checks the threads' axes and writes
-  // the image to `image_path`. 0 on success, else the code of the failure, whose message was sent.
-  // The queue is empty afterwards in every case.
-  int CompilePrograms(int32_t target_model, const std::string& image_path);
+  // Compiles every queued program (and every program they reach), checks the threads' axes and makes
+  // the image file's bytes. 0 on success, else the code of the failure, whose message was sent, or
+  // kCompileCancelled (no message) when `cancel` was set before a program. The queue is empty
+  // afterwards in every case.
+  int CompilePrograms(int32_t target_model, std::vector<uint8_t>& image_file,
+                      const std::atomic<bool>* cancel = nullptr);
 
   // Compiles one job into its code buffer: 0 or the message code of the failure (message sent).
   int CompileProgram(CompileJob& job);
@@ -116,9 +119,5 @@ class ProgramCompiler {
   std::array<uint16_t, 2> axis_masks_{};
   int control_target_changes_ = 0;
 };
-
-// The process-wide build step: compiles the queue of BuildProgramQueue() for `target_model` with the
-// current settings, sends messages to `sink` and writes "<inst>/tmp/_tmp_.bin".
-int CompilePrograms(BuildMessageSink& sink, int32_t target_model);
 
 }  // namespace zel

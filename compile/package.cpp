@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "compile/program_table.h"
-#include "core/link_state.h"
 #include "core/qvx_header.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -43,43 +42,34 @@ bool ReadConfigPayload(const std::string& path, std::vector<uint8_t>& payload) {
   return true;
 }
 
-bool ReadWholePart(const char* file_name, std::vector<uint8_t>& bytes) {
-  return ReadFileBytes(TempFilePath(file_name), bytes, kMaxPartFileSize) == ReadResult::kOk;
-}
-
 bool EnsureFolder(const std::string& path) { return IsDirectory(path) || MakeFolder(path); }
 
 }  // namespace
 
-std::string TempFolderPath() { return InstallPath("\\tmp"); }
+std::string TempFolderPath(const std::string& install_folder) { return InstallPath(install_folder, "\\tmp"); }
 
-std::string TempFilePath(const char* file_name) { return JoinPath(TempFolderPath(), file_name); }
-
-std::string PackagePath(const std::string& package_name) {
-  return InstallPath("\\build\\" + package_name + ".zelExe");
+std::string TempFilePath(const std::string& install_folder, const char* file_name) {
+  return JoinPath(TempFolderPath(install_folder), file_name);
 }
 
-bool WriteTempFile(const char* file_name, int32_t record_size, int32_t record_count,
-                   const std::vector<uint8_t>& payload) {
+std::string PackagePath(const std::string& install_folder, const std::string& package_name) {
+  return InstallPath(install_folder, "\\build\\" + package_name + ".zelExe");
+}
+
+std::vector<uint8_t> BuildBlockFile(int32_t record_size, int32_t record_count, const std::vector<uint8_t>& payload) {
   std::vector<uint8_t> file;
+  file.reserve(kQvxHeaderSize + payload.size());
   WriteQvxHeader(file, QvxHeader{kQvxFormatBuildBlock, 1, 0, record_size, record_count});
   file.insert(file.end(), payload.begin(), payload.end());
-  EnsureFolder(TempFolderPath());
-  return WriteFileAtomic(TempFilePath(file_name), file);
+  return file;
 }
 
-void RemoveTempFile(const char* file_name) { RemoveFile(TempFilePath(file_name)); }
-
-bool WritePackage(const std::string& package_name, uint32_t target_model) {
-  if (!IsSafeFileName(package_name)) return false;
-  std::vector<uint8_t> parameters, system, programs;
-  if (!ReadWholePart(kParameterFileName, parameters) || !ReadWholePart(kSystemFileName, system) ||
-      !ReadWholePart(kProgramFileName, programs))
-    return false;
+bool JoinPackage(const std::vector<uint8_t>& parameters, const std::vector<uint8_t>& system,
+                 const std::vector<uint8_t>& programs, uint32_t target_model, std::vector<uint8_t>& package) {
+  package.clear();
   size_t total = parameters.size() + system.size() + programs.size();
   if (total > size_t(std::numeric_limits<int32_t>::max())) return false;
 
-  std::vector<uint8_t> package;
   WriteQvxHeader(package, QvxHeader{kQvxFormatPackage, 1, 0, 1, int32_t(total)});
   package.resize(kPackageHeaderSize);
   uint8_t* head = package.data();
@@ -92,9 +82,7 @@ bool WritePackage(const std::string& package_name, uint32_t target_model) {
   package.insert(package.end(), parameters.begin(), parameters.end());
   package.insert(package.end(), system.begin(), system.end());
   package.insert(package.end(), programs.begin(), programs.end());
-
-  EnsureFolder(InstallPath("\\build"));
-  return WriteFileAtomic(PackagePath(package_name), package);
+  return true;
 }
 
 int ReadPackageHeader(const std::vector<uint8_t>& file, PackageHeader& header) {
@@ -119,7 +107,8 @@ bool PackagePartsFit(const PackageHeader& header, size_t file_size) {
          uint64_t(total) <= file_size - kPackageHeaderSize;
 }
 
-int SplitPackage(const std::string& package_path, uint32_t expected_model) {
+int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
+                 uint32_t firmware) {
   std::vector<uint8_t> file;
   ReadResult read = ReadFileBytes(package_path, file, kMaxPackageFileSize);
   if (read == ReadResult::kCannotOpen) return kSplitCannotOpen;
@@ -130,18 +119,17 @@ int SplitPackage(const std::string& package_path, uint32_t expected_model) {
   if (uint32_t(header.model) != expected_model) return kSplitWrongModel;
 
   uint32_t version = header.version;
-  uint32_t firmware = CurrentLinkState().firmware;
   if ((version >> 24) != (firmware >> 24) || ((firmware >> 16) & 0xFF) < ((version >> 16) & 0xFF))
     return kSplitVersionMismatch;
 
   // The parts must all be there.
   if (!PackagePartsFit(header, file.size())) return kSplitBadFormat;
 
-  EnsureFolder(TempFolderPath());
+  EnsureFolder(TempFolderPath(install_folder));
   const char* names[3] = {kParameterFileName, kSystemFileName, kProgramFileName};
   size_t offset = kPackageHeaderSize;
   for (int part = 0; part < 3; ++part) {
-    WriteFileAtomic(TempFilePath(names[part]), file.data() + offset, size_t(header.part_sizes[part]));
+    WriteFileAtomic(TempFilePath(install_folder, names[part]), file.data() + offset, size_t(header.part_sizes[part]));
     offset += size_t(header.part_sizes[part]);
   }
   return kSplitOk;

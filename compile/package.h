@@ -21,20 +21,18 @@ constexpr const char* kParameterFileName = "_tmp_.cfgp";
 constexpr const char* kSystemFileName = "_tmp_.cfgs";
 constexpr const char* kProgramFileName = "_tmp_.bin";
 
-std::string TempFolderPath();                              // <inst>/tmp
-std::string TempFilePath(const char* file_name);           // <inst>/tmp/<file_name>
-std::string PackagePath(const std::string& package_name);  // <inst>/build/<name>.zelExe
+std::string TempFolderPath(const std::string& install_folder);                              // <inst>/tmp
+std::string TempFilePath(const std::string& install_folder, const char* file_name);        // <inst>/tmp/<file_name>
+std::string PackagePath(const std::string& install_folder, const std::string& package_name);  // <inst>/build/<name>.zelExe
 
-// Writes an intermediate file of "tmp" (created when missing): QVX header of format 11 with the given
-// record size and count, then the payload. Atomic; false when it cannot be written.
-bool WriteTempFile(const char* file_name, int32_t record_size, int32_t record_count,
-                   const std::vector<uint8_t>& payload);
-void RemoveTempFile(const char* file_name);
+// An intermediate file's bytes: QVX header of format 11 with the given record size and count, then
+// the payload.
+std::vector<uint8_t> BuildBlockFile(int32_t record_size, int32_t record_count, const std::vector<uint8_t>& payload);
 
-// Joins the three intermediate files of "tmp" into the package `package_name` in "build" (created
-// when missing), replacing an existing package atomically. False, and no package written, when a
-// part is missing or too large, the name is not a plain file name, or the file cannot be written.
-bool WritePackage(const std::string& package_name, uint32_t target_model);
+// Joins the three intermediate files into a package for `target_model`. False when the parts together
+// are too large for the header's record count.
+bool JoinPackage(const std::vector<uint8_t>& parameter_file, const std::vector<uint8_t>& system_file,
+                 const std::vector<uint8_t>& program_file, uint32_t target_model, std::vector<uint8_t>& package);
 
 enum SplitPackageResult : int {
   kSplitOk = 0,
@@ -42,7 +40,7 @@ enum SplitPackageResult : int {
   kSplitBadFormat = 2,       // not a package of format 12 (minor < 2), or its sizes do not add up
   kSplitWrongModel = 3,
   kSplitNoProgramData = 4,   // record count below 1
-  kSplitVersionMismatch = 5, // against the connected firmware (CurrentLinkState)
+  kSplitVersionMismatch = 5, // against the connected firmware
 };
 
 // The fields of a package before its parts.
@@ -61,9 +59,11 @@ int ReadPackageHeader(const std::vector<uint8_t>& file, PackageHeader& header);
 bool PackagePartsFit(const PackageHeader& header, size_t file_size);
 
 // Checks the package at `package_path` (open, header, record count, model, version) and, only when
-// all pass, writes its three parts back into "tmp" as the intermediate files. A part file that
+// all pass, writes its three parts back into the installation's "tmp" as the intermediate files. A part file that
 // cannot be written is skipped. A failing split writes nothing.
-int SplitPackage(const std::string& package_path, uint32_t expected_model);
+// `firmware` is the firmware word of the controller the package goes to.
+int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
+                 uint32_t firmware);
 
 // The record size × record count bytes after the header of "_tmp_.cfgp" / "_tmp_.cfgs" in `folder`.
 // False when the file is missing, its header is not format 11 with minor below 2, the record count

@@ -1,7 +1,6 @@
 #include "compile/parameter_block.h"
 
 #include "compile/encoder_scaling.h"
-#include "compile/package.h"
 #include "platform/bytes.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
@@ -84,8 +83,8 @@ void PutItems(ByteWriter& out, const ItemRow (&rows)[N], const ItemSource& sourc
 
 }  // namespace
 
-int ConfigAxisCount(uint32_t model) {
-  int axes = GlobalModelCatalogue().Axes(model);
+int ConfigAxisCount(const ModelCatalogue& models, uint32_t model) {
+  int axes = models.Axes(model);
   if (axes <= 0) return 4;
   return axes > kAxisCount ? kAxisCount : axes;
 }
@@ -99,14 +98,6 @@ std::vector<uint8_t> EncodeParameterItems(const FactorySettings& settings, int a
   for (int k = 0; k < axes; ++k) PutItems(out, kAxisItems, source, k);
   PutItems(out, kTrailingItems, source, 0);
   return items;
-}
-
-bool WriteParameterBlock(uint32_t target_model) {
-  std::vector<uint8_t> items = EncodeParameterItems(GlobalFactorySettings(), ConfigAxisCount(target_model));
-  int32_t count = int32_t(items.size() / kParameterItemSize);
-  if (WriteTempFile(kParameterFileName, int32_t(kParameterItemSize), count, items)) return true;
-  RemoveTempFile(kParameterFileName);
-  return false;
 }
 
 }  // namespace zel

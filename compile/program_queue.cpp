@@ -48,16 +48,4 @@ void ProgramQueue::Clear() {
   ids_.clear();
 }
 
-ProgramQueue& BuildProgramQueue() {
-  static ProgramQueue queue;
-  return queue;
-}
-
-uint32_t EnqueueProgram(const std::string& name, uint32_t slot, const std::string& caller,
-                        int32_t caller_kind, int32_t caller_line) {
-  return BuildProgramQueue().Enqueue(name, slot, caller, caller_kind, caller_line);
-}
-
-void ClearProgramQueue() { BuildProgramQueue().Clear(); }
-
 }  // namespace zel

@@ -50,10 +50,4 @@ class ProgramQueue {
 // The program name as its 64-unit record field keeps it: at most 63 UTF-16 units.
 std::string ProgramNameKey(const std::string& name);
 
-// The queue of the build in progress. The build worker owns it while it runs (one build at a time).
-ProgramQueue& BuildProgramQueue();
-uint32_t EnqueueProgram(const std::string& name, uint32_t slot, const std::string& caller,
-                        int32_t caller_kind, int32_t caller_line);
-void ClearProgramQueue();
-
 }  // namespace zel

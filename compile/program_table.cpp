@@ -2,7 +2,6 @@
 
 #include "core/qvx_header.h"
 #include "platform/bytes.h"
-#include "platform/file.h"
 
 namespace zel {
 
@@ -50,8 +49,8 @@ std::vector<uint8_t> BuildProgramTable(uint32_t build_time, const std::array<uin
   return block;
 }
 
-bool WriteProgramImage(const std::string& path, const std::vector<uint8_t>& table,
-                       const std::vector<const std::vector<uint8_t>*>& codes) {
+std::vector<uint8_t> ProgramImageFile(const std::vector<uint8_t>& table,
+                                      const std::vector<const std::vector<uint8_t>*>& codes) {
   size_t total = kQvxHeaderSize + table.size();
   for (const auto* code : codes) total += code->size();
   std::vector<uint8_t> file;
@@ -64,7 +63,7 @@ bool WriteProgramImage(const std::string& path, const std::vector<uint8_t>& tabl
   ByteWriter w(file);
   w.Bytes(table.data(), table.size());
   for (const auto* code : codes) w.Bytes(code->data(), code->size());
-  return WriteFileAtomic(path, file);
+  return file;
 }
 
 }  // namespace zel

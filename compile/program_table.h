@@ -48,8 +48,8 @@ std::vector<uint8_t> BuildProgramTable(uint32_t build_time, const std::array<uin
                                        const std::vector<VariableInitValue>& variables);
 
 // The whole file: QVX header (format 11, record size = block size, count 1), block, then the code of
-// each program back to back. Written atomically; false when it cannot be written.
-bool WriteProgramImage(const std::string& path, const std::vector<uint8_t>& table,
-                       const std::vector<const std::vector<uint8_t>*>& codes);
+// each program back to back.
+std::vector<uint8_t> ProgramImageFile(const std::vector<uint8_t>& table,
+                                      const std::vector<const std::vector<uint8_t>*>& codes);
 
 }  // namespace zel

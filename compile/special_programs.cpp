@@ -1,6 +1,5 @@
 #include "compile/special_programs.h"
 
-#include <mutex>
 #include <string>
 
 #include "compile/build_messages.h"
@@ -12,9 +11,6 @@
 namespace zel {
 
 namespace {
-
-std::mutex g_mutex;
-SpecialProgramIds g_ids;
 
 // Interpolating instructions need a main thread's path planner; special programs run outside one.
 bool Interpolates(const ProgramData& program) {
@@ -33,19 +29,9 @@ struct SpecialProgram {
 
 }  // namespace
 
-SpecialProgramIds CurrentSpecialProgramIds() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_ids;
-}
-
-void ClearSpecialProgramIds() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_ids = SpecialProgramIds{};
-}
-
-int CheckSpecialPrograms(BuildMessageSink& sink) {
-  const OtherSection& other = GlobalFactorySettings().other;
-  SpecialProgramIds ids;
+int CheckSpecialPrograms(const std::string& install_folder, const OtherSection& other, ProgramQueue& queue,
+                         SpecialProgramIds& ids, BuildMessageSink& sink) {
+  ids = SpecialProgramIds{};
   const SpecialProgram programs[] = {
       {other.irq[0], kMsgIrqProgramInterpolates, &ids.irq[0]},
       {other.irq[1], kMsgIrqProgramInterpolates, &ids.irq[1]},
@@ -55,22 +41,20 @@ int CheckSpecialPrograms(BuildMessageSink& sink) {
       {other.emstop, kMsgEmstopProgramInterpolates, &ids.emstop},
       {other.reset, kMsgResetProgramInterpolates, &ids.reset},
   };
-  ClearSpecialProgramIds();
   bool any = false;
   for (const SpecialProgram& special : programs) {
     if (special.name.empty()) continue;
     ProgramData program;
-    if (ReadProgram(special.name, false, program) == ProgramReadResult::kOk && Interpolates(program)) {
+    if (ReadProgram(install_folder, special.name, false, program) == ProgramReadResult::kOk && Interpolates(program)) {
       BuildMessageJob job;
       job.program = special.name;
       sink.Send(special.refusal, &job);
+      ids = SpecialProgramIds{};
       return kSpecialProgramRefused;
     }
-    *special.id = EnqueueProgram(special.name, 0, "", 0, 0);
+    *special.id = queue.Enqueue(special.name, 0, "", 0, 0);
     any = true;
   }
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_ids = ids;
   return any ? kSpecialProgramsQueued : kNoSpecialPrograms;
 }
 

@@ -1,12 +1,6 @@
 #include "compile/system_block.h"
 
-#include <ctime>
-
-#include "compile/build_messages.h"
 #include "compile/encoder_scaling.h"
-#include "compile/package.h"
-#include "compile/parameter_block.h"
-#include "core/link_state.h"
 #include "platform/bytes.h"
 #include "settings/factory_settings.h"
 
@@ -172,23 +166,6 @@ int EncodeSystemBlock(const FactorySettings& fs, int axes, const SpecialProgramI
     w.F64(kToolOffsets, 2 * n + 1, fs.recoup.daoY[i]);
   }
   return 0;
-}
-
-bool WriteSystemBlock(BuildMessageSink& sink) {
-  LinkState link = CurrentLinkState();
-  int axes = ConfigAxisCount(link.connected ? link.model_id : 0);
-  std::vector<uint8_t> block;
-  int failure = EncodeSystemBlock(GlobalFactorySettings(), axes, CurrentSpecialProgramIds(),
-                                  uint32_t(std::time(nullptr)), block);
-  if (failure != 0) {
-    sink.Send(failure, nullptr);
-    return false;
-  }
-  if (!WriteTempFile(kSystemFileName, 1, int32_t(kSystemBlockSize), block)) {
-    sink.Send(102, nullptr);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace zel

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "compile/build_message_sink.h"
 #include "compile/special_programs.h"
 
 namespace zel {
@@ -79,10 +78,5 @@ constexpr size_t kJogWhileRunning = 0x2688;
 // same controller axis; 0 otherwise.
 int EncodeSystemBlock(const FactorySettings& settings, int axes, const SpecialProgramIds& special,
                       uint32_t build_time, std::vector<uint8_t>& block);
-
-// Encodes the global factory settings for the connected controller's axis count (4 when not
-// connected) and the special-program IDs of the current build, and writes the file. Sends 106 or
-// 102 to `sink` and fails without writing when the block cannot be made or saved.
-bool WriteSystemBlock(BuildMessageSink& sink);
 
 }  // namespace zel

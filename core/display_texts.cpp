@@ -1,7 +1,6 @@
 #include "core/display_texts.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "core/qvx_header.h"
@@ -32,13 +31,6 @@ constexpr BuiltInText kBuiltInTexts[] = {
 
 const DisplayTextField& FieldOf(DisplayText text) { return kDisplayTextFields[size_t(text)]; }
 
-std::mutex g_mutex;
-
-DisplayTexts& Current() {
-  static DisplayTexts texts;
-  return texts;
-}
-
 }  // namespace
 
 DisplayTexts::DisplayTexts() {
@@ -56,16 +48,6 @@ void DisplayTexts::Set(DisplayText text, const std::string& utf8) {
   WriteUtf16Field(bytes_.data() + f.offset, f.units, utf8);
 }
 
-DisplayTexts CurrentDisplayTexts() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return Current();
-}
-
-void SetDisplayTexts(const DisplayTexts& texts) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  Current() = texts;
-}
-
 bool DecodeDisplayTexts(const uint8_t* data, size_t size, DisplayTexts& texts) {
   QvxHeader header;
   if (!ReadQvxHeader(data, size, header) || !QvxHeaderAccepted(header, kQvxFormatDisplayTexts)) return false;
@@ -74,25 +56,21 @@ bool DecodeDisplayTexts(const uint8_t* data, size_t size, DisplayTexts& texts) {
   return true;
 }
 
-bool LoadDisplayTexts() {
+bool LoadDisplayTexts(const std::string& install_folder, DisplayTexts& texts) {
   std::vector<uint8_t> file;
-  if (ReadFileBytes(InstallPath(kDisplayTextsFile), file, 1 << 20) != ReadResult::kOk) return false;
-  DisplayTexts texts = CurrentDisplayTexts();
-  if (!DecodeDisplayTexts(file.data(), file.size(), texts)) return false;
-  SetDisplayTexts(texts);
-  return true;
+  if (ReadFileBytes(InstallPath(install_folder, kDisplayTextsFile), file, 1 << 20) != ReadResult::kOk) return false;
+  return DecodeDisplayTexts(file.data(), file.size(), texts);
 }
 
-bool SaveDisplayTexts() {
+bool SaveDisplayTexts(const std::string& install_folder, const DisplayTexts& texts) {
   std::vector<uint8_t> out;
   QvxHeader header;
   header.format = kQvxFormatDisplayTexts;
   header.record_size = int32_t(kDisplayTextsSize);
   header.record_count = 1;
   WriteQvxHeader(out, header);
-  const DisplayTexts texts = CurrentDisplayTexts();
   out.insert(out.end(), texts.Bytes().begin(), texts.Bytes().end());
-  return WriteFileAtomic(InstallPath(kDisplayTextsFile), out);
+  return WriteFileAtomic(InstallPath(install_folder, kDisplayTextsFile), out);
 }
 
 }  // namespace zel

@@ -41,17 +41,13 @@ class DisplayTexts {
   std::array<uint8_t, kDisplayTextsSize> bytes_;
 };
 
-// The process-wide block.
-DisplayTexts CurrentDisplayTexts();
-void SetDisplayTexts(const DisplayTexts& texts);
-
 // Start-up step 9: when "<inst>/data/d4.dat" opens and its header is accepted (magic, format 3, minor
-// below 2), at most 832 bytes of its payload replace the block; otherwise the block stays as it is.
-// True when the file was taken.
-bool LoadDisplayTexts();
+// below 2), at most 832 bytes of its payload replace `texts`; otherwise they stay as they are. True
+// when the file was taken.
+bool LoadDisplayTexts(const std::string& install_folder, DisplayTexts& texts);
 // Decodes a file image into `texts`; false (texts untouched) when the header is not accepted.
 bool DecodeDisplayTexts(const uint8_t* data, size_t size, DisplayTexts& texts);
-// Writes the process-wide block to "<inst>/data/d4.dat" (format 3, minor 1, record size 832, count 1).
-bool SaveDisplayTexts();
+// Writes `texts` to "<inst>/data/d4.dat" (format 3, minor 1, record size 832, count 1).
+bool SaveDisplayTexts(const std::string& install_folder, const DisplayTexts& texts);
 
 }  // namespace zel

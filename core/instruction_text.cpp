@@ -171,14 +171,15 @@ std::string ShortStopVel(const Ctx& c) { return Fmt("%s(%c)", c.N(), c.L(F::kSto
 std::string ShortSetLineVel(const Ctx& c) { return Fmt("%s(%c)", c.N(), c.L(F::kSetLineVelAxis)); }
 
 // Input k below 32 is a general input, 32 + k axis port k.
-std::string InputPortName(int64_t port) {
-  return port < 32 ? InputName(int32_t(port)) : AxisPortName(int32_t(port - 32));
+std::string InputPortName(const Ctx& c, int64_t port) {
+  const NameTables& t = c.names.Tables();
+  return port < 32 ? t.InputName(int32_t(port)) : t.AxisPortName(int32_t(port - 32));
 }
 
-std::string ShortInput(const Ctx& c) { return Fmt("%s(%s)", c.N(), InputPortName(c.I(F::kInputPort)).c_str()); }
+std::string ShortInput(const Ctx& c) { return Fmt("%s(%s)", c.N(), InputPortName(c, c.I(F::kInputPort)).c_str()); }
 
 std::string ShortOutput(const Ctx& c) {
-  return Fmt("%s(%s=%d)", c.N(), OutputName(c.Int(F::kOutputPort)).c_str(), c.Int(F::kOutputState));
+  return Fmt("%s(%s=%d)", c.N(), c.names.Tables().OutputName(c.Int(F::kOutputPort)).c_str(), c.Int(F::kOutputState));
 }
 
 std::string ShortAd(const Ctx& c) {
@@ -457,7 +458,7 @@ std::string InputAction(const char* lead, const char* const (&actions)[4], int64
 std::string DescribeInput(const Ctx& c) {
   const char* state = Pick(kInputStates, c.I(F::kInputState));
   std::string s = Fmt("在 %0.03lf 秒时间内检测输入端口 %s 的状态是否是 %s ，\r\n", c.D(F::kInputTime),
-                      InputPortName(c.I(F::kInputPort)).c_str(), state ? state : "");
+                      InputPortName(c, c.I(F::kInputPort)).c_str(), state ? state : "");
   s += InputAction("当在规定时间内检测到输入，则 %s", kDetectActions, c.I(F::kInputDetectAction),
                    c.Int(F::kInputDetectLine));
   s += InputAction("当超过规定时间都没有检测到输入，则 %s", kTimeoutActions, c.I(F::kInputTimeoutAction),
@@ -466,7 +467,7 @@ std::string DescribeInput(const Ctx& c) {
 }
 
 std::string DescribeOutput(const Ctx& c) {
-  return Fmt("控制输出端口 %s %s\r\n", OutputName(c.Int(F::kOutputPort)).c_str(),
+  return Fmt("控制输出端口 %s %s\r\n", c.names.Tables().OutputName(c.Int(F::kOutputPort)).c_str(),
              c.I(F::kOutputState) == 0 ? "常开" : "常闭");
 }
 
@@ -730,13 +731,13 @@ std::string InstructionTextNames::AxisName(int axis) const {
 }
 
 bool InstructionTextNames::ExtensionName(int code, std::string& name) const {
-  return LookupExtensionName(code, name);
+  return tables_.ExtensionName(code, name);
 }
 
 std::string ShortText(const InstructionRecord& record, const InstructionTextNames& names) {
   const int type = record.Type();
   std::string name;
-  if (!LookupName(NameTable::kInstruction, type, name)) {
+  if (!names.Tables().Lookup(NameTable::kInstruction, type, name)) {
     std::string extension;
     return names.ExtensionName(type, extension) ? extension : std::string();
   }
@@ -755,7 +756,7 @@ std::string DescribeInstruction(const InstructionRecord& record, const Instructi
   }
   const TextRule* rule = RuleOf(type);
   if (!rule) return kInvalidInstruction;
-  std::string name = InstructionName(type);
+  std::string name = names.Tables().InstructionName(type);
   std::string line = Fmt(kNameLine, name.c_str());
   return line + rule->describe(Ctx{record, names, std::move(name), AxisCountOf(names)});
 }

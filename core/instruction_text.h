@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "core/instruction_record.h"
+#include "core/name_tables.h"
 #include "core/program_file.h"
 
 namespace zel {
 
-// Names the texts need from the settings images, the catalogues and the extension registry. The base
-// class answers as a fresh installation would: axis count 4, axis names "%c轴", no other names, and
-// extension names from the lookup installed in the name tables.
+// Names the texts need from the name tables, the settings images, the catalogues and the extension
+// registry. The base class answers as a fresh installation would: axis count 4, axis names "%c轴", no
+// other names, and instruction, port and extension names from the given name tables.
 class InstructionTextNames {
  public:
+  explicit InstructionTextNames(const NameTables& tables = DefaultNameTables()) : tables_(tables) {}
   virtual ~InstructionTextNames() = default;
+  const NameTables& Tables() const { return tables_; }
   // Axis count of the program model from the device catalogue; 0 when unknown (the texts then use 4).
   virtual int AxisCount() const { return 0; }
   // Axis name of the factory settings for axis 0..15.
@@ -33,6 +36,9 @@ class InstructionTextNames {
   virtual std::string ParameterName(int entry) const { return std::string(); }
   // Name of an extension instruction; false when the registry does not know the code.
   virtual bool ExtensionName(int code, std::string& name) const;
+
+ private:
+  const NameTables& tables_;
 };
 
 // One line for the program list; empty for a code in no name table and no extension registry.

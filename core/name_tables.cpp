@@ -1,6 +1,5 @@
 #include "core/name_tables.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <shared_mutex>
@@ -65,22 +64,6 @@ std::vector<NameEntry> BuildDefaults(NameTable table) {
 
 constexpr size_t kTableCount = 4;
 
-struct Tables {
-  std::shared_mutex mutex;
-  std::vector<NameEntry> working[kTableCount];
-  ExtensionNameLookup extension_lookup;
-  Tables() {
-    for (size_t i = 0; i < kTableCount; ++i) working[i] = DefaultNameTable(NameTable(i));
-  }
-};
-
-Tables& State() {
-  static Tables tables;
-  return tables;
-}
-
-std::atomic<bool> g_instruction_names_changed{false};
-
 // A name as the 32-unit field keeps it.
 std::string CutToField(const std::string& name) {
   std::u16string u = Utf8ToUtf16(name);
@@ -106,36 +89,36 @@ const std::vector<NameEntry>& DefaultNameTable(NameTable table) {
   return defaults[size_t(table)];
 }
 
-std::vector<NameEntry> WorkingNameTable(NameTable table) {
-  Tables& s = State();
-  std::shared_lock lock(s.mutex);
-  return s.working[size_t(table)];
-}
-
-void ResetNameTables() {
-  Tables& s = State();
-  std::unique_lock lock(s.mutex);
-  for (size_t i = 0; i < kTableCount; ++i) s.working[i] = DefaultNameTable(NameTable(i));
-}
-
-bool LookupName(NameTable table, int32_t code, std::string& name) {
-  Tables& s = State();
-  std::shared_lock lock(s.mutex);
-  const NameEntry* e = Find(s.working[size_t(table)], code);
-  if (!e) return false;
-  name = e->name;
-  return true;
-}
-
 std::string DefaultName(NameTable table, int32_t code) {
   const NameEntry* e = Find(DefaultNameTable(table), code);
   return e ? e->name : std::string();
 }
 
-bool SetName(NameTable table, int32_t code, const std::string& name) {
-  Tables& s = State();
-  std::unique_lock lock(s.mutex);
-  for (NameEntry& e : s.working[size_t(table)]) {
+NameTables::NameTables(ExtensionNameLookup extension_names) : extension_names_(std::move(extension_names)) {
+  Reset();
+}
+
+std::vector<NameEntry> NameTables::Table(NameTable table) const {
+  std::shared_lock lock(mutex_);
+  return working_[size_t(table)];
+}
+
+void NameTables::Reset() {
+  std::unique_lock lock(mutex_);
+  for (size_t i = 0; i < kTableCount; ++i) working_[i] = DefaultNameTable(NameTable(i));
+}
+
+bool NameTables::Lookup(NameTable table, int32_t code, std::string& name) const {
+  std::shared_lock lock(mutex_);
+  const NameEntry* e = Find(working_[size_t(table)], code);
+  if (!e) return false;
+  name = e->name;
+  return true;
+}
+
+bool NameTables::Set(NameTable table, int32_t code, const std::string& name) {
+  std::unique_lock lock(mutex_);
+  for (NameEntry& e : working_[size_t(table)]) {
     if (e.code == code) {
       e.name = CutToField(name);
       return true;
@@ -144,64 +127,47 @@ bool SetName(NameTable table, int32_t code, const std::string& name) {
   return false;
 }
 
-std::string InstructionName(int32_t code) {
+std::string NameTables::InstructionName(int32_t code) const {
   std::string name;
   if (IsExtensionCode(code))
-    LookupExtensionName(code, name);
+    ExtensionName(code, name);
   else
-    LookupName(NameTable::kInstruction, code, name);
+    Lookup(NameTable::kInstruction, code, name);
   return name;
 }
 
-int32_t InstructionCodeByName(const std::string& name) {
-  Tables& s = State();
-  std::shared_lock lock(s.mutex);
-  for (const NameEntry& e : s.working[size_t(NameTable::kInstruction)])
+int32_t NameTables::InstructionCodeByName(const std::string& name) const {
+  std::shared_lock lock(mutex_);
+  for (const NameEntry& e : working_[size_t(NameTable::kInstruction)])
     if (e.name == name) return e.code;
   return -1;
 }
 
-bool RenameInstruction(int32_t code, const std::string& name) {
-  if (!SetName(NameTable::kInstruction, code, name)) return false;
-  g_instruction_names_changed = true;
-  return true;
+bool NameTables::ExtensionName(int32_t code, std::string& name) const {
+  return extension_names_ && extension_names_(code, name);
 }
 
-bool InstructionNamesChanged() { return g_instruction_names_changed; }
-void ClearInstructionNamesChanged() { g_instruction_names_changed = false; }
-
-std::string InputName(int32_t code) {
+std::string NameTables::InputName(int32_t code) const {
   std::string name;
-  LookupName(NameTable::kInput, code, name);
+  Lookup(NameTable::kInput, code, name);
   return name;
 }
 
-std::string OutputName(int32_t code) {
+std::string NameTables::OutputName(int32_t code) const {
   std::string name;
-  LookupName(NameTable::kOutput, code, name);
+  Lookup(NameTable::kOutput, code, name);
   return name;
 }
 
-std::string AxisPortName(int32_t code) {
+std::string NameTables::AxisPortName(int32_t code) const {
   std::string name;
-  LookupName(NameTable::kAxisPort, code, name);
+  Lookup(NameTable::kAxisPort, code, name);
   return name;
 }
 
-void SetExtensionNameLookup(ExtensionNameLookup lookup) {
-  Tables& s = State();
-  std::unique_lock lock(s.mutex);
-  s.extension_lookup = std::move(lookup);
-}
-
-bool LookupExtensionName(int32_t code, std::string& name) {
-  ExtensionNameLookup lookup;
-  {
-    Tables& s = State();
-    std::shared_lock lock(s.mutex);
-    lookup = s.extension_lookup;
-  }
-  return lookup && lookup(code, name);
+const NameTables& DefaultNameTables() {
+  static const NameTables defaults;
+  return defaults;
 }
 
 }  // namespace zel

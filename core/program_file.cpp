@@ -141,9 +141,9 @@ bool ReadExtensionChunk(ByteReader& r, size_t line_count, std::vector<ExtensionE
 
 const char* ProgramReadMessage(ProgramReadResult result) { return kReadMessages[int(result)]; }
 
-std::string ProgramPath(const std::string& name) {
+std::string ProgramPath(const std::string& install_folder, const std::string& name) {
   if (!IsSafeFileName(name)) return std::string();
-  return InstallPath("\\save\\" + name + ".ilc");
+  return InstallPath(install_folder, "\\save\\" + name + ".ilc");
 }
 
 std::vector<uint8_t> EncodeProgram(int32_t model, const std::vector<InstructionRecord>& records,
@@ -227,14 +227,15 @@ ProgramWriteResult WriteProgramFile(const std::string& path, int32_t model,
                                                                       : ProgramWriteResult::kCannotCreate;
 }
 
-ProgramReadResult ReadProgram(const std::string& name, bool want_attachments, ProgramData& program) {
-  return ReadProgramFile(ProgramPath(name), want_attachments, program);
+ProgramReadResult ReadProgram(const std::string& install_folder, const std::string& name, bool want_attachments,
+                              ProgramData& program) {
+  return ReadProgramFile(ProgramPath(install_folder, name), want_attachments, program);
 }
 
-ProgramWriteResult WriteProgram(const std::string& name, int32_t model,
+ProgramWriteResult WriteProgram(const std::string& install_folder, const std::string& name, int32_t model,
                                 const std::vector<InstructionRecord>& records,
                                 const AttachmentChunks* chunks) {
-  return WriteProgramFile(ProgramPath(name), model, records, chunks);
+  return WriteProgramFile(ProgramPath(install_folder, name), model, records, chunks);
 }
 
 AttachmentChunks CollectAttachments(const std::vector<LineAttachment>& lines) {

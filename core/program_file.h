@@ -71,12 +71,13 @@ enum class ProgramWriteResult { kOk = 0, kCannotCreate = 1 };
 // The message box text of a failed open ("提示" caption); empty for kOk.
 const char* ProgramReadMessage(ProgramReadResult result);
 
-// "<inst>/save/<name>.ilc". A name that could leave the save folder ('/', '\', ".", "..", NUL, empty)
-// gives an empty path, and the file functions below refuse it (kCannotOpen / kCannotCreate).
-std::string ProgramPath(const std::string& name);
+// "<install_folder>/save/<name>.ilc". A name that could leave the save folder ('/', '\', ".", "..",
+// NUL, empty) gives an empty path, and the file functions below refuse it (kCannotOpen / kCannotCreate).
+std::string ProgramPath(const std::string& install_folder, const std::string& name);
 
-ProgramReadResult ReadProgram(const std::string& name, bool want_attachments, ProgramData& program);
-ProgramWriteResult WriteProgram(const std::string& name, int32_t model,
+ProgramReadResult ReadProgram(const std::string& install_folder, const std::string& name, bool want_attachments,
+                              ProgramData& program);
+ProgramWriteResult WriteProgram(const std::string& install_folder, const std::string& name, int32_t model,
                                 const std::vector<InstructionRecord>& records,
                                 const AttachmentChunks* chunks);
 

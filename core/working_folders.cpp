@@ -4,9 +4,9 @@
 
 namespace zel {
 
-void CreateWorkingFolders() {
+void CreateWorkingFolders(const std::string& install_folder) {
   for (const char* folder : kWorkingFolders) {
-    std::string path = InstallPath(folder);
+    std::string path = InstallPath(install_folder, folder);
     if (!PathExists(path)) MakeFolder(path);
   }
 }

@@ -10,6 +10,6 @@ inline constexpr std::array<const char*, 9> kWorkingFolders = {
 
 // Start-up step 2: creates each missing working folder in order. A folder that cannot be created is
 // not reported; a later read or write in it fails on its own terms.
-void CreateWorkingFolders();
+void CreateWorkingFolders(const std::string& install_folder);
 
 }  // namespace zel

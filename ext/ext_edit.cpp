@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/link_state.h"
 #include "ext/ext_library.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "settings/catalogues.h"
-#include "settings/system_settings.h"
 
 namespace zel {
 
@@ -97,15 +94,6 @@ int ChooseExtensionAxisCount(bool connected, int connected_model_axes, int chose
   if (connected && connected_model_axes > 0) return connected_model_axes;
   if (chosen_model_axes > 0) return chosen_model_axes;
   return 4;
-}
-
-int ExtensionAxisCount() {
-  const LinkState link = CurrentLinkState();
-  const ModelCatalogue& models = GlobalModelCatalogue();
-  const int connected = link.connected ? models.Axes(link.model_id) : 0;
-  const int32_t chosen_model = GlobalSystemSettings().devType;
-  const int chosen = chosen_model > 0 ? models.Axes(uint32_t(chosen_model)) : 0;
-  return ChooseExtensionAxisCount(link.connected, connected, chosen);
 }
 
 }  // namespace zel

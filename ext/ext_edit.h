@@ -30,14 +30,12 @@ inline constexpr int32_t kExtMaxInfoRecords = kProgramLinesMax;
 inline constexpr int32_t kExtMaxOtherDataBytes = 64 << 20;
 
 // Edits `record` (an extension line) and its extension data `data`. On any result but kOk both are
-// unchanged. `axis_count` is handed to ZEL_Ext_Init (see ExtensionAxisCount).
+// unchanged. `axis_count` is handed to ZEL_Ext_Init (see ChooseExtensionAxisCount).
 EditResult EditExtensionLine(const ExtensionRegistry& registry, int axis_count, InstructionRecord& record,
                              ExtensionData& data);
 
 // The axis count a library is given: the connected controller model's, else the model chosen in the
 // device dialog, else 4 (a count of 0 means the catalogue does not know the model).
 int ChooseExtensionAxisCount(bool connected, int connected_model_axes, int chosen_model_axes);
-// The same from the process-wide link state, system settings and model catalogue.
-int ExtensionAxisCount();
 
 }  // namespace zel

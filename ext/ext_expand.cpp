@@ -173,10 +173,10 @@ bool ConvertInfoRecord(const uint8_t* info, const DistanceFactors& factors, Inst
   return true;
 }
 
-std::string NextTemporaryProgramName() {
+std::string NextTemporaryProgramName(const std::string& install_folder) {
   for (;;) {
     const std::string name = kTemporaryProgramPrefix + std::to_string(g_temporary_counter++) + "__";
-    if (!PathExists(ProgramPath(name))) return name;
+    if (!PathExists(ProgramPath(install_folder, name))) return name;
   }
 }
 
@@ -184,16 +184,16 @@ bool IsTemporaryProgramName(const std::string& name) {
   return name.rfind(kTemporaryProgramPrefix, 0) == 0 && IsSafeFileName(name);
 }
 
-ExtensionStatus ExpandExtensionData(const ExtensionData* data, const DistanceFactors& factors, int32_t model,
-                                    std::string& temp_program) {
+ExtensionStatus ExpandExtensionData(const std::string& install_folder, const ExtensionData* data,
+                                    const DistanceFactors& factors, int32_t model, std::string& temp_program) {
   if (!data) return ExtensionStatus::kNotFound;
   std::vector<InstructionRecord> records(data->bodies.size());
   for (size_t i = 0; i < data->bodies.size(); ++i) {
     if (!ConvertInfoRecord(data->bodies[i].data(), factors, records[i])) return ExtensionStatus::kParseError;
   }
-  const std::string name = NextTemporaryProgramName();
+  const std::string name = NextTemporaryProgramName(install_folder);
   // A program the build cannot write must not be reported as made.
-  if (WriteProgram(name, model, records, nullptr) != ProgramWriteResult::kOk) return ExtensionStatus::kUnsupported;
+  if (WriteProgram(install_folder, name, model, records, nullptr) != ProgramWriteResult::kOk) return ExtensionStatus::kUnsupported;
   temp_program = name;
   return ExtensionStatus::kOk;
 }
@@ -207,16 +207,15 @@ ExtensionStatus SavedProgramExpander::Expand(const ProgramData& program, size_t 
       break;
     }
   }
-  return ExpandExtensionData(data, CurrentDistanceFactors(), target_model, temp_program);
+  return ExpandExtensionData(install_folder_, data, factors_, target_model, temp_program);
 }
 
 void SavedProgramExpander::DeleteTemporary(const std::string& temp_program) {
-  if (IsTemporaryProgramName(temp_program)) RemoveFile(ProgramPath(temp_program));
+  if (IsTemporaryProgramName(temp_program)) RemoveFile(ProgramPath(install_folder_, temp_program));
 }
 
-DistanceFactors CurrentDistanceFactors() {
+DistanceFactors DistanceFactorsOf(const FactorySettings& fs) {
   DistanceFactors factors{};
-  const FactorySettings& fs = GlobalFactorySettings();
   for (size_t k = 0; k < factors.size(); ++k) factors[k] = fs.usua.axis[k].distF;
   return factors;
 }

@@ -11,6 +11,7 @@
 #include "compile/encoder.h"
 #include "core/instruction_record.h"
 #include "core/program_file.h"
+#include "settings/factory_settings.h"
 
 namespace zel {
 
@@ -26,27 +27,33 @@ using DistanceFactors = std::array<double, kAxisCountMax>;
 bool ConvertInfoRecord(const uint8_t* info, const DistanceFactors& factors, InstructionRecord& out);
 
 // The next name from the process-wide counter (starting at 0, one step per name tried) whose program
-// file "\save\" + name + ".ilc" does not exist.
-std::string NextTemporaryProgramName();
+// file "<install_folder>\save\" + name + ".ilc" does not exist.
+std::string NextTemporaryProgramName(const std::string& install_folder);
 // Whether a program name is one the expansion makes.
 bool IsTemporaryProgramName(const std::string& name);
 
 // Expands `data` (nullptr: the line never received extension data, kNotFound) into a temporary program
 // for `model`. kParseError when an info record cannot be converted (nothing is written), kUnsupported
 // when the program file cannot be written.
-ExtensionStatus ExpandExtensionData(const ExtensionData* data, const DistanceFactors& factors, int32_t model,
-                                    std::string& temp_program);
+ExtensionStatus ExpandExtensionData(const std::string& install_folder, const ExtensionData* data,
+                                    const DistanceFactors& factors, int32_t model, std::string& temp_program);
 
-// The build's expander: extension data from the program's attachment chunks, factors from the
-// process-wide factory settings, temporary programs in the installation's "\save" folder.
+// A build's expander: extension data from the program's attachment chunks, the factors of the build's
+// factory settings, temporary programs in the installation's "\save" folder.
 class SavedProgramExpander : public ExtensionExpander {
  public:
+  SavedProgramExpander(std::string install_folder, const DistanceFactors& factors)
+      : install_folder_(std::move(install_folder)), factors_(factors) {}
   ExtensionStatus Expand(const ProgramData& program, size_t line, int32_t target_model,
                          std::string& temp_program) override;
   void DeleteTemporary(const std::string& temp_program) override;
+
+ private:
+  std::string install_folder_;
+  DistanceFactors factors_;
 };
 
-// The factors of the process-wide factory settings.
-DistanceFactors CurrentDistanceFactors();
+// The distance factors of factory settings.
+DistanceFactors DistanceFactorsOf(const FactorySettings& fs);
 
 }  // namespace zel

@@ -6,9 +6,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "compile/encoder.h"
-#include "core/name_tables.h"
-#include "ext/ext_expand.h"
 #include "ext/ext_library.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -184,26 +181,6 @@ std::string ExtensionRegistry::LibraryPath(int32_t code) const {
   const RegisteredExtension* e = Find(code);
   if (!e || !IsSafeFileName(e->library)) return std::string();
   return JoinPath(library_folder_, e->library);
-}
-
-ExtensionRegistry& GlobalExtensionRegistry() {
-  static ExtensionRegistry registry(InstallPath("\\data\\sd9.isd"), InstallPath("\\Ext"));
-  return registry;
-}
-
-void LoadExtensionRegistry() {
-  // The installation folder is fixed by the time the start-up load runs.
-  ExtensionRegistry& registry = GlobalExtensionRegistry();
-  registry = ExtensionRegistry(InstallPath("\\data\\sd9.isd"), InstallPath("\\Ext"));
-  registry.Load();
-  SetExtensionNameLookup([](int32_t code, std::string& name) {
-    const RegisteredExtension* e = GlobalExtensionRegistry().Find(code);
-    if (!e) return false;
-    name = e->name;
-    return true;
-  });
-  static SavedProgramExpander expander;
-  SetExtensionExpander(&expander);
 }
 
 }  // namespace zel

@@ -73,10 +73,4 @@ class ExtensionRegistry {
   std::vector<RegisteredExtension> entries_;
 };
 
-// The process-wide registry on "<inst>/data/sd9.isd" and "<inst>/Ext".
-ExtensionRegistry& GlobalExtensionRegistry();
-// Start-up: loads the process-wide registry, makes its names the extension instruction names and lets
-// the build expand extension lines.
-void LoadExtensionRegistry();
-
 }  // namespace zel

@@ -43,12 +43,14 @@ void SetInstallFolder(const std::string& folder) {
   Folder() = f;
 }
 
-std::string InstallPath(const std::string& relative) {
+std::string InstallPath(const std::string& relative) { return InstallPath(InstallFolder(), relative); }
+
+std::string InstallPath(const std::string& folder, const std::string& relative) {
   std::string rel = relative;
   for (char& c : rel)
     if (c == '\\') c = '/';
   if (!rel.empty() && rel.front() != '/') rel.insert(rel.begin(), '/');
-  return InstallFolder() + rel;
+  return folder + rel;
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

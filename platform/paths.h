@@ -18,6 +18,8 @@ void SetInstallFolder(const std::string& folder);
 // InstallFolder() + relative path. Relative paths may be written with "\" as the suite's files name
 // them ("\data\sd8.isd"); they become "/".
 std::string InstallPath(const std::string& relative);
+// The same below an explicit installation folder.
+std::string InstallPath(const std::string& folder, const std::string& relative);
 
 // Joins a folder and a name with one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -6,18 +6,19 @@
 // workspaces on two installations live side by side in one process.
 //
 // Owned and changed on the window thread. Workers never read it: a build takes a snapshot of what it
-// reads (compile/build_input.h) before it starts.
+// reads (services/build_service.h) before it starts.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/dirty_flags.h"
+#include "core/program_lines.h"
 
 namespace zel {
 
 class NameTables;
 class DisplayTexts;
 class ExtensionRegistry;
-class ExtensionExpander;
 class ModelCatalogue;
 class RegisterCatalogue;
 struct FactorySettings;
@@ -28,6 +29,7 @@ struct FollowTargets;
 struct MenuOptions;
 struct AccessProfiles;
 struct InstallationRecord;
+class SettingsTextNames;
 
 class Workspace {
  public:
@@ -75,8 +77,10 @@ class Workspace {
   // Registered extension instructions ("\data\sd9.isd", libraries in "\Ext").
   ExtensionRegistry& Extensions() { return *extensions_; }
   const ExtensionRegistry& Extensions() const { return *extensions_; }
-  // Expands extension lines of this installation's programs; builds take it into their input.
-  std::shared_ptr<ExtensionExpander> Expander() const { return expander_; }
+
+  // The program open in the editor page; saving, the build and the debug page read it.
+  OpenProgram& Program() { return program_; }
+  const OpenProgram& Program() const { return program_; }
 
   // What was changed and not yet saved; the leave hooks clear it.
   DirtyFlags& Dirty() { return dirty_; }
@@ -97,8 +101,12 @@ class Workspace {
   std::unique_ptr<ExtensionRegistry> extensions_;
   std::unique_ptr<NameTables> names_;
   std::unique_ptr<DisplayTexts> texts_;
-  std::shared_ptr<ExtensionExpander> expander_;
+  OpenProgram program_;
   DirtyFlags dirty_;
 };
+
+// The names the instruction texts of a program for `program_model` take from the workspace; they
+// refer to the workspace, which must outlive them.
+SettingsTextNames TextNamesOf(const Workspace& workspace, int32_t program_model);
 
 }  // namespace zel

@@ -333,6 +333,27 @@ void SetActiveProfile(AccessProfiles& profiles, const AccessProfile& profile) {
 
 uint32_t PasswordBit(PasswordSlot slot) { return 1u << int(slot); }
 
+PasswordGate GateOf(const AccessProfiles& profiles, const InstallationRecord& record, PasswordSlot slot) {
+  PasswordGate gate;
+  const AccessProfile profile = GetActiveProfile(profiles);
+  const uint32_t bit = PasswordBit(slot);
+  if ((uint32_t(profile.mk) & bit) == 0) {
+    gate.decision = GateDecision::kNoPermission;
+    return gate;
+  }
+  gate.stored = profile.info[size_t(slot)];
+  if (gate.stored.empty()) return gate;
+  gate.decision = GateDecision::kAskPassword;
+  gate.profile_offset = profile.offset;
+  gate.with_installation = (record.mask & bit) != 0;
+  gate.installation_offset = record.offset;
+  return gate;
+}
+
+std::u16string PasswordGate::Scramble(const std::u16string& typed) const {
+  return PasswordScramble(typed, profile_offset, with_installation, installation_offset);
+}
+
 namespace {
 
 // Scrambles the typed text the way the slot's password is stored and compares.
@@ -391,33 +412,6 @@ PasswordChange ChangePassword(AccessProfiles& profiles, InstallationRecord& reco
   record.pef[size_t(slot)] = stored.empty() ? 0 : stored[0];
   record.changed = true;
   return PasswordChange::kOk;
-}
-
-// ---- process-wide images
-
-ModelCatalogue& GlobalModelCatalogue() {
-  static ModelCatalogue catalogue;
-  return catalogue;
-}
-RegisterCatalogue& GlobalRegisterCatalogue() {
-  static RegisterCatalogue catalogue;
-  return catalogue;
-}
-FollowTargets& GlobalFollowTargets() {
-  static FollowTargets targets;
-  return targets;
-}
-MenuOptions& GlobalMenuOptions() {
-  static MenuOptions options;
-  return options;
-}
-AccessProfiles& GlobalAccessProfiles() {
-  static AccessProfiles profiles;
-  return profiles;
-}
-InstallationRecord& GlobalInstallationRecord() {
-  static InstallationRecord record;
-  return record;
 }
 
 }  // namespace zel

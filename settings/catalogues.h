@@ -185,6 +185,21 @@ bool PasswordMatches(const std::u16string& scrambled_typed, const std::u16string
 enum class PasswordSlot { kSystem = 0, kFactory = 1, kProgram = 2 };
 uint32_t PasswordBit(PasswordSlot slot);  // 1, 2, 4
 
+// The gate before a guarded group opens, in its order: a profile without the group's permission bit
+// in `mk` is refused; a group without a password opens; otherwise the password is asked for, and
+// `Accepts` tells whether the code units typed in the prompt match the stored one.
+enum class GateDecision { kOpen, kNoPermission, kAskPassword };
+struct PasswordGate {
+  GateDecision decision = GateDecision::kOpen;
+  std::u16string stored;  // the stored password (kAskPassword)
+  int32_t profile_offset = 0;
+  bool with_installation = false;
+  uint32_t installation_offset = 0;
+  // The typed code units scrambled the way `stored` was.
+  std::u16string Scramble(const std::u16string& typed) const;
+};
+PasswordGate GateOf(const AccessProfiles& profiles, const InstallationRecord& record, PasswordSlot slot);
+
 // The gate before a group opens: true when the group's password is empty or `typed` (UTF-8) matches it.
 bool PasswordAccepted(const AccessProfiles& profiles, const InstallationRecord& record, PasswordSlot slot,
                       const std::string& typed);
@@ -203,14 +218,5 @@ std::string PasswordChangeMessage(PasswordChange result);
 PasswordChange ChangePassword(AccessProfiles& profiles, InstallationRecord& record, PasswordSlot slot,
                               const std::string& old_password, const std::string& new_password,
                               const std::string& confirm);
-
-// ---- process-wide images
-
-ModelCatalogue& GlobalModelCatalogue();
-RegisterCatalogue& GlobalRegisterCatalogue();
-FollowTargets& GlobalFollowTargets();
-MenuOptions& GlobalMenuOptions();
-AccessProfiles& GlobalAccessProfiles();
-InstallationRecord& GlobalInstallationRecord();
 
 }  // namespace zel

@@ -396,27 +396,8 @@ bool RestoreFactoryBackup(const std::string& path, FactorySettings& fs) {
   return true;
 }
 
-FactorySettings& GlobalFactorySettings() {
-  static FactorySettings settings;
-  return settings;
-}
-
-std::string FactorySettingsPath() { return InstallPath("\\data\\sd1.isd"); }
-
-bool LoadFactorySettings() { return LoadFactorySettings(FactorySettingsPath(), GlobalFactorySettings()); }
-
-bool SaveFactorySection(FactorySection section) {
-  return SaveFactorySection(FactorySettingsPath(), GlobalFactorySettings(), section);
-}
-
-bool& SettingsDirtyFlag() {
-  static bool dirty = false;
-  return dirty;
-}
-
-bool& IoRelationsDirtyFlag() {
-  static bool dirty = false;
-  return dirty;
+std::string FactorySettingsPath(const std::string& install_folder) {
+  return JoinPath(install_folder, "data/sd1.isd");
 }
 
 }  // namespace zel

@@ -212,15 +212,7 @@ bool SaveAllFactorySections(const std::string& path, const FactorySettings& fs);
 // cannot be read changes nothing and returns false.
 bool RestoreFactoryBackup(const std::string& path, FactorySettings& fs);
 
-// The process-wide image and its file "\data\sd1.isd".
-FactorySettings& GlobalFactorySettings();
-std::string FactorySettingsPath();
-bool LoadFactorySettings();                        // the global image from its file
-bool SaveFactorySection(FactorySection section);   // the global image into its file
-
-// One flag shared by the axis, speed, homing, backlash, key mapping, compensation, coordinate and
-// position pages; and one of the four input/output relation pages.
-bool& SettingsDirtyFlag();
-bool& IoRelationsDirtyFlag();
+// "<install_folder>/data/sd1.isd".
+std::string FactorySettingsPath(const std::string& install_folder);
 
 }  // namespace zel

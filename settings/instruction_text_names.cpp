@@ -16,14 +16,11 @@ std::string NameAt(const std::array<T, N>& list, int index) {
 
 }  // namespace
 
-SettingsTextNames::SettingsTextNames(int32_t program_model)
-    : SettingsTextNames(program_model, GlobalFactorySettings(), GlobalModelCatalogue(), GlobalRegisterCatalogue(),
-                        GlobalFollowTargets()) {}
-
-SettingsTextNames::SettingsTextNames(int32_t program_model, const FactorySettings& factory,
+SettingsTextNames::SettingsTextNames(int32_t program_model, const NameTables& tables, const FactorySettings& factory,
                                      const ModelCatalogue& models, const RegisterCatalogue& registers,
                                      const FollowTargets& targets)
-    : program_model_(program_model), factory_(factory), models_(models), registers_(registers), targets_(targets) {}
+    : InstructionTextNames(tables),
+      program_model_(program_model), factory_(factory), models_(models), registers_(registers), targets_(targets) {}
 
 int SettingsTextNames::AxisCount() const {
   return program_model_ > 0 ? models_.Axes(uint32_t(program_model_)) : 0;

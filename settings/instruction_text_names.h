@@ -14,10 +14,9 @@ namespace zel {
 
 class SettingsTextNames : public InstructionTextNames {
  public:
-  // Names from the process-wide images, for a program of the given controller model.
-  explicit SettingsTextNames(int32_t program_model);
-  SettingsTextNames(int32_t program_model, const FactorySettings& factory, const ModelCatalogue& models,
-                    const RegisterCatalogue& registers, const FollowTargets& targets);
+  // Names for a program of the given controller model.
+  SettingsTextNames(int32_t program_model, const NameTables& tables, const FactorySettings& factory,
+                    const ModelCatalogue& models, const RegisterCatalogue& registers, const FollowTargets& targets);
 
   int AxisCount() const override;
   std::string AxisName(int axis) const override;

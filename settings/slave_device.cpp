@@ -60,21 +60,24 @@ class RangeScanner {
 
 }  // namespace
 
-std::string SlaveDeviceFilePath(const std::string& device_name) {
+std::string SlaveDeviceFilePath(const std::string& install_folder, const std::string& device_name) {
   if (!IsSafeFileName(device_name)) return std::string();
-  return JoinPath(InstallPath("\\dini"), device_name + ".ini");
+  return JoinPath(InstallPath(install_folder, "\\dini"), device_name + ".ini");
 }
 
-std::string SlaveDeviceTempPath() { return InstallPath("\\dini\\__tmp__.ini"); }
+std::string SlaveDeviceTempPath(const std::string& install_folder) {
+  return InstallPath(install_folder, "\\dini\\__tmp__.ini");
+}
 
-std::vector<std::string> ListSlaveDevices() {
+std::vector<std::string> ListSlaveDevices(const std::string& install_folder) {
   std::vector<std::string> names;
-  DIR* dir = opendir(InstallPath("\\dini").c_str());
+  const std::string folder = InstallPath(install_folder, "\\dini");
+  DIR* dir = opendir(folder.c_str());
   if (!dir) return names;
   while (const dirent* entry = readdir(dir)) {
     const std::string file = entry->d_name;
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0 &&
-        !IsDirectory(JoinPath(InstallPath("\\dini"), file)))
+        !IsDirectory(JoinPath(folder, file)))
       names.push_back(file.substr(0, file.size() - 4));
   }
   closedir(dir);

@@ -41,11 +41,11 @@ SlaveDeviceDefinition ReadSlaveDevice(const std::string& path);
 // The definition file of a device: "\dini\" + name + ".ini". Empty when the name could leave the folder
 // or name something else ("..", "a/b", "a\b", empty), so a device name typed by the user never chooses
 // where a file is written.
-std::string SlaveDeviceFilePath(const std::string& device_name);
+std::string SlaveDeviceFilePath(const std::string& install_folder, const std::string& device_name);
 // The temporary file the slave device page writes the typed text to.
-std::string SlaveDeviceTempPath();
+std::string SlaveDeviceTempPath(const std::string& install_folder);
 // Base names of the "*.ini" files in "\dini", sorted.
-std::vector<std::string> ListSlaveDevices();
+std::vector<std::string> ListSlaveDevices(const std::string& install_folder);
 
 // Section and key prefix of each kind: COIL/C_, Discrete_Input/DI_, Hold_REG/HR_, Input_REG/IR_.
 const char* SlaveSectionName(SlaveRegisterKind kind);

@@ -49,9 +49,11 @@ const NamingText kNamingTexts[] = {
     {NamingResult::kAliasTooLong, "输入的别名超过%d个字符！", kVariableAliasChars},
 };
 
+// Renaming changes names only, so the default table tells which codes have a record.
 bool HasInstructionRecord(int type) {
-  std::string unused;
-  return LookupName(NameTable::kInstruction, type, unused);
+  for (const NameEntry& e : DefaultNameTable(NameTable::kInstruction))
+    if (e.code == type) return true;
+  return false;
 }
 
 void LoadDevice(const ProfileFile& pf, SystemSettings& ss) {
@@ -59,9 +61,10 @@ void LoadDevice(const ProfileFile& pf, SystemSettings& ss) {
   ss.baud = uint8_t(pf.ReadInt(kDevice, "baud", 2));
   ss.devID = pf.ReadInt(kDevice, "devID", 1);
   ss.devType = pf.ReadInt(kDevice, "devType", 0);
+  ss.fastLine = pf.ReadInt(kDevice, "fastLine", 0) != 0 ? 1 : 0;
 }
 
-void LoadInstructions(const ProfileFile& pf, SystemSettings& ss) {
+void LoadInstructions(const ProfileFile& pf, SystemSettings& ss, NameTables& names) {
   // A stored count above the list's 256 entries is cut to 256.
   const int show_num = std::min(pf.ReadInt(kCmd, "showNum", 0), kShownInstructionCapacity);
   if (show_num <= 0) {
@@ -73,8 +76,8 @@ void LoadInstructions(const ProfileFile& pf, SystemSettings& ss) {
   for (int type = 0; type < int(kInstructionNameEntries); ++type) {
     if (!HasInstructionRecord(type)) continue;
     const std::string fallback = DefaultName(NameTable::kInstruction, type);
-    SetName(NameTable::kInstruction, type,
-            pf.ReadString(kCmd, IndexedKey("Name_", type), fallback, kInstructionNameChars));
+    names.Set(NameTable::kInstruction, type,
+              pf.ReadString(kCmd, IndexedKey("Name_", type), fallback, kInstructionNameChars));
   }
 }
 
@@ -83,14 +86,14 @@ void LoadAliases(const ProfileFile& pf, SystemSettings& ss) {
     ss.gvarName[n] = pf.ReadString(kGvarName, IndexedKey("id_", n), "", kVariableAliasChars);
 }
 
-void LoadPortNames(const ProfileFile& pf, const PortSection& ps) {
+void LoadPortNames(const ProfileFile& pf, const PortSection& ps, NameTables& names) {
   for (int i = 0; i < ps.count; ++i) {
-    SetName(ps.table, i,
-            pf.ReadString(ps.section, IndexedKey(ps.key_prefix, i), DefaultName(ps.table, i), kPortNameChars));
+    names.Set(ps.table, i,
+              pf.ReadString(ps.section, IndexedKey(ps.key_prefix, i), DefaultName(ps.table, i), kPortNameChars));
   }
 }
 
-void WriteInstructions(ProfileFile& pf, const SystemSettings& ss) {
+void WriteInstructions(ProfileFile& pf, const SystemSettings& ss, const NameTables& names) {
   pf.DeleteSection(kCmd);
   int written = 0;
   for (; written < kShownInstructionCapacity && ss.showID[written] != 0; ++written)
@@ -98,7 +101,7 @@ void WriteInstructions(ProfileFile& pf, const SystemSettings& ss) {
   WriteInt(pf, kCmd, "showNum", written);
   for (int type = 1; type < int(kInstructionNameEntries); ++type) {
     std::string name;
-    if (LookupName(NameTable::kInstruction, type, name)) WriteText(pf, kCmd, IndexedKey("Name_", type), name);
+    if (names.Lookup(NameTable::kInstruction, type, name)) WriteText(pf, kCmd, IndexedKey("Name_", type), name);
   }
 }
 
@@ -107,11 +110,11 @@ void WriteAliases(ProfileFile& pf, const SystemSettings& ss) {
   for (int n = 0; n < kGlobalVariableCount; ++n) WriteText(pf, kGvarName, IndexedKey("id_", n), ss.gvarName[n], true);
 }
 
-void WritePortNames(ProfileFile& pf, const PortSection& ps) {
+void WritePortNames(ProfileFile& pf, const PortSection& ps, const NameTables& names) {
   pf.DeleteSection(ps.section);
   for (int i = 0; i < ps.count; ++i) {
     std::string name;
-    LookupName(ps.table, i, name);
+    names.Lookup(ps.table, i, name);
     WriteText(pf, ps.section, IndexedKey(ps.key_prefix, i), name);
   }
 }
@@ -139,22 +142,22 @@ std::array<uint16_t, kShownInstructionCapacity> DefaultShownInstructions() {
   return list;
 }
 
-bool LoadSystemSettings(const std::string& path, SystemSettings& ss) {
+bool LoadSystemSettings(const std::string& path, SystemSettings& ss, NameTables& names) {
   ProfileFile pf(path);
   LoadDevice(pf, ss);
-  LoadInstructions(pf, ss);
+  LoadInstructions(pf, ss, names);
   LoadAliases(pf, ss);
-  for (const PortSection& ps : kPortSections) LoadPortNames(pf, ps);
+  for (const PortSection& ps : kPortSections) LoadPortNames(pf, ps, names);
   return true;
 }
 
-bool RestoreSystemBackup(const std::string& path, SystemSettings& ss) {
+bool RestoreSystemBackup(const std::string& path, SystemSettings& ss, NameTables& names) {
   ProfileFile pf(path);
   if (!pf.Loaded()) return false;
-  LoadInstructions(pf, ss);
+  LoadInstructions(pf, ss, names);
   LoadAliases(pf, ss);
-  LoadPortNames(pf, PortSectionOf(PortKind::kInput));
-  LoadPortNames(pf, PortSectionOf(PortKind::kOutput));
+  LoadPortNames(pf, PortSectionOf(PortKind::kInput), names);
+  LoadPortNames(pf, PortSectionOf(PortKind::kOutput), names);
   return true;
 }
 
@@ -164,38 +167,28 @@ bool SaveDevice(const std::string& path, const SystemSettings& ss) {
     WriteInt(pf, kDevice, "baud", ss.baud);
     WriteInt(pf, kDevice, "devID", ss.devID);
     WriteInt(pf, kDevice, "devType", ss.devType);
+    WriteInt(pf, kDevice, "fastLine", ss.fastLine);
   });
 }
 
-bool SaveInstructionNames(const std::string& path, const SystemSettings& ss) {
-  bool ok = UpdateSystemFile(path, [&](ProfileFile& pf) { WriteInstructions(pf, ss); });
-  if (ok) ClearInstructionNamesChanged();
-  return ok;
+bool SaveInstructionNames(const std::string& path, const SystemSettings& ss, const NameTables& names) {
+  return UpdateSystemFile(path, [&](ProfileFile& pf) { WriteInstructions(pf, ss, names); });
 }
 
 bool SaveVariableAliases(const std::string& path, const SystemSettings& ss) {
   return UpdateSystemFile(path, [&](ProfileFile& pf) { WriteAliases(pf, ss); });
 }
 
-bool SaveInputNames(const std::string& path) {
-  return UpdateSystemFile(path, [](ProfileFile& pf) { WritePortNames(pf, PortSectionOf(PortKind::kInput)); });
+bool SavePortNames(const std::string& path, PortKind kind, const NameTables& names) {
+  return UpdateSystemFile(path, [&](ProfileFile& pf) { WritePortNames(pf, PortSectionOf(kind), names); });
 }
 
-bool SaveOutputNames(const std::string& path) {
-  return UpdateSystemFile(path, [](ProfileFile& pf) { WritePortNames(pf, PortSectionOf(PortKind::kOutput)); });
-}
-
-bool SaveAxisSignalNames(const std::string& path) {
-  return UpdateSystemFile(path,
-                          [](ProfileFile& pf) { WritePortNames(pf, PortSectionOf(PortKind::kAxisSignal)); });
-}
-
-bool SaveSystemBackup(const std::string& path, const SystemSettings& ss) {
+bool SaveSystemBackup(const std::string& path, const SystemSettings& ss, const NameTables& names) {
   return UpdateSystemFile(path, [&](ProfileFile& pf) {
-    WriteInstructions(pf, ss);
+    WriteInstructions(pf, ss, names);
     WriteAliases(pf, ss);
-    WritePortNames(pf, PortSectionOf(PortKind::kInput));
-    WritePortNames(pf, PortSectionOf(PortKind::kOutput));
+    WritePortNames(pf, PortSectionOf(PortKind::kInput), names);
+    WritePortNames(pf, PortSectionOf(PortKind::kOutput), names);
   });
 }
 
@@ -223,26 +216,14 @@ bool SaveVariableInitList(const std::string& path, const VariableInitList& list)
   return pf.Save();
 }
 
-SystemSettings& GlobalSystemSettings() {
-  static SystemSettings settings;
-  return settings;
+std::string SystemSettingsPath(const std::string& install_folder) {
+  return JoinPath(install_folder, "data/sd2.isd");
 }
+std::string VariableInitPath(const std::string& install_folder) { return JoinPath(install_folder, "data/sd3.isd"); }
 
-VariableInitList& GlobalVariableInits() {
-  static VariableInitList list;
-  return list;
-}
-
-std::string SystemSettingsPath() { return InstallPath("\\data\\sd2.isd"); }
-std::string VariableInitPath() { return InstallPath("\\data\\sd3.isd"); }
-
-bool LoadSystemSettings() { return LoadSystemSettings(SystemSettingsPath(), GlobalSystemSettings()); }
-bool LoadVariableInitList() { return LoadVariableInitList(VariableInitPath(), GlobalVariableInits()); }
-
-std::optional<VariableInit> GetVariableInit(int n) {
-  const auto& entries = GlobalVariableInits().entries;
-  if (n < 0 || size_t(n) >= entries.size()) return std::nullopt;
-  return entries[size_t(n)];
+std::optional<VariableInit> GetVariableInit(const VariableInitList& list, int n) {
+  if (n < 0 || size_t(n) >= list.entries.size()) return std::nullopt;
+  return list.entries[size_t(n)];
 }
 
 std::string VariableAlias(const SystemSettings& ss, int number) {
@@ -261,51 +242,46 @@ std::string NamingMessage(NamingResult result) {
   return std::string();
 }
 
-NamingResult UserRenameInstruction(int type, const std::string& name) {
+NamingResult UserRenameInstruction(NameTables& names, DirtyFlags& dirty, int type, const std::string& name) {
   if (type < 0 || !HasInstructionRecord(type)) return NamingResult::kNoInstructionSelected;
   if (Utf16Length(name) > size_t(kInstructionRenameChars)) return NamingResult::kInstructionNameTooLong;
-  if (name.empty()) return UserRestoreInstructionName(type);
-  for (const NameEntry& e : WorkingNameTable(NameTable::kInstruction))
+  if (name.empty()) return UserRestoreInstructionName(names, dirty, type);
+  for (const NameEntry& e : names.Table(NameTable::kInstruction))
     if (e.code != type && e.name == name) return NamingResult::kDuplicateInstruction;
-  RenameInstruction(type, name);
-  NamesDirtyFlag() = true;
+  names.Set(NameTable::kInstruction, type, name);
+  dirty.Set(Dirty::kInstructionNamesChanged);
+  dirty.Set(Dirty::kPortNames);
   return NamingResult::kOk;
 }
 
-NamingResult UserRestoreInstructionName(int type) {
+NamingResult UserRestoreInstructionName(NameTables& names, DirtyFlags& dirty, int type) {
   if (type < 0 || !HasInstructionRecord(type)) return NamingResult::kNoInstructionSelected;
-  RenameInstruction(type, DefaultName(NameTable::kInstruction, type));
-  NamesDirtyFlag() = true;
+  names.Set(NameTable::kInstruction, type, DefaultName(NameTable::kInstruction, type));
+  dirty.Set(Dirty::kInstructionNamesChanged);
+  dirty.Set(Dirty::kPortNames);
   return NamingResult::kOk;
 }
 
-NamingResult UserRenamePort(PortKind kind, int index, const std::string& name) {
+NamingResult UserRenamePort(NameTables& names, DirtyFlags& dirty, PortKind kind, int index,
+                            const std::string& name) {
   const PortSection& ps = PortSectionOf(kind);
   if (index < 0 || index >= ps.count) return NamingResult::kNoPortSelected;
   if (Utf16Length(name) > size_t(kPortNameChars)) return NamingResult::kPortNameTooLong;
-  SetName(ps.table, index, name.empty() ? DefaultName(ps.table, index) : name);
-  NamesDirtyFlag() = true;
+  names.Set(ps.table, index, name.empty() ? DefaultName(ps.table, index) : name);
+  dirty.Set(Dirty::kPortNames);
   return NamingResult::kOk;
 }
 
-NamingResult UserRestorePortName(PortKind kind, int index) { return UserRenamePort(kind, index, std::string()); }
+NamingResult UserRestorePortName(NameTables& names, DirtyFlags& dirty, PortKind kind, int index) {
+  return UserRenamePort(names, dirty, kind, index, std::string());
+}
 
-NamingResult UserSetVariableAlias(SystemSettings& ss, int number, const std::string& alias) {
+NamingResult UserSetVariableAlias(SystemSettings& ss, DirtyFlags& dirty, int number, const std::string& alias) {
   if (number < 0 || number >= kGlobalVariableCount) return NamingResult::kVariableOutOfRange;
   if (Utf16Length(alias) > size_t(kVariableAliasChars)) return NamingResult::kAliasTooLong;
   ss.gvarName[number] = alias;
-  AliasesDirtyFlag() = true;
+  dirty.Set(Dirty::kVariableAliasesChanged);
   return NamingResult::kOk;
-}
-
-bool& NamesDirtyFlag() {
-  static bool dirty = false;
-  return dirty;
-}
-
-bool& AliasesDirtyFlag() {
-  static bool dirty = false;
-  return dirty;
 }
 
 }  // namespace zel

@@ -3,13 +3,16 @@
 // names) and the initial values of global variables ("\data\sd3.isd"), with the naming rules of the
 // instruction, port and alias pages.
 //
-// The instruction-name and port-name tables themselves are the working name tables of the program
-// model (core/name_tables.h); the loader and writers here read and rename their entries.
+// The instruction-name and port-name tables themselves are a workspace's working name tables
+// (core/name_tables.h); the loader and writers here read and rename their entries.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/dirty_flags.h"
+#include "core/name_tables.h"
 
 namespace zel {
 
@@ -26,6 +29,7 @@ struct SystemSettings {
   uint8_t baud = 2;      // 0 = 38400, 1 = 57600, 2 = 115200
   int32_t devID = 1;
   int32_t devType = 0;   // selected controller model code, 0 = none
+  int32_t fastLine = 0;  // 1: a reply ends at its last byte (complete valid frame), not at a silent gap
   // CMD: instruction type numbers in display order, ended by the first 0
   std::array<uint16_t, kShownInstructionCapacity> showID{};
   // GVAR_NAME: alias of each global variable, empty = none
@@ -47,39 +51,34 @@ struct VariableInitList {
 };
 
 // Loads all six sections of `path`: DEVICE, CMD and GVAR_NAME into `ss`, the instruction and port names
-// into the working name tables. Always succeeds.
-bool LoadSystemSettings(const std::string& path, SystemSettings& ss);
+// into `names`. Always succeeds.
+bool LoadSystemSettings(const std::string& path, SystemSettings& ss, NameTables& names);
 // Writers; each creates the file with the system header when missing. DEVICE is overwritten, the others
 // replaced.
 bool SaveDevice(const std::string& path, const SystemSettings& ss);
-bool SaveInstructionNames(const std::string& path, const SystemSettings& ss);
+bool SaveInstructionNames(const std::string& path, const SystemSettings& ss, const NameTables& names);
 bool SaveVariableAliases(const std::string& path, const SystemSettings& ss);
-bool SaveInputNames(const std::string& path);
-bool SaveOutputNames(const std::string& path);
-bool SaveAxisSignalNames(const std::string& path);
+enum class PortKind { kInput, kOutput, kAxisSignal };
+bool SavePortNames(const std::string& path, PortKind kind, const NameTables& names);
 // The system backup: system header, then CMD, GVAR_NAME, INPUT_NAME and OUTPUT_NAME; an existing file
 // keeps its other sections.
-bool SaveSystemBackup(const std::string& path, const SystemSettings& ss);
-// Restores a system backup into `ss` and the working name tables. The backup holds no connection and
+bool SaveSystemBackup(const std::string& path, const SystemSettings& ss, const NameTables& names);
+// Restores a system backup into `ss` and `names`. The backup holds no connection and
 // no axis signal names, so those keep their current values. A file that cannot be read changes nothing
 // and returns false.
-bool RestoreSystemBackup(const std::string& path, SystemSettings& ss);
+bool RestoreSystemBackup(const std::string& path, SystemSettings& ss, NameTables& names);
 
 bool LoadVariableInitList(const std::string& path, VariableInitList& list);
 bool SaveVariableInitList(const std::string& path, const VariableInitList& list);
 
-// The process-wide images and their files "\data\sd2.isd" and "\data\sd3.isd".
-SystemSettings& GlobalSystemSettings();
-VariableInitList& GlobalVariableInits();
-std::string SystemSettingsPath();
-std::string VariableInitPath();
-bool LoadSystemSettings();
-bool LoadVariableInitList();
-// n-th initial value of the global list, nothing when n is not below the count.
-std::optional<VariableInit> GetVariableInit(int n);
+// "<install_folder>/data/sd2.isd" and "<install_folder>/data/sd3.isd".
+std::string SystemSettingsPath(const std::string& install_folder);
+std::string VariableInitPath(const std::string& install_folder);
+// n-th initial value of the list, nothing when n is not below the count.
+std::optional<VariableInit> GetVariableInit(const VariableInitList& list, int n);
 
 // Alias of a global variable ("" when it has none or the number is out of range). Instruction and port
-// names are looked up in core/name_tables.h.
+// names are looked up in the name tables.
 std::string VariableAlias(const SystemSettings& ss, int number);
 
 // Results of the naming pages; MessageText gives the text the page shows (empty for kOk).
@@ -95,22 +94,18 @@ enum class NamingResult {
 };
 std::string NamingMessage(NamingResult result);
 
-enum class PortKind { kInput, kOutput, kAxisSignal };
-
-// The naming pages' actions, checked as the pages check them.
+// The naming pages' actions, checked as the pages check them. A change marks the workspace's dirty
+// flags: instruction names kInstructionNamesChanged and kPortNames, port names kPortNames, aliases
+// kVariableAliasesChanged.
 // Renames a built-in instruction type (type < 0: no row selected). At most 10 characters; an empty
 // name restores the default; a name another record already has is refused.
-NamingResult UserRenameInstruction(int type, const std::string& name);
+NamingResult UserRenameInstruction(NameTables& names, DirtyFlags& dirty, int type, const std::string& name);
 // Restores the default name of a built-in instruction type.
-NamingResult UserRestoreInstructionName(int type);
+NamingResult UserRestoreInstructionName(NameTables& names, DirtyFlags& dirty, int type);
 // Renames a port (index < 0: no row selected). At most 30 characters; empty restores the default.
-NamingResult UserRenamePort(PortKind kind, int index, const std::string& name);
-NamingResult UserRestorePortName(PortKind kind, int index);
+NamingResult UserRenamePort(NameTables& names, DirtyFlags& dirty, PortKind kind, int index, const std::string& name);
+NamingResult UserRestorePortName(NameTables& names, DirtyFlags& dirty, PortKind kind, int index);
 // Sets (or, when empty, removes) the alias of a global variable. At most 62 characters.
-NamingResult UserSetVariableAlias(SystemSettings& ss, int number, const std::string& alias);
-
-// Instruction and port names share one dirty flag, variable aliases another.
-bool& NamesDirtyFlag();
-bool& AliasesDirtyFlag();
+NamingResult UserSetVariableAlias(SystemSettings& ss, DirtyFlags& dirty, int number, const std::string& alias);
 
 }  // namespace zel

@@ -35,21 +35,21 @@ QLabel* AddLabel(QVBoxLayout* layout, const QString& text, const QFont& font, co
 
 }  // namespace
 
-CMyAbout::CMyAbout(QWidget* parent) : CPopupBase(PaletteColour(Colour::ButtonText), parent) {
+CMyAbout::CMyAbout(const DisplayTexts& texts, QWidget* parent) : CPopupBase(PaletteColour(Colour::ButtonText), parent) {
   setObjectName(QStringLiteral("CMyAbout"));
   setFixedSize(620, 400);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kCornerSize + 8, 28, kCornerSize + 8, 20);
   const QColor yellow = PaletteColour(Colour::Highlight), white = PaletteColour(Colour::FieldText);
-  AddLabel(layout, ShownDisplayText(DisplayText::kSystemName), SongFont(30, QFont::Bold), yellow, this)->setObjectName("system_name");
+  AddLabel(layout, ShownDisplayText(texts, DisplayText::kSystemName), SongFont(30, QFont::Bold), yellow, this)->setObjectName("system_name");
   AddLabel(layout, VersionText(), SongFont(18), white, this)->setObjectName("version");
   layout->addSpacing(12);
-  AddLabel(layout, ShownDisplayText(DisplayText::kCompany), SongFont(20), white, this)->setObjectName("company");
-  AddLabel(layout, ShownDisplayText(DisplayText::kAddress), SongFont(16), white, this)->setObjectName("address");
-  AddLabel(layout, ShownDisplayText(DisplayText::kTelephone), SongFont(16), white, this)->setObjectName("telephone");
+  AddLabel(layout, ShownDisplayText(texts, DisplayText::kCompany), SongFont(20), white, this)->setObjectName("company");
+  AddLabel(layout, ShownDisplayText(texts, DisplayText::kAddress), SongFont(16), white, this)->setObjectName("address");
+  AddLabel(layout, ShownDisplayText(texts, DisplayText::kTelephone), SongFont(16), white, this)->setObjectName("telephone");
   QLabel* web = AddLabel(layout, QString(), SongFont(16), white, this);
   web->setObjectName("web");
-  const QString address = ShownDisplayText(DisplayText::kWebAddress);
+  const QString address = ShownDisplayText(texts, DisplayText::kWebAddress);
   web->setText(QStringLiteral("<a style=\"color:#faf000\" href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
   web->setTextFormat(Qt::RichText);
   web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);

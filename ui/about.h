@@ -11,6 +11,8 @@ class QLabel;
 
 namespace zel {
 
+class DisplayTexts;
+
 class CMyButton;
 
 class CMyAbout : public CPopupBase {
@@ -24,7 +26,7 @@ class CMyAbout : public CPopupBase {
   // stroke, top-left, bottom-right, top-right, bottom-left, so no walk around the edge finds it.
   static constexpr std::array<Corner, 4> kCornerSequence = {kTopLeft, kBottomRight, kTopRight, kBottomLeft};
 
-  explicit CMyAbout(QWidget* parent = nullptr);
+  explicit CMyAbout(const DisplayTexts& texts, QWidget* parent = nullptr);
 
   // "%d.%d.%d.%d 版" of the running editor.
   static QString VersionText();

@@ -1,6 +1,8 @@
 #include "ui/connection.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
@@ -11,9 +13,11 @@
 #include <memory>
 
 #include "link/connection.h"
-#include "link/exchange.h"
+#include "link/link_session.h"
 #include "platform/paths.h"
+#include "services/core_link_state.h"
 #include "settings/system_settings.h"
+#include "ui/qt_text.h"
 
 namespace zel {
 namespace {
@@ -37,6 +41,16 @@ bool OwnSimulatorRunning() {
   return sim.process && sim.process->state() == QProcess::Running && !sim.device.isEmpty();
 }
 
+// A port error may come from a download worker: the box always opens on the window thread, without
+// making the worker wait for it while it holds the exchange guard.
+class EditorLinkReporter : public CoreLinkStatePublisher {
+ public:
+  void PortError(const std::string& text) override {
+    QMetaObject::invokeMethod(
+        qApp, [text] { QMessageBox::critical(nullptr, Utf8(kPortErrorCaption), Utf8(text)); }, Qt::QueuedConnection);
+  }
+};
+
 QPointer<QThread>& StartupAttempt() {
   static QPointer<QThread> attempt;
   return attempt;
@@ -55,7 +69,22 @@ bool OffWindowThread(const std::function<bool()>& exchange) {
   return result;
 }
 
+// Replies end at their last byte on a fast line: the simulator's, or a port the settings say so for.
+void UseFastLine(LinkSession& session, bool fast) {
+  ExchangeOptions options = session.Options();
+  options.end_at_frame = fast;
+  session.SetOptions(options);
+}
+
 }  // namespace
+
+LinkSession& EditorLink() {
+  static EditorLinkReporter reporter;
+  static LinkSession session;
+  static const bool observed = (session.SetObserver(&reporter), true);
+  (void)observed;
+  return session;
+}
 
 QString SimulatorDevicePath(QString* error) {
   Simulator& sim = RunningSimulator();
@@ -85,22 +114,23 @@ QString SimulatorDevicePath(QString* error) {
   return sim.device;
 }
 
-bool ConnectPort(int port_number, int baud_index, QString* simulator_error) {
+bool ConnectPort(int port_number, int baud_index, int device_id, QString* simulator_error) {
   if (QThread* attempt = StartupAttempt()) attempt->wait();  // one connect at a time
-  SetDeviceId(uint8_t(GlobalSystemSettings().devID));
-  const auto connect_port = [port_number, baud_index] { return Connect(port_number, baud_index); };
+  EditorLink().SetDeviceId(uint8_t(device_id));
+  UseFastLine(EditorLink(), port_number == kSimulatorPortNumber);
+  const auto connect_port = [port_number, baud_index] { return Connect(EditorLink(), port_number, baud_index); };
   if (port_number != kSimulatorPortNumber) return OffWindowThread(connect_port);
   // A simulator already on the line (one started for the downloader, say) is used as it is.
   if (!OwnSimulatorRunning() && PathExists(SimulatorLinkPath()) && OffWindowThread(connect_port)) return true;
   const std::string device = SimulatorDevicePath(simulator_error).toStdString();
   if (device.empty()) return false;
-  return OffWindowThread([&] { return ConnectDevice(device, port_number, baud_index); });
+  return OffWindowThread([&] { return ConnectDevice(EditorLink(), device, port_number, baud_index); });
 }
 
-void ConnectWithSavedSettingsInBackground(QObject* context, std::function<void()> done) {
-  const SystemSettings& ss = GlobalSystemSettings();
+void ConnectWithSavedSettingsInBackground(const SystemSettings& ss, QObject* context, std::function<void()> done) {
   const int port = ss.com, baud = ss.baud;
-  SetDeviceId(uint8_t(ss.devID));
+  EditorLink().SetDeviceId(uint8_t(ss.devID));
+  UseFastLine(EditorLink(), ss.fastLine != 0 || port == kSimulatorPortNumber);
   // The simulator is a child process of this thread; only the exchanges move to the worker. One
   // already on the line is reached through its link as the port number says.
   const bool start_simulator =
@@ -112,9 +142,9 @@ void ConnectWithSavedSettingsInBackground(QObject* context, std::function<void()
   }
   QThread* worker = QThread::create([port, baud, device] {
     if (device.empty()) {
-      Connect(port, baud);
+      Connect(EditorLink(), port, baud);
     } else {
-      ConnectDevice(device, port, baud);
+      ConnectDevice(EditorLink(), device, port, baud);
     }
   });
   StartupAttempt() = worker;
@@ -125,7 +155,7 @@ void ConnectWithSavedSettingsInBackground(QObject* context, std::function<void()
 
 void CloseConnection() {
   if (QThread* attempt = StartupAttempt()) attempt->wait();
-  Disconnect();
+  Disconnect(EditorLink());
   Simulator& sim = RunningSimulator();
   if (sim.process) {
     sim.process->terminate();

@@ -14,15 +14,16 @@
 #include <algorithm>
 #include <array>
 
-#include "app/startup_load.h"
+#include "services/startup_load.h"
+#include "core/display_texts.h"
 #include "link/connection.h"
-#include "link/serial_port.h"
 #include "platform/paths.h"
 #include "settings/catalogues.h"
+#include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "ui/about.h"
-#include "ui/changed_flags.h"
 #include "ui/connection.h"
+#include "ui/editor/program_actions_view.h"
 #include "ui/fade.h"
 #include "ui/main_texts.h"
 #include "ui/page_roles.h"
@@ -37,19 +38,17 @@ namespace zel {
 namespace {
 
 
-bool LinkConnected() { return IsConnected(); }
+bool LinkConnected() { return EditorLink().IsOpen(); }
 
 // The password gate: which permission bit, password slot and installation mask bit guard a group.
 struct GateRow {
   GroupId group;
-  int32_t permission;
-  int password_slot;
-  uint32_t mask_bit;
+  PasswordSlot slot;
 };
 constexpr std::array<GateRow, 3> kGates = {{
-    {GroupId::SystemSettings, kMayOpenSystem, 0, 1},
-    {GroupId::FactorySettings, kMayOpenFactory, 1, 2},
-    {GroupId::ProgramEdit, kMayOpenProgram, 2, 4},
+    {GroupId::SystemSettings, PasswordSlot::kSystem},
+    {GroupId::FactorySettings, PasswordSlot::kFactory},
+    {GroupId::ProgramEdit, PasswordSlot::kProgram},
 }};
 
 // The start page setting of the "其他" factory page: 0 start screen, 1 monitor, 2 diagnosis.
@@ -59,7 +58,7 @@ constexpr std::array<GroupId, 3> kStartPages = {GroupId::None, GroupId::Monitor,
 
 // ==================================================================== CMainDlg
 
-CMainDlg::CMainDlg(CQorCtrDlg* owner) : QWidget(owner) {
+CMainDlg::CMainDlg(CQorCtrDlg* owner) : QWidget(owner), owner_(owner) {
   ApplyPageColours(this);
   for (int i = 0; i < 8; ++i) {
     buttons_[i] = new CMyButton(Utf8(main_texts::kStartButtons[i]), this);
@@ -89,8 +88,9 @@ CMainDlg::CMainDlg(CQorCtrDlg* owner) : QWidget(owner) {
 }
 
 void CMainDlg::Refresh() {
-  system_name_->setText(ShownDisplayText(DisplayText::kSystemName));
-  company_->setText(ShownDisplayText(DisplayText::kCompany));
+  const DisplayTexts& texts = owner_->Context().workspace->Texts();
+  system_name_->setText(ShownDisplayText(texts, DisplayText::kSystemName));
+  company_->setText(ShownDisplayText(texts, DisplayText::kCompany));
   lamp_->SetImage(LinkConnected() ? kPngLampConnected : kPngLampDisconnected);
   Layout();
 }
@@ -151,7 +151,7 @@ void CMainMenuDlg::RefreshTitle(bool force) {
   const int state = LinkConnected() ? 1 : 0;
   if (!force && state == shown_state_) return;
   shown_state_ = state;
-  const QString name = ShownDisplayText(DisplayText::kSystemName);
+  const QString name = ShownDisplayText(owner_->Context().workspace->Texts(), DisplayText::kSystemName);
   title_->setText(state ? name : Utf8(main_texts::kDisconnectedTitle).arg(name));
 }
 
@@ -280,13 +280,14 @@ void CItemMenuDlg::SelectItem(int slot) {
 bool CItemMenuDlg::LeaveGroup() {
   MenuItem* current = CurrentItem();
   if (current) {
-    if (current->group == GroupId::ProgramEdit && IsChanged(kProgramModified) &&
+    DirtyFlags& dirty = owner_->Context().workspace->Dirty();
+    if (current->group == GroupId::ProgramEdit && dirty.IsSet(Dirty::kProgramModified) &&
         !AskYesNo(owner_, Utf8(main_texts::kLeaveUnsavedProgram))) {
       return false;
     }
     if (!owner_->LeaveItem(*current)) return false;
     if (current->group == GroupId::FactorySettings) owner_->SaveDisplayTextsIfChanged();
-    ClearChangedFlags(kProgramModified);
+    dirty.ClearAllBut({Dirty::kProgramModified});
     MarkSlot(current_, false);
     current_ = -1;
   }
@@ -336,13 +337,6 @@ int& StartPageSetting() {
   return start_page;
 }
 
-void ShowPortErrorBox(const std::string& caption, const std::string& text) {
-  // The port may fail on a download worker: the box always opens on the window thread, without
-  // making the worker wait for it while it holds the exchange lock.
-  QMetaObject::invokeMethod(
-      qApp, [caption, text] { QMessageBox::critical(nullptr, Utf8(caption), Utf8(text)); }, Qt::QueuedConnection);
-}
-
 bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   setGeometry(QGuiApplication::primaryScreen()->geometry().left(), screen.top(),
@@ -354,7 +348,7 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
     close();
     return false;
   }
-  groups_ = BuildMenuGroups(GlobalMenuOptions());
+  groups_ = BuildMenuGroups(context_.workspace->Menus());
   for (const auto& [page_class, factory] : factory_overrides_) SetPageFactory(page_class, factory);
 
   backdrop_ = new CFeature(this);
@@ -364,10 +358,9 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   for (QWidget* panel : std::initializer_list<QWidget*>{backdrop_, start_, top_bar_, item_menu_}) panel->hide();
   LayoutPanels();
 
-  ClearChangedFlags();
-  setWindowTitle(ShownDisplayText(DisplayText::kSystemName));
-  SetPortErrorHandler(ShowPortErrorBox);
-  ConnectWithSavedSettingsInBackground(this, [this] {
+  context_.workspace->Dirty().ClearAllBut();
+  setWindowTitle(ShownDisplayText(context_.workspace->Texts(), DisplayText::kSystemName));
+  ConnectWithSavedSettingsInBackground(context_.workspace->System(), this, [this] {
     startup_connect_done_ = true;
     RefreshLinkState();
     ShowModelNoticeIfDiffers();
@@ -399,8 +392,8 @@ void CQorCtrDlg::ShowModelNoticeIfDiffers() {
   // Once, when the window has faded in and the start-up connection is over, whichever comes last.
   if (!revealed_ || !startup_connect_done_ || model_notice_checked_ || exiting_) return;
   model_notice_checked_ = true;
-  const uint32_t chosen = uint32_t(GlobalSystemSettings().devType);
-  if (chosen != 0 && CheckLink() && ConnectedModelId() != chosen) ShowNotice(this, Utf8(main_texts::kModelDiffers));
+  const uint32_t chosen = uint32_t(context_.workspace->System().devType);
+  if (chosen != 0 && CheckLink(EditorLink()) && ConnectedModelId(EditorLink()) != chosen) ShowNotice(this, Utf8(main_texts::kModelDiffers));
 }
 
 void CQorCtrDlg::LayoutPanels() {
@@ -470,23 +463,14 @@ bool CQorCtrDlg::PassGate(GroupId group) {
     if (row.group == group) gate = &row;
   }
   if (!gate) return true;
-  const AccessProfile profile = GetActiveProfile(GlobalAccessProfiles());
-  if ((profile.mk & gate->permission) == 0) {
+  const Workspace& ws = *context_.workspace;
+  const PasswordGate pass = GateOf(ws.Profiles(), ws.Record(), gate->slot);
+  if (pass.decision == GateDecision::kNoPermission) {
     ShowNotice(this, Utf8(main_texts::kNoPermission));
     return false;
   }
-  const std::u16string& stored = profile.info[size_t(gate->password_slot)];
-  if (stored.empty()) return true;
-  const InstallationRecord& record = GlobalInstallationRecord();
-  const bool with_installation = (record.mask & gate->mask_bit) != 0;
-  const uint32_t installation_offset = record.offset;
-  const int32_t profile_offset = profile.offset;
-  CPopup_PW prompt(
-      stored,
-      [=](const std::u16string& typed) {
-        return PasswordScramble(typed, profile_offset, with_installation, installation_offset);
-      },
-      this);
+  if (pass.decision == GateDecision::kOpen) return true;
+  CPopup_PW prompt(pass.stored, [pass](const std::u16string& typed) { return pass.Scramble(typed); }, this);
   return prompt.exec() == QDialog::Accepted;
 }
 
@@ -547,7 +531,9 @@ bool CQorCtrDlg::EnterDebugPage(MenuItem& item) {
   if (debugger && !open.isEmpty()) {
     const QString loaded = debugger->LoadedProgramName();
     if (loaded.isEmpty() || loaded.compare(open, Qt::CaseInsensitive) == 0) {
-      if (IsChanged(kProgramModified) && AskYesNo(this, Utf8(main_texts::kSaveBeforeDebug))) return false;
+      if (context_.workspace->Dirty().IsSet(Dirty::kProgramModified) &&
+          AskYesNo(this, Utf8(main_texts::kSaveBeforeDebug)))
+        return false;
       debugger->LoadProgram(open);
     }
   }
@@ -567,18 +553,20 @@ void CQorCtrDlg::RunProgramAction(ProgramAction action) {
   if (action_handler_) {
     action_handler_(action);
   } else {
-    ShowNotice(this, QStringLiteral("程序的打开、新建和保存将随程序编辑页面一起提供，目前尚不可用。"));
+    RunEditorProgramAction(context_, this, action);
   }
   null_page_->hide();
 }
 
 void CQorCtrDlg::SaveDisplayTextsIfChanged() {
-  if (IsChanged(kFactoryInfoChanged)) SaveDisplayTexts();
+  const Workspace& ws = *context_.workspace;
+  if (ws.Dirty().IsSet(Dirty::kFactoryInfoChanged)) SaveDisplayTexts(ws.Folder(), ws.Texts());
 }
 
 void CQorCtrDlg::ConfirmExit() {
   if (exiting_) return;
-  const QString question = Utf8(IsChanged(kProgramModified) ? main_texts::kQuitUnsavedProgram : main_texts::kQuit);
+  const bool modified = context_.workspace->Dirty().IsSet(Dirty::kProgramModified);
+  const QString question = Utf8(modified ? main_texts::kQuitUnsavedProgram : main_texts::kQuit);
   if (!AskYesNo(this, question)) return;
   // The open page leaves before anything is deleted, so its check and save run now (a refusal does not
   // stop the exit). Setting groups are left whole, as the back button would; leaving another group
@@ -591,7 +579,7 @@ void CQorCtrDlg::ConfirmExit() {
   exiting_ = true;
   DestroyPages();
   groups_.clear();
-  InstallationRecord& record = GlobalInstallationRecord();
+  InstallationRecord& record = context_.workspace->Record();
   if (record.changed) SaveInstallationRecord(record);
   CloseConnection();
   // The faded window is hidden already when it closes, so closing it is not "the last window
@@ -637,12 +625,12 @@ void CQorCtrDlg::OpenHelp() {
 }
 
 void CQorCtrDlg::OpenAbout() {
-  CMyAbout about(this);
+  CMyAbout about(context_.workspace->Texts(), this);
   if (about.exec() == CMyAbout::kFactoryResult) SwitchGroup(kGroupOpen, GroupId::FactorySettings);
 }
 
 void CQorCtrDlg::OpenDevices() {
-  CPopup_Dev dialog(this);
+  CPopup_Dev dialog(*context_.workspace, this);
   dialog.exec();
   RefreshLinkState();
 }

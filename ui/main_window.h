@@ -38,6 +38,7 @@ class CMainDlg : public QWidget {
 
  private:
   void Layout();
+  CQorCtrDlg* owner_;
   CMyButton* buttons_[8];
   QLabel* system_name_;
   QLabel* company_;

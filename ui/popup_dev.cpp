@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "link/connection.h"
+#include "services/device_info.h"
 #include "platform/serial_ports.h"
 #include "settings/catalogues.h"
+#include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "ui/connection.h"
 #include "ui/connection_texts.h"
@@ -64,7 +66,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
 
 // The six counts a model has, with the labels the device table uses for them.
 void FillModelDetails(QTableWidget* table, const ControllerModel& model) {
-  const auto lines = DeviceInfoLines(&model);
+  const auto lines = DeviceInfoLines(EditorLink(), &model);
   SetInfoRow(table, 0, Utf8(lines[0].first), Utf8(ModelName(model.code)));
   for (int row = 1; row <= 6; ++row) SetInfoRow(table, row, Utf8(lines[size_t(row)].first), Utf8(lines[size_t(row)].second));
 }
@@ -73,7 +75,8 @@ void FillModelDetails(QTableWidget* table, const ControllerModel& model) {
 
 // ==================================================================== CPopup_DevType
 
-CPopup_DevType::CPopup_DevType(QWidget* parent) : CPopupBase(PaletteColour(Colour::ButtonText), parent) {
+CPopup_DevType::CPopup_DevType(const ModelCatalogue& models, QWidget* parent)
+    : CPopupBase(PaletteColour(Colour::ButtonText), parent), models_(models) {
   setObjectName(QStringLiteral("CPopup_DevType"));
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
@@ -84,7 +87,7 @@ CPopup_DevType::CPopup_DevType(QWidget* parent) : CPopupBase(PaletteColour(Colou
   ApplyPopupColours(tree_, PaletteColour(Colour::PageBackground));
   StyleChoiceView(tree_, 16);
   auto* root = new QTreeWidgetItem(tree_, {Utf8(connection_texts::kModelTreeRoot)});
-  for (const ModelSeries& series : GlobalModelCatalogue().Series()) {
+  for (const ModelSeries& series : models_.Series()) {
     auto* branch = new QTreeWidgetItem(root, {Utf8(connection_texts::kSeries).arg(Utf8(series.name))});
     for (const ControllerModel& model : series.models) {
       auto* leaf = new QTreeWidgetItem(branch, {Utf8(ModelName(model.code))});
@@ -111,7 +114,7 @@ CPopup_DevType::CPopup_DevType(QWidget* parent) : CPopupBase(PaletteColour(Colou
 void CPopup_DevType::ShowDetails(QTreeWidgetItem* item) {
   details_->clearContents();
   if (!item || !item->data(0, Qt::UserRole).isValid()) return;
-  const ControllerModel* model = GlobalModelCatalogue().Find(item->data(0, Qt::UserRole).toUInt());
+  const ControllerModel* model = models_.Find(item->data(0, Qt::UserRole).toUInt());
   if (model) FillModelDetails(details_, *model);
 }
 
@@ -137,7 +140,8 @@ void CPopup_DevType::Confirm() {
 
 // ==================================================================== CPopup_Dev
 
-CPopup_Dev::CPopup_Dev(CQorCtrDlg* owner) : CPopupBase(PaletteColour(Colour::ButtonText), owner), owner_(owner) {
+CPopup_Dev::CPopup_Dev(Workspace& workspace, CQorCtrDlg* owner)
+    : CPopupBase(PaletteColour(Colour::ButtonText), owner), workspace_(workspace), owner_(owner) {
   setObjectName(QStringLiteral("CPopup_Dev"));
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(20, 16, 20, 16);
@@ -197,7 +201,7 @@ CPopup_Dev::CPopup_Dev(CQorCtrDlg* owner) : CPopupBase(PaletteColour(Colour::But
   connect(choose_model_, &QPushButton::clicked, this, &CPopup_Dev::ChooseModelClicked);
   connect(close_, &QPushButton::clicked, this, &CPopup_Dev::CloseClicked);
 
-  const SystemSettings& ss = GlobalSystemSettings();
+  const SystemSettings& ss = workspace_.System();
   FillPorts();
   for (int id = 1; id <= 247; ++id) device_ids_->addItem(QString::number(id));
   device_ids_->setCurrentIndex(std::clamp(int(ss.devID), 1, 247) - 1);
@@ -208,7 +212,7 @@ CPopup_Dev::CPopup_Dev(CQorCtrDlg* owner) : CPopupBase(PaletteColour(Colour::But
   disconnect_->setEnabled(false);
   ShowNotConnected();
   QTimer::singleShot(kFirstStateCheckMs, this, [this] {
-    if (CheckLink()) {
+    if (CheckLink(EditorLink())) {
       ShowDeviceInformation();
     } else {
       ShowNotConnected();
@@ -222,7 +226,7 @@ void CPopup_Dev::FillPorts() {
     if (port.number != kSimulatorPortNumber) ports_->addItem(Utf8(port.name), port.number);
   }
   ports_->setCurrentIndex(0);
-  const int saved = GlobalSystemSettings().com;
+  const int saved = workspace_.System().com;
   const int found = saved == kSimulatorPortNumber ? 0 : ports_->findText(QStringLiteral("COM%1").arg(saved));
   if (found >= 0) ports_->setCurrentIndex(found);
 }
@@ -240,7 +244,7 @@ void CPopup_Dev::ShowNotConnected() {
 
 void CPopup_Dev::ShowDeviceInformation() {
   state_->setText(Utf8(connection_texts::kConnected));
-  const auto lines = DeviceInfoLines(GlobalModelCatalogue().Find(ConnectedModelId()));
+  const auto lines = DeviceInfoLines(EditorLink(), workspace_.Models().Find(ConnectedModelId(EditorLink())));
   info_->clearContents();
   for (size_t row = 0; row < lines.size() && int(row) < info_->rowCount(); ++row) {
     SetInfoRow(info_, int(row), Utf8(lines[row].first), Utf8(lines[row].second));
@@ -252,59 +256,59 @@ void CPopup_Dev::ShowDeviceInformation() {
 }
 
 void CPopup_Dev::NoticeIfModelDiffers() {
-  if (chosen_ != 0 && chosen_ != ConnectedModelId()) ShowNotice(this, Utf8(main_texts::kModelDiffers));
+  if (chosen_ != 0 && chosen_ != ConnectedModelId(EditorLink())) ShowNotice(this, Utf8(main_texts::kModelDiffers));
 }
 
 void CPopup_Dev::ConnectClicked() {
   const int port = ports_->currentData().toInt();
   const int device_id = device_ids_->currentIndex() + 1;
   const int baud = bauds_->currentIndex();
-  CheckLink();
-  if (IsConnected()) Disconnect();
-  SystemSettings& ss = GlobalSystemSettings();
+  CheckLink(EditorLink());
+  if (EditorLink().IsOpen()) Disconnect(EditorLink());
+  SystemSettings& ss = workspace_.System();
   ss.com = uint8_t(port);
   ss.devID = device_id;
   ss.baud = uint8_t(baud);
   QString simulator_error;
-  const bool connected = ConnectPort(port, baud, &simulator_error);
+  const bool connected = ConnectPort(port, baud, device_id, &simulator_error);
   if (connected) {
     ShowDeviceInformation();
-    SaveDevice(SystemSettingsPath(), ss);
+    SaveDevice(SystemSettingsPath(workspace_.Folder()), ss);
   } else {
     ShowNotConnected();
     if (!simulator_error.isEmpty()) {
       ShowNotice(this, Utf8(connection_texts::kSimulatorFailed).arg(simulator_error));
-    } else if (LastConnectError() == 1) {
+    } else if (EditorLink().LastConnectError() == kConnectNoAnswer) {
       ShowNotice(this, Utf8(connection_texts::kCannotConnect));
     } else {
-      ShowNotice(this, Utf8(connection_texts::kOpenPortFailed).arg(Utf8(LastConnectErrorText())));
+      ShowNotice(this, Utf8(connection_texts::kOpenPortFailed).arg(Utf8(LastConnectErrorText(EditorLink()))));
     }
   }
   if (owner_) owner_->RefreshLinkState();
 }
 
 void CPopup_Dev::DisconnectClicked() {
-  CheckLink();
-  Disconnect();
+  CheckLink(EditorLink());
+  Disconnect(EditorLink());
   ShowNotConnected();
   if (owner_) owner_->RefreshLinkState();
 }
 
 void CPopup_Dev::ChooseModelClicked() {
-  CPopup_DevType tree(this);
+  CPopup_DevType tree(workspace_.Models(), this);
   tree.Preselect(chosen_);
   if (tree.exec() != QDialog::Accepted) return;
   chosen_ = tree.ChosenModel();
   model_->setText(Utf8(ModelName(chosen_)));
-  if (CheckLink() && chosen_ != ConnectedModelId()) ShowNotice(this, Utf8(main_texts::kModelDiffers));
+  if (CheckLink(EditorLink()) && chosen_ != ConnectedModelId(EditorLink())) ShowNotice(this, Utf8(main_texts::kModelDiffers));
 }
 
 void CPopup_Dev::CloseClicked() {
   if (chosen_ == 0 && !AskYesNo(this, Utf8(connection_texts::kCloseWithoutModel))) return;
-  SystemSettings& ss = GlobalSystemSettings();
+  SystemSettings& ss = workspace_.System();
   if (chosen_ != uint32_t(ss.devType)) {
     ss.devType = int32_t(chosen_);
-    SaveDevice(SystemSettingsPath(), ss);
+    SaveDevice(SystemSettingsPath(workspace_.Folder()), ss);
   }
   accept();
 }

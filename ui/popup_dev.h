@@ -16,6 +16,9 @@ class QTreeWidgetItem;
 
 namespace zel {
 
+class ModelCatalogue;
+class Workspace;
+
 class CMyButton;
 class CMyStaticPNG;
 class CQorCtrDlg;
@@ -23,7 +26,7 @@ class CQorCtrDlg;
 class CPopup_DevType : public CPopupBase {
   Q_OBJECT
  public:
-  explicit CPopup_DevType(QWidget* parent = nullptr);
+  explicit CPopup_DevType(const ModelCatalogue& models, QWidget* parent = nullptr);
   uint32_t ChosenModel() const { return chosen_; }
   QTreeWidget* Tree() const { return tree_; }
   QTableWidget* Details() const { return details_; }
@@ -34,6 +37,7 @@ class CPopup_DevType : public CPopupBase {
 
  private:
   void ShowDetails(QTreeWidgetItem* item);
+  const ModelCatalogue& models_;
   QTreeWidget* tree_;
   QTableWidget* details_;
   uint32_t chosen_ = 0;
@@ -43,7 +47,7 @@ class CPopup_Dev : public CPopupBase {
   Q_OBJECT
  public:
   static constexpr int kFirstStateCheckMs = 50;
-  explicit CPopup_Dev(CQorCtrDlg* owner);
+  CPopup_Dev(Workspace& workspace, CQorCtrDlg* owner);
 
   QComboBox* Ports() const { return ports_; }
   QComboBox* Bauds() const { return bauds_; }
@@ -67,6 +71,7 @@ class CPopup_Dev : public CPopupBase {
   void NoticeIfModelDiffers();
   void FillPorts();
 
+  Workspace& workspace_;
   CQorCtrDlg* owner_;
   QComboBox* ports_;
   QComboBox* bauds_;

@@ -10,6 +10,6 @@ namespace zel {
 
 inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
 inline QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-inline QString ShownDisplayText(DisplayText field) { return Utf8(CurrentDisplayTexts().Get(field)); }
+inline QString ShownDisplayText(const DisplayTexts& texts, DisplayText field) { return Utf8(texts.Get(field)); }
 
 }  // namespace zel

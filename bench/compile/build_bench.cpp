@@ -1,21 +1,20 @@
 // A whole build as the build page runs it: two main threads of 8 programs with 4096 lines each,
-// compiled, both configuration blocks encoded and the package written, files included.
+// compiled, both configuration blocks encoded and the package written, files included, from a
+// snapshot of the workspace.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 
-#include "compile/build_selection.h"
-#include "compile/build_worker.h"
-#include "compile/program_queue.h"
-#include "compile/special_programs.h"
+#include "compile/build.h"
 #include "core/instruction_record.h"
 #include "core/program_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "settings/catalogues.h"
+#include "services/build_service.h"
+#include "services/workspace.h"
 #include "settings/factory_settings.h"
 
 namespace {
@@ -61,35 +60,26 @@ void BM_RunBuildTwoThreadsOf8x4096Lines(benchmark::State& state) {
   char tmpl[] = "/tmp/zel_build_bench_XXXXXX";
   std::string dir = mkdtemp(tmpl);
   for (const char* sub : {"data", "save", "build", "tmp"}) zel::MakeFolder(zel::JoinPath(dir, sub));
-  zel::SetInstallFolder(dir);
   zel::WriteFileAtomic(zel::JoinPath(dir, "data/sd8.isd"),
                        std::string("[TYPEINFO]\r\nnum=1\r\nxilie0=B\r\n[B]\r\nnum=1\r\ntype0=806\r\n"
                                    "[ZEL0806]\r\nnaxis=6\r\nin=32\r\nout=32\r\n"));
-  zel::GlobalModelCatalogue().Load(zel::JoinPath(dir, "data/sd8.isd"));
-  zel::GlobalFactorySettings() = zel::FactorySettings();
+  zel::Workspace ws(dir);
+  ws.Models().Load(zel::JoinPath(dir, "data/sd8.isd"));
 
-  zel::BuildSelection selection;
+  zel::BuildSelection& selection = ws.Selection();
   selection.package_name = "bench";
   for (int slot = 0; slot < zel::kSlotCount; ++slot) {
     std::string name = "p" + std::to_string(slot + 1);
-    zel::WriteProgram(name, 0x0806, Program(slot / zel::kSlotsPerThread, 4096), nullptr);
+    zel::WriteProgram(dir, name, 0x0806, Program(slot / zel::kSlotsPerThread, 4096), nullptr);
     selection.slots[size_t(slot)] = name;
   }
-  zel::SetBuildSelection(selection);
 
   NullSink sink;
   for (auto _ : state) {
-    zel::ClearProgramQueue();
-    for (int slot = 0; slot < zel::kSlotCount; ++slot)
-      zel::EnqueueProgram(selection.slots[size_t(slot)], uint32_t(slot + 1), "", 0, 0);
-    zel::CheckSpecialPrograms(sink);
-    std::atomic<bool> busy{true};
-    zel::BuildRequest request;
-    request.sink = &sink;
-    request.target_model = 0x0806;
-    request.busy = &busy;
-    request.package_name = "bench";
-    if (!zel::RunBuild(request)) state.SkipWithError("build failed");
+    zel::Build build(zel::SnapshotBuildInput(ws, 0, 0));
+    zel::BuildRefusal refusal{};
+    if (!build.CheckSelection(refusal) || !build.QueuePrograms(sink) || build.Run(sink) != zel::BuildOutcome::kMade)
+      state.SkipWithError("build failed");
   }
   std::vector<uint8_t> package;
   zel::ReadFileBytes(zel::JoinPath(dir, "build/bench.zelExe"), package);

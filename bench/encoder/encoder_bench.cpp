@@ -133,11 +133,10 @@ BENCHMARK(BM_EncodeProgramInMemory)->Unit(benchmark::kMillisecond);
 void BM_CompileSavedProgram(benchmark::State& state) {
   char pattern[] = "/tmp/zel_encoder_bench_XXXXXX";
   const std::string folder = mkdtemp(pattern);
-  SetInstallFolder(folder);
   MakeFolder(folder + "/save");
-  WriteProgram("Bench", kModel, MixedProgram(), nullptr);
+  WriteProgram(folder, "Bench", kModel, MixedProgram(), nullptr);
   const EncoderInputs inputs = BenchInputs();
-  SavedProgramSource source;
+  SavedProgramSource source(folder);
   NullSink sink;
   for (auto _ : state) {
     ProgramQueue queue;

@@ -7,11 +7,12 @@
 
 #include <string>
 
-#include "app/startup_load.h"
+#include "services/startup_load.h"
 #include "compile/build_selection.h"
 #include "core/name_tables.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
 #include "settings/profile_file.h"
@@ -26,38 +27,38 @@ class FullInstallation {
     char tmpl[] = "/tmp/zel_settings_bench_XXXXXX";
     root_ = mkdtemp(tmpl);
     setenv("ZEL_REGISTRY", JoinPath(root_, "registry.ini").c_str(), 1);
-    SetInstallFolder(JoinPath(root_, "inst"));
-    MakeFolder(InstallFolder());
-    MakeFolder(InstallPath("\\data"));
+    inst_ = JoinPath(root_, "inst");
+    MakeFolder(inst_);
+    MakeFolder(InstallPath(inst_, "\\data"));
     for (const char* name : {"sd5.isd", "sd6.isd", "sd8.isd", "zelCtr.ini"})
-      CopyFile(std::string(ZEL_SOURCE_DIR "/data/") + name, InstallPath(std::string("\\data\\") + name));
+      CopyFile(std::string(ZEL_SOURCE_DIR "/data/") + name, InstallPath(inst_, std::string("\\data\\") + name));
 
     FactorySettings fs;
     for (int n = 0; n < kWorkPosCount; ++n) fs.workpos.pos[n].name = "工位" + std::to_string(n);
     for (int n = 0; n < kIoRelationCapacity; ++n) fs.inlock.entry[n] = {uint8_t(n % 32 + 1), 0, uint8_t(n + 1), 1};
-    SaveAllFactorySections(FactorySettingsPath(), fs);
+    SaveAllFactorySections(FactorySettingsPath(inst_), fs);
 
     SystemSettings ss;
     for (int n = 0; n < kGlobalVariableCount; ++n) ss.gvarName[n] = "变量别名" + std::to_string(n);
-    SaveDevice(SystemSettingsPath(), ss);
-    SaveInstructionNames(SystemSettingsPath(), ss);
-    SaveVariableAliases(SystemSettingsPath(), ss);
-    SaveInputNames(SystemSettingsPath());
-    SaveOutputNames(SystemSettingsPath());
-    SaveAxisSignalNames(SystemSettingsPath());
+    const std::string system = SystemSettingsPath(inst_);
+    const NameTables& names = DefaultNameTables();
+    SaveDevice(system, ss);
+    SaveInstructionNames(system, ss, names);
+    SaveVariableAliases(system, ss);
+    for (PortKind kind : {PortKind::kInput, PortKind::kOutput, PortKind::kAxisSignal}) SavePortNames(system, kind, names);
 
     VariableInitList inits;
     for (int n = 0; n < kGlobalVariableCount; ++n) inits.entries.push_back({n, n * 0.5});
-    SaveVariableInitList(VariableInitPath(), inits);
+    SaveVariableInitList(VariableInitPath(inst_), inits);
 
     BuildSelection selection;
     selection.package_name = "machine";
     for (int k = 0; k < kSlotCount; ++k) selection.slots[k] = "程序" + std::to_string(k);
-    WriteBuildSelection(BuildSelectionPath(), selection);
+    WriteBuildSelection(BuildSelectionPath(inst_), selection);
 
     // Passwords set: the record and sd7.isd agree.
     InstallationRecord record;
-    LoadInstallationRecord(InstallFolder(), record);
+    LoadInstallationRecord(inst_, record);
     AccessProfiles profiles;
     AccessProfile p = GetActiveProfile(profiles);
     for (int i = 0; i < 3; ++i) {
@@ -66,41 +67,48 @@ class FullInstallation {
     }
     SetActiveProfile(profiles, p);
     record.changed = true;
-    SaveAccessProfiles(InstallPath("\\data\\sd7.isd"), profiles, record);
+    SaveAccessProfiles(InstallPath(inst_, "\\data\\sd7.isd"), profiles, record);
   }
   ~FullInstallation() {
     nftw(root_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
          FTW_DEPTH | FTW_PHYS);
     unsetenv("ZEL_REGISTRY");
   }
+  const std::string& Folder() const { return inst_; }
 
  private:
   std::string root_;
+  std::string inst_;
 };
 
 void BM_StartupLoadFullInstallation(benchmark::State& state) {
   FullInstallation install;
   for (auto _ : state) {
-    if (RunStartupLoad() != StartupResult::kOk) state.SkipWithError("start-up load failed");
+    Workspace ws(install.Folder());
+    if (RunStartupLoad(ws) != StartupResult::kOk) state.SkipWithError("start-up load failed");
   }
 }
 BENCHMARK(BM_StartupLoadFullInstallation)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSystemSettings1024Aliases(benchmark::State& state) {
   FullInstallation install;
-  for (auto _ : state) LoadSystemSettings();
+  Workspace ws(install.Folder());
+  for (auto _ : state) LoadSystemSettings(SystemSettingsPath(install.Folder()), ws.System(), ws.Names());
 }
 BENCHMARK(BM_LoadSystemSettings1024Aliases)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFactorySettings(benchmark::State& state) {
   FullInstallation install;
-  for (auto _ : state) LoadFactorySettings();
+  FactorySettings fs;
+  for (auto _ : state) LoadFactorySettings(FactorySettingsPath(install.Folder()), fs);
 }
 BENCHMARK(BM_LoadFactorySettings)->Unit(benchmark::kMillisecond);
 
 void BM_SaveVariableAliases(benchmark::State& state) {
   FullInstallation install;
-  for (auto _ : state) SaveVariableAliases(SystemSettingsPath(), GlobalSystemSettings());
+  Workspace ws(install.Folder());  // the 1024 aliases loaded, as the editor holds them
+  LoadSystemSettings(SystemSettingsPath(install.Folder()), ws.System(), ws.Names());
+  for (auto _ : state) SaveVariableAliases(SystemSettingsPath(install.Folder()), ws.System());
 }
 BENCHMARK(BM_SaveVariableAliases)->Unit(benchmark::kMillisecond);
 

@@ -107,19 +107,19 @@ TEST(BuildMessages, CodesWithoutArgumentsAndUnknownCodes) {
 }
 
 TEST(BuildMessages, FolderTimeAndLastResult) {
-  SetInstallFolder("/opt/zel");
-  EXPECT_EQ(BuildMessageText(203, nullptr), "文件存放路径：/opt/zel/build/");
+  BuildMessageContext context;
+  context.install_folder = "/opt/zel";
+  EXPECT_EQ(BuildMessageText(203, nullptr, context), "文件存放路径：/opt/zel/build/");
   // "%Y %m.%d %H:%M:%S" of the local time.
   std::string time = BuildMessageText(204, nullptr);
   EXPECT_TRUE(std::regex_match(time, std::regex("生成时间：\\d{4} \\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2}"))) << time;
 
   EXPECT_EQ(BuildMessageText(310, nullptr), "");
-  SetLastResultTextProvider([] { return std::string("通信超时！\r\n"); });
-  EXPECT_EQ(BuildMessageText(310, nullptr), "通信超时！\r\n");
+  context.last_result = "通信超时！\r\n";
+  EXPECT_EQ(BuildMessageText(310, nullptr, context), "通信超时！\r\n");
   // A name holding a format sequence is shown as it is.
   BuildMessageJob job = Job("%s%d");
-  EXPECT_EQ(BuildMessageText(6, &job), "正在编译程序： \"%s%d\" ");
-  SetLastResultTextProvider(nullptr);
+  EXPECT_EQ(BuildMessageText(6, &job, context), "正在编译程序： \"%s%d\" ");
 }
 
 }  // namespace

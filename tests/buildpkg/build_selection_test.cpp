@@ -20,9 +20,7 @@ class BuildSelectionTest : public TempInstallTest {
 };
 
 TEST_F(BuildSelectionTest, MissingFileGivesAnEmptySelection) {
-  SetBuildSelection(BuildSelection{{"x"}, {{"y"}}});
-  LoadBuildSelection();
-  BuildSelection loaded = CurrentBuildSelection();
+  BuildSelection loaded = ReadBuildSelection(BuildSelectionPath(root_));
   EXPECT_EQ(loaded.package_name, "");
   for (const std::string& slot : loaded.slots) EXPECT_EQ(slot, "");
   EXPECT_FALSE(PathExists(Path("data/sd4.isd")));
@@ -35,8 +33,7 @@ TEST_F(BuildSelectionTest, WritesOnlyTheNamesThatAreSet) {
   selection.slots[7] = "H";
   selection.slots[8] = "程序二";
   selection.slots[15] = "P";
-  SetBuildSelection(selection);
-  ASSERT_TRUE(SaveBuildSelection());
+  ASSERT_TRUE(WriteBuildSelection(BuildSelectionPath(root_), selection));
   const std::string text = Text("data/sd4.isd");
   // The build header first, then the section in GBK with CR LF.
   const std::string& header = SettingsHeaderBytes(SettingsHeader::kBuild);
@@ -47,9 +44,7 @@ TEST_F(BuildSelectionTest, WritesOnlyTheNamesThatAreSet) {
     EXPECT_NE(body.find(entry), std::string::npos) << entry;
   EXPECT_EQ(body.find("TH0_1"), std::string::npos);
 
-  SetBuildSelection(BuildSelection{});
-  LoadBuildSelection();
-  BuildSelection loaded = CurrentBuildSelection();
+  BuildSelection loaded = ReadBuildSelection(BuildSelectionPath(root_));
   EXPECT_EQ(loaded.package_name, "job");
   EXPECT_EQ(loaded.slots, selection.slots);
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/link_state.h"
 #include "platform/bytes.h"
 #include "temp_install.h"
 
@@ -56,31 +55,23 @@ std::vector<uint8_t> MakePackage(const PackageSpec& s) {
   return p;
 }
 
-void SetFirmware(uint32_t firmware) {
-  LinkState state;
-  state.connected = firmware != 0;
-  state.model_id = firmware ? 0x0803 : 0;
-  state.firmware = firmware;
-  SetLinkState(state);
-}
-
 class PackageTest : public TempInstallTest {
  protected:
-  void TearDown() override {
-    SetLinkState(LinkState{});
-    TempInstallTest::TearDown();
+  // Splits the package file at `relative` for a controller of firmware `firmware_`.
+  int Split(const std::string& relative, uint32_t expected_model) {
+    return SplitPackage(root_, Path(relative), expected_model, firmware_);
   }
-  void PutParts(size_t p, size_t s, size_t b) {
-    Put("tmp/_tmp_.cfgp", Filled(p, 0x10));
-    Put("tmp/_tmp_.cfgs", Filled(s, 0x20));
-    Put("tmp/_tmp_.bin", Filled(b, 0x30));
-  }
+  uint32_t firmware_ = 0x02030000;
 };
 
-TEST_F(PackageTest, WriteJoinsTheThreePartsBehindTheHeader) {
-  PutParts(100, 9896, 1000);
-  ASSERT_TRUE(WritePackage("job", 0x0803));
-  std::vector<uint8_t> pkg = Get("build/job.zelExe");
+std::vector<uint8_t> JoinedPackage(uint32_t model) {
+  std::vector<uint8_t> pkg;
+  EXPECT_TRUE(JoinPackage(Filled(100, 0x10), Filled(9896, 0x20), Filled(1000, 0x30), model, pkg));
+  return pkg;
+}
+
+TEST_F(PackageTest, JoinPutsTheThreePartsBehindTheHeader) {
+  const std::vector<uint8_t> pkg = JoinedPackage(0x0803);
   // 44 + 100 + 9896 + 1000 = 11040
   ASSERT_EQ(pkg.size(), 11040u);
   const std::vector<uint8_t> head = {
@@ -102,28 +93,11 @@ TEST_F(PackageTest, WriteJoinsTheThreePartsBehindTheHeader) {
   EXPECT_EQ(std::vector<uint8_t>(pkg.begin() + 10040, pkg.end()), Filled(1000, 0x30));
 }
 
-TEST_F(PackageTest, WriteFailsWithoutTouchingAnExistingPackage) {
-  Put("build/job.zelExe", {1, 2, 3});
-  // Each part missing in turn.
-  for (const char* missing : {"tmp/_tmp_.cfgp", "tmp/_tmp_.cfgs", "tmp/_tmp_.bin"}) {
-    PutParts(8, 8, 8);
-    RemoveFile(Path(missing));
-    EXPECT_FALSE(WritePackage("job", 1)) << missing;
-    EXPECT_EQ(Get("build/job.zelExe"), (std::vector<uint8_t>{1, 2, 3})) << missing;
-  }
-  // A name that would leave the build folder.
-  PutParts(8, 8, 8);
-  for (const char* name : {"../job", "a/b", "..", ""}) EXPECT_FALSE(WritePackage(name, 1)) << name;
-  EXPECT_FALSE(PathExists(Path("job.zelExe")));
-  // The build folder is made when it is missing; no temporary file is left beside the package.
-  std::filesystem::remove_all(Path("build"));
-  ASSERT_TRUE(WritePackage("job", 1));
-  size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Path("build"))) {
-    EXPECT_EQ(entry.path().filename(), "job.zelExe");
-    ++files;
-  }
-  EXPECT_EQ(files, 1u);
+TEST(BlockFileTest, HeaderOfFormat11ThenThePayload) {
+  const std::vector<uint8_t> file = BuildBlockFile(8, 2, Filled(16, 5));
+  std::vector<uint8_t> expected = QvxHeader(11, 1, 8, 2);
+  Append(expected, Filled(16, 5));
+  EXPECT_EQ(file, expected);
 }
 
 TEST_F(PackageTest, SplitChecksModelAndFirmwareVersion) {
@@ -142,18 +116,15 @@ TEST_F(PackageTest, SplitChecksModelAndFirmwareVersion) {
   };
   Put("build/p.zelExe", MakePackage(PackageSpec{}));
   for (const Case& c : cases) {
-    SetFirmware(c.firmware);
-    EXPECT_EQ(SplitPackage(Path("build/p.zelExe"), c.expected_model), c.result)
+    firmware_ = c.firmware;
+    EXPECT_EQ(Split("build/p.zelExe", c.expected_model), c.result)
         << std::hex << c.firmware << " " << c.expected_model;
   }
 }
 
 TEST_F(PackageTest, SplitWritesThePartsBack) {
-  PutParts(100, 9896, 1000);
-  ASSERT_TRUE(WritePackage("job", 0x0803));
-  for (const char* f : {"tmp/_tmp_.cfgp", "tmp/_tmp_.cfgs", "tmp/_tmp_.bin"}) RemoveFile(Path(f));
-  SetFirmware(0x02030000);
-  ASSERT_EQ(SplitPackage(PackagePath("job"), 0x0803), kSplitOk);
+  Put("build/job.zelExe", JoinedPackage(0x0803));
+  ASSERT_EQ(SplitPackage(root_, PackagePath(root_, "job"), 0x0803, firmware_), kSplitOk);
   EXPECT_EQ(Get("tmp/_tmp_.cfgp"), Filled(100, 0x10));
   EXPECT_EQ(Get("tmp/_tmp_.cfgs"), Filled(9896, 0x20));
   EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(1000, 0x30));
@@ -162,8 +133,7 @@ TEST_F(PackageTest, SplitWritesThePartsBack) {
 TEST_F(PackageTest, SplitSkipsAPartThatCannotBeWritten) {
   MakeFolder(Path("tmp/_tmp_.cfgs"));  // a folder in the way of the system part
   Put("build/p.zelExe", MakePackage(PackageSpec{}));
-  SetFirmware(0x02030000);
-  EXPECT_EQ(SplitPackage(Path("build/p.zelExe"), 0x0803), kSplitOk);
+  EXPECT_EQ(Split("build/p.zelExe", 0x0803), kSplitOk);
   EXPECT_EQ(Get("tmp/_tmp_.cfgp"), Filled(20, 1));
   EXPECT_TRUE(IsDirectory(Path("tmp/_tmp_.cfgs")));
   EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(40, 3));
@@ -188,31 +158,29 @@ TEST_F(PackageTest, SplitRefusesDamagedPackagesAndWritesNothing) {
       {"count smaller than the parts", [](PackageSpec& s) { s.count = 89; }, 2},
       {"sizes larger than the file", [](PackageSpec& s) { s.sizes[1] = 31; s.count = 91; }, 2},
   };
-  SetFirmware(0x02030000);
   Put("tmp/_tmp_.bin", {7, 7});
   for (const Case& c : cases) {
     PackageSpec spec;
     c.damage(spec);
     Put("build/p.zelExe", MakePackage(spec));
-    EXPECT_EQ(SplitPackage(Path("build/p.zelExe"), 0x0803), c.result) << c.what;
+    EXPECT_EQ(Split("build/p.zelExe", 0x0803), c.result) << c.what;
     EXPECT_FALSE(PathExists(Path("tmp/_tmp_.cfgp"))) << c.what;
     EXPECT_FALSE(PathExists(Path("tmp/_tmp_.cfgs"))) << c.what;
     EXPECT_EQ(Get("tmp/_tmp_.bin"), (std::vector<uint8_t>{7, 7})) << c.what;
   }
-  EXPECT_EQ(SplitPackage(Path("build/none.zelExe"), 0x0803), kSplitCannotOpen);
+  EXPECT_EQ(Split("build/none.zelExe", 0x0803), kSplitCannotOpen);
   Put("build/short.zelExe", {'Q', 'V', 'X'});
-  EXPECT_EQ(SplitPackage(Path("build/short.zelExe"), 0x0803), kSplitBadFormat);
+  EXPECT_EQ(Split("build/short.zelExe", 0x0803), kSplitBadFormat);
 }
 
 TEST_F(PackageTest, SplitAcceptsAnyFourthMagicByte) {
   std::vector<uint8_t> pkg = MakePackage(PackageSpec{});
   pkg[3] = 'Z';
   Put("build/p.zelExe", pkg);
-  SetFirmware(0x02030000);
-  EXPECT_EQ(SplitPackage(Path("build/p.zelExe"), 0x0803), kSplitOk);
+  EXPECT_EQ(Split("build/p.zelExe", 0x0803), kSplitOk);
   pkg[2] = 'Y';
   Put("build/p.zelExe", pkg);
-  EXPECT_EQ(SplitPackage(Path("build/p.zelExe"), 0x0803), kSplitBadFormat);
+  EXPECT_EQ(Split("build/p.zelExe", 0x0803), kSplitBadFormat);
 }
 
 TEST_F(PackageTest, ConfigReadersTakeRecordSizeTimesCount) {

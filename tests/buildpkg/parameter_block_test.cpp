@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "compile/build.h"
 #include "compile/package.h"
 #include "platform/bytes.h"
+#include "recording_sink.h"
 #include "settings/factory_settings.h"
 #include "temp_install.h"
 
@@ -107,11 +109,20 @@ TEST(ParameterBlock, SpeedBeyondTheValueRangeGivesTheMostNegativeValue) {
   EXPECT_EQ(items[3 + 8], (Item{0, 2, 16, INT32_MIN}));
 }
 
-class ParameterFileTest : public TempInstallTest {};
+class ParameterFileTest : public TempInstallTest {
+ protected:
+  // The configuration build for `model` without special programs: both blocks, written into "tmp".
+  bool BuildConfiguration(uint32_t model, BuildMessageSink& sink) {
+    BuildInput input;
+    input.install_folder = root_;
+    LoadTestCatalogue(input.models);
+    Build build(std::move(input));
+    bool compiled = false;
+    return build.RunConfiguration(model, sink, &compiled);
+  }
+};
 
 TEST_F(ParameterFileTest, ItemCountFollowsTheTargetModel) {
-  LoadTestCatalogue();
-  GlobalFactorySettings() = FactorySettings();
   struct Case {
     uint32_t model;
     int32_t items;
@@ -124,7 +135,8 @@ TEST_F(ParameterFileTest, ItemCountFollowsTheTargetModel) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(Path("tmp"));  // the folder is made when missing
-    ASSERT_TRUE(WriteParameterBlock(c.model));
+    RecordingSink sink;
+    ASSERT_TRUE(BuildConfiguration(c.model, sink));
     std::vector<uint8_t> file = Get("tmp/_tmp_.cfgp");
     ASSERT_EQ(file.size(), 24u + 8u * size_t(c.items)) << std::hex << c.model;
     // QVX header: format 11, minor 1, reserved 0, record size 8, record count.
@@ -140,11 +152,12 @@ TEST_F(ParameterFileTest, ItemCountFollowsTheTargetModel) {
   }
 }
 
-TEST_F(ParameterFileTest, AFileThatCannotBeWrittenLeavesNone) {
-  GlobalFactorySettings() = FactorySettings();
+TEST_F(ParameterFileTest, AFileThatCannotBeWrittenFailsWith102) {
   std::filesystem::remove_all(Path("tmp"));
   Put("tmp", {1});  // a plain file where the folder should be
-  EXPECT_FALSE(WriteParameterBlock(0));
+  RecordingSink sink;
+  EXPECT_FALSE(BuildConfiguration(0, sink));
+  EXPECT_EQ(sink.Codes(), std::vector<int>{102});
   EXPECT_FALSE(IsDirectory(Path("tmp")));
 }
 

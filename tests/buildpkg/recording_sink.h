@@ -11,10 +11,12 @@ namespace zel {
 
 class RecordingSink : public BuildMessageSink {
  public:
+  // The folder message 203 names.
+  void SetInstallFolder(const std::string& folder) { context_.install_folder = folder; }
   void Send(int code, const BuildMessageJob* job) override {
     std::lock_guard<std::mutex> lock(mutex_);
     codes_.push_back(code);
-    texts_.push_back(BuildMessageText(code, job));
+    texts_.push_back(BuildMessageText(code, job, context_));
   }
   std::vector<int> Codes() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -26,6 +28,7 @@ class RecordingSink : public BuildMessageSink {
   }
 
  private:
+  BuildMessageContext context_;
   mutable std::mutex mutex_;
   std::vector<int> codes_;
   std::vector<std::string> texts_;

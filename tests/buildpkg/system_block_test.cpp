@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 
+#include "compile/build.h"
 #include "compile/package.h"
-#include "core/link_state.h"
 #include "platform/bytes.h"
 #include "recording_sink.h"
 #include "settings/factory_settings.h"
@@ -242,57 +241,52 @@ TEST(SystemBlock, SameControllerAxisWithinTheAxisCount) {
 
 class SystemFileTest : public TempInstallTest {
  protected:
-  void TearDown() override {
-    SetLinkState(LinkState{});
-    TempInstallTest::TearDown();
-  }
-  void Connect(uint16_t model) {
-    LinkState state;
-    state.connected = true;
-    state.model_id = model;
-    state.firmware = 0x02030000;
-    SetLinkState(state);
+  // The configuration build of `settings` for a controller of model `connected` (0: none connected).
+  bool BuildConfiguration(const FactorySettings& settings, uint32_t connected, RecordingSink& sink) {
+    BuildInput input;
+    input.install_folder = root_;
+    LoadTestCatalogue(input.models);
+    input.factory = settings;
+    // Only the blocks: special programs would be compiled first.
+    input.factory.other.irq = {};
+    input.factory.other.power = input.factory.other.emstop = input.factory.other.reset = "";
+    input.connected_model = connected;
+    input.build_time = 0x5F3759DF;
+    Build build(std::move(input));
+    bool compiled = false;
+    return build.RunConfiguration(connected, sink, &compiled);
   }
 };
 
 TEST_F(SystemFileTest, AxisCountComesFromTheConnectedModel) {
-  LoadTestCatalogue();
-  GlobalFactorySettings() = DistinctSettings();
   RecordingSink sink;
-  Connect(0x0803);
-  uint32_t before = uint32_t(std::time(nullptr));
-  ASSERT_TRUE(WriteSystemBlock(sink));
+  ASSERT_TRUE(BuildConfiguration(DistinctSettings(), 0x0803, sink));
   EXPECT_TRUE(sink.Codes().empty());
   std::vector<uint8_t> file = Get("tmp/_tmp_.cfgs");
   ASSERT_EQ(file.size(), 9896u);  // 24 + 9872
   // QVX header: format 11, minor 1, reserved 0, record size 1, record count 9872 = 0x2690.
   EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 24),
             (std::vector<uint8_t>{'Q', 'V', 'X', 0, 11, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x90, 0x26, 0, 0}));
-  uint32_t time = GetU32(&file[24 + 8]);
-  EXPECT_GE(time, before);
-  EXPECT_LE(time, uint32_t(std::time(nullptr)));
+  EXPECT_EQ(GetU32(&file[24 + 8]), 0x5F3759DFu);  // the build's clock
   EXPECT_EQ(GetU16(&file[24 + 0x20]), 2u);
   EXPECT_EQ(GetU16(&file[24 + 0x26]), 0u);  // axis A is beyond the 3 axes of the model
 
   // Not connected: 4 axes, and axis A shares controller axis 2 with X.
-  SetLinkState(LinkState{});
   RemoveFile(Path("tmp/_tmp_.cfgs"));
-  EXPECT_FALSE(WriteSystemBlock(sink));
+  EXPECT_FALSE(BuildConfiguration(DistinctSettings(), 0, sink));
   EXPECT_EQ(sink.Codes(), std::vector<int>{106});
   EXPECT_EQ(sink.Texts(), std::vector<std::string>{"厂家设置中不同的轴设置有相同的控制器轴号。"});
   EXPECT_FALSE(PathExists(Path("tmp/_tmp_.cfgs")));
 
   // A 6-axis controller likewise.
-  Connect(0x0806);
-  EXPECT_FALSE(WriteSystemBlock(sink));
+  EXPECT_FALSE(BuildConfiguration(DistinctSettings(), 0x0806, sink));
 }
 
 TEST_F(SystemFileTest, AFileThatCannotBeCreatedSends102) {
-  GlobalFactorySettings() = FactorySettings();
   std::filesystem::remove_all(Path("tmp"));
   Put("tmp", {1});
   RecordingSink sink;
-  EXPECT_FALSE(WriteSystemBlock(sink));
+  EXPECT_FALSE(BuildConfiguration(FactorySettings(), 0, sink));
   EXPECT_EQ(sink.Codes(), std::vector<int>{102});
 }
 

@@ -23,8 +23,9 @@ class TempInstallTest : public TempInstall {
     for (const char* sub : {"data", "save", "build", "tmp"}) MakeWorkingFolder(sub);
   }
 
-  // A model catalogue of 3-, 6- and (damaged) 20-axis controllers, loaded as the process-wide one.
-  void LoadTestCatalogue() {
+  // A model catalogue of 3-, 6- and (damaged) 20-axis controllers, written into the installation and
+  // loaded into `models`.
+  void LoadTestCatalogue(ModelCatalogue& models) {
     const std::string text =
         "[TYPEINFO]\r\nnum=1\r\nxilie0=Test\r\n"
         "[TEST]\r\nnum=3\r\ntype0=803\r\ntype1=806\r\ntype2=820\r\n"
@@ -32,7 +33,7 @@ class TempInstallTest : public TempInstall {
         "[ZEL0806]\r\nnaxis=6\r\nin=32\r\nout=32\r\n"
         "[ZEL0820]\r\nnaxis=20\r\nin=32\r\nout=48\r\n";
     ASSERT_TRUE(WriteFileAtomic(Path("data/sd8.isd"), text));
-    ASSERT_TRUE(GlobalModelCatalogue().Load(Path("data/sd8.isd")));
+    ASSERT_TRUE(models.Load(Path("data/sd8.isd")));
   }
 
   std::string Path(const std::string& relative) const { return JoinPath(root_, relative); }

@@ -23,13 +23,10 @@ class DisplayTextsFile : public TempInstall {
   void SetUp() override {
     TempInstall::SetUp();
     MakeWorkingFolder("\\data");
-    SetDisplayTexts(DisplayTexts());
   }
-  void TearDown() override {
-    SetDisplayTexts(DisplayTexts());
-    TempInstall::TearDown();
-  }
-  void Put(const std::vector<uint8_t>& b) { ASSERT_TRUE(WriteFileAtomic(InstallPath("\\data\\d4.dat"), b)); }
+  void Put(const std::vector<uint8_t>& b) { ASSERT_TRUE(WriteFileAtomic(InstallPath(root_, "\\data\\d4.dat"), b)); }
+  bool Load() { return LoadDisplayTexts(root_, texts_); }
+  DisplayTexts texts_;
 };
 
 TEST(DisplayTexts, BuiltInContentAndFieldOffsets) {
@@ -46,9 +43,9 @@ TEST(DisplayTexts, BuiltInContentAndFieldOffsets) {
 
 TEST_F(DisplayTextsFile, AcceptedFileReplacesTheBlock) {
   Put(DisplayFile(3, 1, 832, "Mine"));
-  EXPECT_TRUE(LoadDisplayTexts());
-  EXPECT_EQ(CurrentDisplayTexts().Get(DisplayText::kSystemName), "Mine");
-  EXPECT_EQ(CurrentDisplayTexts().Get(DisplayText::kDate), "");
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(texts_.Get(DisplayText::kSystemName), "Mine");
+  EXPECT_EQ(texts_.Get(DisplayText::kDate), "");
 }
 
 TEST_F(DisplayTextsFile, RejectedOrMissingFileKeepsTheBlock) {
@@ -64,42 +61,40 @@ TEST_F(DisplayTextsFile, RejectedOrMissingFileKeepsTheBlock) {
       {"magic", bad_magic},
       {"shorter than a header", {'Q', 'V', 'X', 0, 3}},
   };
-  EXPECT_FALSE(LoadDisplayTexts());  // no file
+  EXPECT_FALSE(Load());  // no file
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Put(c.file);
-    EXPECT_FALSE(LoadDisplayTexts());
-    EXPECT_EQ(CurrentDisplayTexts().Get(DisplayText::kSystemName), "ZEL8xxK/B控制器编程系统");
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(texts_.Get(DisplayText::kSystemName), "ZEL8xxK/B控制器编程系统");
   }
 }
 
 TEST_F(DisplayTextsFile, AtMost832BytesAreTaken) {
   std::vector<uint8_t> longer = DisplayFile(3, 0, 900, "Long");
   Put(longer);
-  EXPECT_TRUE(LoadDisplayTexts());
-  EXPECT_EQ(CurrentDisplayTexts().Get(DisplayText::kSystemName), "Long");
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(texts_.Get(DisplayText::kSystemName), "Long");
   // A short payload replaces what it has; the rest of the block stays.
-  SetDisplayTexts(DisplayTexts());
+  texts_ = DisplayTexts();
   Put(DisplayFile(3, 1, 20, "Short"));
-  EXPECT_TRUE(LoadDisplayTexts());
-  EXPECT_EQ(CurrentDisplayTexts().Get(DisplayText::kSystemName), "Short");
-  EXPECT_EQ(CurrentDisplayTexts().Get(DisplayText::kDate), "2018/11/17");
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(texts_.Get(DisplayText::kSystemName), "Short");
+  EXPECT_EQ(texts_.Get(DisplayText::kDate), "2018/11/17");
 }
 
 TEST_F(DisplayTextsFile, SavedBlockHasTheHeaderAndReadsBack) {
   DisplayTexts t;
   t.Set(DisplayText::kCompany, "公司");
-  SetDisplayTexts(t);
-  ASSERT_TRUE(SaveDisplayTexts());
+  ASSERT_TRUE(SaveDisplayTexts(root_, t));
   std::vector<uint8_t> file;
-  ASSERT_EQ(ReadFileBytes(InstallPath("\\data\\d4.dat"), file), ReadResult::kOk);
+  ASSERT_EQ(ReadFileBytes(InstallPath(root_, "\\data\\d4.dat"), file), ReadResult::kOk);
   ASSERT_EQ(file.size(), 24u + 832);
   const std::vector<uint8_t> header = {'Q', 'V', 'X', 0, 3, 0, 0, 0, 1, 0, 0, 0,
                                        0,   0,   0,   0, 0x40, 3, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 24), header);
-  SetDisplayTexts(DisplayTexts());
-  ASSERT_TRUE(LoadDisplayTexts());
-  EXPECT_EQ(CurrentDisplayTexts().Get(DisplayText::kCompany), "公司");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(texts_.Get(DisplayText::kCompany), "公司");
 }
 
 }  // namespace

@@ -5,17 +5,12 @@
 namespace zel {
 namespace {
 
-class NameTables : public ::testing::Test {
+class NameTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetNameTables();
-    ClearInstructionNamesChanged();
-    SetExtensionNameLookup(nullptr);
-  }
-  void TearDown() override { SetUp(); }
+  NameTables names_;
 };
 
-TEST_F(NameTables, DefaultInstructionTableHoldsTheBuiltInTypesInOrder) {
+TEST_F(NameTablesTest, DefaultInstructionTableHoldsTheBuiltInTypesInOrder) {
   const std::vector<NameEntry>& t = DefaultNameTable(NameTable::kInstruction);
   ASSERT_EQ(t.size(), 256u);
   const NameEntry expected[] = {
@@ -31,11 +26,11 @@ TEST_F(NameTables, DefaultInstructionTableHoldsTheBuiltInTypesInOrder) {
   };
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(t[i], expected[i]) << i;
   for (size_t i = std::size(expected); i < t.size(); ++i) EXPECT_EQ(t[i], (NameEntry{0, ""})) << i;
-  EXPECT_EQ(InstructionName(160), "");
-  EXPECT_EQ(InstructionName(178), "");
+  EXPECT_EQ(names_.InstructionName(160), "");
+  EXPECT_EQ(names_.InstructionName(178), "");
 }
 
-TEST_F(NameTables, DefaultPortTables) {
+TEST_F(NameTablesTest, DefaultPortTables) {
   struct PortCase {
     NameTable table;
     size_t size;
@@ -54,60 +49,67 @@ TEST_F(NameTables, DefaultPortTables) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DefaultNameTable(c.table).size(), c.size);
     std::string name;
-    ASSERT_TRUE(LookupName(c.table, c.code, name));
+    ASSERT_TRUE(names_.Lookup(c.table, c.code, name));
     EXPECT_EQ(name, c.name);
   }
-  EXPECT_EQ(InputName(32), "");
-  EXPECT_EQ(OutputName(48), "");
-  EXPECT_EQ(AxisPortName(80), "");
-  EXPECT_EQ(AxisPortName(79), "INP_M");
+  EXPECT_EQ(names_.InputName(32), "");
+  EXPECT_EQ(names_.OutputName(48), "");
+  EXPECT_EQ(names_.AxisPortName(80), "");
+  EXPECT_EQ(names_.AxisPortName(79), "INP_M");
 }
 
-TEST_F(NameTables, CodeByNameFindsExactNamesOnly) {
-  EXPECT_EQ(InstructionCodeByName("延时"), 80);
-  EXPECT_EQ(InstructionCodeByName("程序结束"), 88);
-  EXPECT_EQ(InstructionCodeByName("不存在的指令"), -1);
-  EXPECT_EQ(InstructionCodeByName("延时 "), -1);
-  EXPECT_EQ(InstructionCodeByName("延"), -1);
+TEST_F(NameTablesTest, CodeByNameFindsExactNamesOnly) {
+  EXPECT_EQ(names_.InstructionCodeByName("延时"), 80);
+  EXPECT_EQ(names_.InstructionCodeByName("程序结束"), 88);
+  EXPECT_EQ(names_.InstructionCodeByName("不存在的指令"), -1);
+  EXPECT_EQ(names_.InstructionCodeByName("延时 "), -1);
+  EXPECT_EQ(names_.InstructionCodeByName("延"), -1);
 }
 
-TEST_F(NameTables, RenameChangesTheNameNotTheCodeAndResetRestores) {
-  EXPECT_FALSE(InstructionNamesChanged());
-  ASSERT_TRUE(RenameInstruction(80, "等待"));
-  EXPECT_TRUE(InstructionNamesChanged());
-  EXPECT_EQ(InstructionName(80), "等待");
-  EXPECT_EQ(InstructionCodeByName("等待"), 80);
-  EXPECT_EQ(InstructionCodeByName("延时"), -1);
+TEST_F(NameTablesTest, RenameChangesTheNameNotTheCodeAndResetRestores) {
+  ASSERT_TRUE(names_.Set(NameTable::kInstruction, 80, "等待"));
+  EXPECT_EQ(names_.InstructionName(80), "等待");
+  EXPECT_EQ(names_.InstructionCodeByName("等待"), 80);
+  EXPECT_EQ(names_.InstructionCodeByName("延时"), -1);
   EXPECT_EQ(DefaultName(NameTable::kInstruction, 80), "延时");
 
-  EXPECT_FALSE(RenameInstruction(200, "无"));  // no entry with code 200
-  EXPECT_EQ(InstructionCodeByName("无"), -1);
+  EXPECT_FALSE(names_.Set(NameTable::kInstruction, 200, "无"));  // no entry with code 200
+  EXPECT_EQ(names_.InstructionCodeByName("无"), -1);
 
-  ResetNameTables();
-  EXPECT_EQ(InstructionName(80), "延时");
-  EXPECT_EQ(WorkingNameTable(NameTable::kInstruction), DefaultNameTable(NameTable::kInstruction));
+  names_.Reset();
+  EXPECT_EQ(names_.InstructionName(80), "延时");
+  EXPECT_EQ(names_.Table(NameTable::kInstruction), DefaultNameTable(NameTable::kInstruction));
 }
 
-TEST_F(NameTables, NamesAreCutToTheThirtyOneUnitField) {
-  ASSERT_TRUE(SetName(NameTable::kOutput, 3, std::string(40, 'y')));
-  EXPECT_EQ(OutputName(3), std::string(31, 'y'));
-  ASSERT_TRUE(SetName(NameTable::kInput, 0, std::string(35, 'a') + "名"));
-  EXPECT_EQ(InputName(0), std::string(31, 'a'));
+TEST_F(NameTablesTest, NamesAreCutToTheThirtyOneUnitField) {
+  ASSERT_TRUE(names_.Set(NameTable::kOutput, 3, std::string(40, 'y')));
+  EXPECT_EQ(names_.OutputName(3), std::string(31, 'y'));
+  ASSERT_TRUE(names_.Set(NameTable::kInput, 0, std::string(35, 'a') + "名"));
+  EXPECT_EQ(names_.InputName(0), std::string(31, 'a'));
   // A character outside the basic plane takes two units and is never cut in half.
-  ASSERT_TRUE(SetName(NameTable::kInput, 1, std::string(30, 'b') + "\xF0\x9F\x98\x80"));
-  EXPECT_EQ(InputName(1), std::string(30, 'b'));
+  ASSERT_TRUE(names_.Set(NameTable::kInput, 1, std::string(30, 'b') + "\xF0\x9F\x98\x80"));
+  EXPECT_EQ(names_.InputName(1), std::string(30, 'b'));
 }
 
-TEST_F(NameTables, ExtensionCodesTakeTheirNameFromTheRegistry) {
-  EXPECT_EQ(InstructionName(512), "");
-  SetExtensionNameLookup([](int32_t code, std::string& name) {
+TEST_F(NameTablesTest, ExtensionCodesTakeTheirNameFromTheLookup) {
+  EXPECT_EQ(names_.InstructionName(512), "");
+  const NameTables with_lookup([](int32_t code, std::string& name) {
     if (code != 520) return false;
     name = "激光切割";
     return true;
   });
-  EXPECT_EQ(InstructionName(520), "激光切割");
-  EXPECT_EQ(InstructionName(521), "");
-  EXPECT_EQ(InstructionName(1), "直线插补");
+  EXPECT_EQ(with_lookup.InstructionName(520), "激光切割");
+  EXPECT_EQ(with_lookup.InstructionName(521), "");
+  EXPECT_EQ(with_lookup.InstructionName(1), "直线插补");
+}
+
+TEST_F(NameTablesTest, TwoWorkingCopiesAreIndependent) {
+  NameTables other;
+  ASSERT_TRUE(names_.Set(NameTable::kInstruction, 80, "等待"));
+  ASSERT_TRUE(other.Set(NameTable::kOutput, 0, "阀门"));
+  EXPECT_EQ(other.InstructionName(80), "延时");
+  EXPECT_EQ(names_.OutputName(0), "Y01");
+  EXPECT_EQ(DefaultNameTables().InstructionName(80), "延时");
 }
 
 }  // namespace

@@ -46,23 +46,23 @@ class ProgramFile : public TempInstall {
   }
   Bytes FileBytes(const std::string& name) {
     Bytes b;
-    EXPECT_EQ(ReadFileBytes(ProgramPath(name), b), ReadResult::kOk);
+    EXPECT_EQ(ReadFileBytes(ProgramPath(root_, name), b), ReadResult::kOk);
     return b;
   }
-  void PutFile(const std::string& name, const Bytes& b) { ASSERT_TRUE(WriteFileAtomic(ProgramPath(name), b)); }
+  void PutFile(const std::string& name, const Bytes& b) { ASSERT_TRUE(WriteFileAtomic(ProgramPath(root_, name), b)); }
 };
 
 TEST_F(ProgramFile, OneEmptyInstructionIs284Bytes) {
   std::vector<InstructionRecord> records(1);
   records[0].Bytes()[0] = 0xAA;  // the in-memory attachment word is never stored
-  ASSERT_EQ(WriteProgram("one", 0x1234, records, nullptr), ProgramWriteResult::kOk);
+  ASSERT_EQ(WriteProgram(root_, "one", 0x1234, records, nullptr), ProgramWriteResult::kOk);
   Bytes expected = ProgramHead(1, 0x1234);  // model 0x1234 = 34 12 00 00
   AppendRecords(expected, 1);
   ASSERT_EQ(expected.size(), 284u);
   EXPECT_EQ(FileBytes("one"), expected);
 
   ProgramData p;
-  ASSERT_EQ(ReadProgram("one", true, p), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, "one", true, p), ProgramReadResult::kOk);
   EXPECT_EQ(p.model, 0x1234);
   ASSERT_EQ(p.records.size(), 1u);
   EXPECT_EQ(p.records[0], InstructionRecord());
@@ -71,10 +71,10 @@ TEST_F(ProgramFile, OneEmptyInstructionIs284Bytes) {
 }
 
 TEST_F(ProgramFile, EmptyProgramHasNoRecords) {
-  ASSERT_EQ(WriteProgram("empty", 7, {}, nullptr), ProgramWriteResult::kOk);
+  ASSERT_EQ(WriteProgram(root_, "empty", 7, {}, nullptr), ProgramWriteResult::kOk);
   EXPECT_EQ(FileBytes("empty"), ProgramHead(0, 7));
   ProgramData p;
-  ASSERT_EQ(ReadProgram("empty", true, p), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, "empty", true, p), ProgramReadResult::kOk);
   EXPECT_TRUE(p.records.empty());
   EXPECT_EQ(p.model, 7);
 }
@@ -84,7 +84,7 @@ TEST_F(ProgramFile, CommentChunkBytesAndByteIdenticalResave) {
   std::vector<LineAttachment> lines(6);
   lines[5].comment = "a中b";  // U+0061 U+4E2D U+0062
   AttachmentChunks chunks = CollectAttachments(lines);
-  ASSERT_EQ(WriteProgram("c", 1, records, &chunks), ProgramWriteResult::kOk);
+  ASSERT_EQ(WriteProgram(root_, "c", 1, records, &chunks), ProgramWriteResult::kOk);
 
   Bytes expected = ProgramHead(6, 1);
   AppendRecords(expected, 6, 80);
@@ -96,12 +96,12 @@ TEST_F(ProgramFile, CommentChunkBytesAndByteIdenticalResave) {
   EXPECT_EQ(first, expected);
 
   ProgramData p;
-  ASSERT_EQ(ReadProgram("c", true, p), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, "c", true, p), ProgramReadResult::kOk);
   std::vector<LineAttachment> back = ApplyAttachments(p.records.size(), p.chunks);
   EXPECT_EQ(back[5].comment, "a中b");
   EXPECT_EQ(back[4].comment, "");
   AttachmentChunks again = CollectAttachments(back);
-  ASSERT_EQ(WriteProgram("c", p.model, p.records, &again), ProgramWriteResult::kOk);
+  ASSERT_EQ(WriteProgram(root_, "c", p.model, p.records, &again), ProgramWriteResult::kOk);
   EXPECT_EQ(FileBytes("c"), first);
 }
 
@@ -117,7 +117,7 @@ TEST_F(ProgramFile, ExtensionChunkRoundTripAfterComments) {
   lines[2].extension.bytes = {0x01};  // no bodies: not kept
   AttachmentChunks chunks = CollectAttachments(lines);
   ASSERT_EQ(chunks.extensions.size(), 1u);
-  ASSERT_EQ(WriteProgram("e", 0, records, &chunks), ProgramWriteResult::kOk);
+  ASSERT_EQ(WriteProgram(root_, "e", 0, records, &chunks), ProgramWriteResult::kOk);
 
   Bytes expected = ProgramHead(3, 0);
   for (int i = 0; i < 3; ++i) {
@@ -135,7 +135,7 @@ TEST_F(ProgramFile, ExtensionChunkRoundTripAfterComments) {
   EXPECT_EQ(FileBytes("e"), expected);
 
   ProgramData p;
-  ASSERT_EQ(ReadProgram("e", true, p), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, "e", true, p), ProgramReadResult::kOk);
   std::vector<LineAttachment> back = ApplyAttachments(3, p.chunks);
   EXPECT_EQ(back[0].comment, "x");
   EXPECT_EQ(back[1].extension, lines[1].extension);
@@ -143,7 +143,7 @@ TEST_F(ProgramFile, ExtensionChunkRoundTripAfterComments) {
   EXPECT_TRUE(back[2].extension.bytes.empty());
 
   ProgramData without;
-  ASSERT_EQ(ReadProgram("e", false, without), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, "e", false, without), ProgramReadResult::kOk);
   EXPECT_TRUE(without.chunks.comments.empty());
   EXPECT_TRUE(without.chunks.extensions.empty());
   EXPECT_EQ(without.records, p.records);
@@ -171,7 +171,7 @@ TEST_F(ProgramFile, HeaderAcceptance) {
     b[c.offset] = c.value;
     PutFile("h", b);
     ProgramData p;
-    EXPECT_EQ(ReadProgram("h", true, p), c.result);
+    EXPECT_EQ(ReadProgram(root_, "h", true, p), c.result);
     if (c.result == ProgramReadResult::kOk) {
       ASSERT_EQ(p.records.size(), 1u);
       EXPECT_EQ(p.records[0].Type(), 88);
@@ -182,7 +182,7 @@ TEST_F(ProgramFile, HeaderAcceptance) {
   EXPECT_STREQ(ProgramReadMessage(ProgramReadResult::kBadHeader), "打开失败，文件版本不正确！");
   EXPECT_STREQ(ProgramReadMessage(ProgramReadResult::kCannotOpen), "无法打开文件");
   ProgramData p;
-  EXPECT_EQ(ReadProgram("missing", true, p), ProgramReadResult::kCannotOpen);
+  EXPECT_EQ(ReadProgram(root_, "missing", true, p), ProgramReadResult::kCannotOpen);
 }
 
 TEST_F(ProgramFile, EntriesForLinesOutsideTheProgramAreDropped) {
@@ -205,7 +205,7 @@ TEST_F(ProgramFile, EntriesForLinesOutsideTheProgramAreDropped) {
   Append(b, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
   PutFile("o", b);
   ProgramData p;
-  ASSERT_EQ(ReadProgram("o", true, p), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, "o", true, p), ProgramReadResult::kOk);
   ASSERT_EQ(p.chunks.comments.size(), 1u);
   EXPECT_EQ(p.chunks.comments[0].line, 2);
   ASSERT_EQ(p.chunks.extensions.size(), 1u);
@@ -239,7 +239,7 @@ TEST_F(ProgramFile, EmptiedCommentReadsAsNoComment) {
   Append(b, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
   PutFile("z", b);
   ProgramData p;
-  ASSERT_EQ(ReadProgram("z", true, p), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, "z", true, p), ProgramReadResult::kOk);
   EXPECT_TRUE(p.chunks.comments.empty());
 }
 
@@ -307,25 +307,25 @@ TEST(ProgramDecode, InconsistentCountsAreRefusedCleanly) {
 }
 
 TEST_F(ProgramFile, NamesThatLeaveTheSaveFolderAreRefused) {
-  EXPECT_EQ(ProgramPath("P1"), root_ + "/save/P1.ilc");
+  EXPECT_EQ(ProgramPath(root_, "P1"), root_ + "/save/P1.ilc");
   const std::string bad[] = {"../x", "a/b", "..", ".", "", "a\\b", std::string("a\0b", 3)};
   std::vector<InstructionRecord> one(1);
   for (const std::string& name : bad) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(ProgramPath(name), "");
-    EXPECT_EQ(WriteProgram(name, 0, one, nullptr), ProgramWriteResult::kCannotCreate);
+    EXPECT_EQ(ProgramPath(root_, name), "");
+    EXPECT_EQ(WriteProgram(root_, name, 0, one, nullptr), ProgramWriteResult::kCannotCreate);
     ProgramData p;
-    EXPECT_EQ(ReadProgram(name, true, p), ProgramReadResult::kCannotOpen);
+    EXPECT_EQ(ReadProgram(root_, name, true, p), ProgramReadResult::kCannotOpen);
   }
   EXPECT_FALSE(PathExists(root_ + "/x.ilc"));
   // Names with dots inside are ordinary names.
-  EXPECT_EQ(WriteProgram("a..b", 0, one, nullptr), ProgramWriteResult::kOk);
+  EXPECT_EQ(WriteProgram(root_, "a..b", 0, one, nullptr), ProgramWriteResult::kOk);
 }
 
 TEST_F(ProgramFile, SaveWithoutTheSaveFolderFails) {
   std::system(("rm -rf '" + root_ + "/save'").c_str());
   std::vector<InstructionRecord> one(1);
-  EXPECT_EQ(WriteProgram("nofolder", 1, one, nullptr), ProgramWriteResult::kCannotCreate);
+  EXPECT_EQ(WriteProgram(root_, "nofolder", 1, one, nullptr), ProgramWriteResult::kCannotCreate);
 }
 
 TEST(ModelCompatibility, CountsAndAnalogClassDecide) {

@@ -10,26 +10,24 @@ namespace {
 using WorkingFolders = TempInstall;
 
 TEST_F(WorkingFolders, EmptyInstallationGetsAllNineFolders) {
-  CreateWorkingFolders();
+  CreateWorkingFolders(root_);
   for (const char* name : {"data", "save", "build", "tmp", "doc", "dini", "tool", "Ext", "ExtDat"})
     EXPECT_TRUE(IsDirectory(root_ + "/" + name)) << name;
-  CreateWorkingFolders();  // existing folders are left alone
+  CreateWorkingFolders(root_);  // existing folders are left alone
   EXPECT_TRUE(IsDirectory(root_ + "/ExtDat"));
 }
 
 TEST_F(WorkingFolders, NonAsciiInstallationPath) {
   std::string inner = root_ + "/安装 目录";
   ASSERT_TRUE(MakeFolder(inner));
-  SetInstallFolder(inner);
-  CreateWorkingFolders();
+  CreateWorkingFolders(inner);
   EXPECT_TRUE(IsDirectory(inner + "/save"));
-  SetInstallFolder(root_);
 }
 
 TEST_F(WorkingFolders, AFolderThatCannotBeMadeIsSkippedSilently) {
   // A plain file where "tmp" should be: that folder fails, the others are still made.
   ASSERT_TRUE(std::system(("touch '" + root_ + "/tmp'").c_str()) == 0);
-  CreateWorkingFolders();
+  CreateWorkingFolders(root_);
   EXPECT_FALSE(IsDirectory(root_ + "/tmp"));
   EXPECT_TRUE(IsDirectory(root_ + "/doc"));
   EXPECT_TRUE(IsDirectory(root_ + "/ExtDat"));

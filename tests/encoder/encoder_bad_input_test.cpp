@@ -134,15 +134,14 @@ TEST(EncoderBadInputTest, RefusesProgramsBeyondTheLineTableAndTheCodeBuffer) {
 TEST(EncoderBadInputTest, ReadsOnlyProgramsInsideTheSaveFolder) {
   char pattern[] = "/tmp/zel_encoder_src_XXXXXX";
   const std::string folder = mkdtemp(pattern);
-  SetInstallFolder(folder);
-  SavedProgramSource source;
+  SavedProgramSource source(folder);
   ProgramData program;
   for (const char* name : {"../x", "..", "a/b", "a\\b", ""}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(source.Read(name, false, program), ProgramReadResult::kCannotOpen);
   }
   MakeFolder(folder + "/save");
-  ASSERT_EQ(WriteProgram("Good", kModel, {InstructionRecord(code::kEmpty)}, nullptr), ProgramWriteResult::kOk);
+  ASSERT_EQ(WriteProgram(folder, "Good", kModel, {InstructionRecord(code::kEmpty)}, nullptr), ProgramWriteResult::kOk);
   EXPECT_EQ(source.Read("Good", true, program), ProgramReadResult::kOk);
   EXPECT_EQ(program.model, kModel);
   EXPECT_EQ(program.records.size(), 1u);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 
+#include "compile/build.h"
 #include "compile/build_selection.h"
 #include "encoder_test_support.h"
 #include "platform/bytes.h"
@@ -75,24 +75,21 @@ class TempInstall {
   std::string folder_;
 };
 
-// A build rig: slot programs are queued as the build worker queues them, then CompilePrograms runs.
+// A build rig: slot programs are queued as a build queues them, then CompilePrograms runs.
 struct BuildRig : EncoderRig {
-  TempInstall install;
+  TempInstall install;  // a folder for extension data files
+  std::vector<uint8_t> image;
   int Build(const std::vector<std::pair<std::string, uint32_t>>& slots, ExtensionExpander* expander = nullptr) {
     for (const auto& [name, slot] : slots) {
       queue.Enqueue(name, slot, "", 0, 0);
       if (slot >= 1 && slot <= 16) inputs.slot_names[slot - 1] = name;
     }
     ProgramCompiler compiler(queue, inputs, programs, sink, expander);
-    int result = compiler.CompilePrograms(kModel, install.Image());
+    int result = compiler.CompilePrograms(kModel, image);
     masks = {compiler.AxisMask(0), compiler.AxisMask(1)};
     return result;
   }
-  std::vector<uint8_t> ImageBytes() const {
-    std::vector<uint8_t> bytes;
-    ReadFileBytes(install.Image(), bytes);
-    return bytes;
-  }
+  std::vector<uint8_t> ImageBytes() const { return image; }
   // The code of the program with queue position `index` (0-based), read back through the table.
   std::vector<uint8_t> CodeOf(size_t index) const {
     std::vector<uint8_t> image = ImageBytes();
@@ -116,9 +113,8 @@ TEST(EncoderBuildTest, WritesTheWholeImageOfATwoThreadBuild) {
   // Slot 16 names a program that is not queued (as in a configuration download): it gets the next ID
   // in the thread table and is not compiled.
   rig.inputs.slot_names[15] = "Ghost";
-  const uint32_t before = uint32_t(std::time(nullptr));
+  rig.inputs.build_time = 0x6543210F;
   ASSERT_EQ(rig.Build({{"A", 1}, {"B", 9}}), 0);
-  const uint32_t after = uint32_t(std::time(nullptr));
   EXPECT_EQ(rig.sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgCompiling, kMsgCompiling}));
   EXPECT_EQ(rig.sink.messages[2].job.program, "C");
   EXPECT_EQ(rig.sink.messages[2].job.caller, "A");
@@ -129,8 +125,7 @@ TEST(EncoderBuildTest, WritesTheWholeImageOfATwoThreadBuild) {
   std::vector<uint8_t> image = rig.ImageBytes();
   ASSERT_EQ(image.size(), 264u);  // 24 header + 168 table + 52 + 12 + 8 code
   const uint32_t build_time = GetU32(image.data() + 24 + 4);
-  EXPECT_GE(build_time, before);
-  EXPECT_LE(build_time, after);
+  EXPECT_EQ(build_time, 0x6543210Fu);  // the build's clock
 
   // n = 3 programs (A 1, B 2, C 3), v = 2 values: H = 88 + 16 x (3 + 2) = 168; the variable table at
   // 88 + 16 x 3 = 136; code of A at 168, of B at 168 + 52 = 220, of C at 220 + 12 = 232.
@@ -204,9 +199,9 @@ TEST(EncoderBuildTest, ChecksTheAxesOfTheMainThreads) {
       EXPECT_EQ(codes.back(), c.result);
       EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgCompiling), int(codes.size()) - 1);
       EXPECT_FALSE(rig.sink.messages.back().has_job);
-      EXPECT_FALSE(PathExists(rig.install.Image()));
+      EXPECT_TRUE(rig.image.empty());
     } else {
-      EXPECT_TRUE(PathExists(rig.install.Image()));
+      EXPECT_FALSE(rig.image.empty());
     }
     EXPECT_EQ(rig.queue.Size(), 0u);
   }
@@ -221,7 +216,7 @@ TEST(EncoderBuildTest, RefusesALoopThatDoesNotStartBeforeItself) {
   EXPECT_EQ(job.program, "M");
   EXPECT_EQ(job.current_index, 2);  // shown as line 3
   EXPECT_EQ(job.caller_kind, 0);
-  EXPECT_FALSE(PathExists(rig.install.Image()));
+  EXPECT_TRUE(rig.image.empty());
 }
 
 TEST(EncoderBuildTest, ResolvesLoopStartsThroughTheLineTable) {
@@ -272,7 +267,7 @@ TEST(EncoderBuildTest, RefusesAProgramOfAnotherModelBeforeEncoding) {
   EXPECT_EQ(rig.sink.messages[1].job.target_model, kModel);
   // Nothing was encoded: the call did not reach S.
   EXPECT_EQ(rig.programs.reads, 1);
-  EXPECT_FALSE(PathExists(rig.install.Image()));
+  EXPECT_TRUE(rig.image.empty());
 }
 
 TEST(EncoderBuildTest, RefusesAnInterpolatingSubThread) {
@@ -463,7 +458,7 @@ TEST(EncoderBuildTest, RefusesAnImageOfThreeMegabytes) {
     if (dropped == 0) {
       EXPECT_EQ(result, kMsgImageTooLarge);
       EXPECT_EQ(rig.sink.Codes().back(), kMsgImageTooLarge);
-      EXPECT_FALSE(PathExists(rig.install.Image()));
+      EXPECT_TRUE(rig.image.empty());
     } else {
       EXPECT_EQ(result, 0);
       EXPECT_EQ(rig.ImageBytes().size(), 24u + 3145728u - 8u);
@@ -499,7 +494,7 @@ TEST(EncoderBuildTest, WarnsAboutTooManyControlTargetChanges) {
     std::vector<int> expected{kMsgCompiling};
     if (c.warned) expected.push_back(kMsgTooManyControlChanges);
     EXPECT_EQ(rig.sink.Codes(), expected);
-    EXPECT_TRUE(PathExists(rig.install.Image()));
+    EXPECT_FALSE(rig.image.empty());
   }
 }
 
@@ -511,18 +506,8 @@ TEST(EncoderBuildTest, RefusesAProgramTableBeyondItsSizeField) {
     rig.inputs.variables.assign(values, VariableInitValue{1, 0.0});
     const int result = rig.Build({{"M", 1}});
     EXPECT_EQ(result, values == 4090 ? kMsgProgramTableTooLarge : 0);
-    EXPECT_EQ(PathExists(rig.install.Image()), result == 0);
+    EXPECT_EQ(!rig.image.empty(), result == 0);
   }
-}
-
-TEST(EncoderBuildTest, ReportsAnImageThatCannotBeWritten) {
-  BuildRig rig;
-  rig.programs.Add("M", kModel, {Rec(0)});
-  // The folder of the image is a plain file: neither the folder nor the file can be made.
-  const std::string blocker = rig.install.Folder() + "/tmp";
-  ASSERT_TRUE(WriteFileAtomic(blocker, std::string("not a folder")));
-  EXPECT_EQ(rig.Build({{"M", 1}}), kMsgImageWriteFailed);
-  EXPECT_EQ(rig.sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgImageWriteFailed}));
 }
 
 }  // namespace
@@ -531,22 +516,25 @@ TEST(EncoderBuildTest, ReportsAnImageThatCannotBeWritten) {
 namespace zel::test {
 namespace {
 
-// The process-wide build step: programs from "<inst>/save", slot names from the build selection,
+// A build of an installation: programs from "<inst>/save", slot names from the build selection,
 // factors from the factory settings, the image in "<inst>/tmp" (made when missing).
 TEST(EncoderBuildTest, BuildsFromTheInstallationFolder) {
   TempInstall install;
-  SetInstallFolder(install.Folder());
   ASSERT_TRUE(MakeFolder(install.Folder() + "/save"));
-  ASSERT_EQ(WriteProgram("Main", kModel, {P2p(0, 1.0)}, nullptr), ProgramWriteResult::kOk);
-  BuildSelection selection;
-  selection.slots[0] = "Main";
-  SetBuildSelection(selection);
-  ClearProgramQueue();
-  EnqueueProgram("Main", 1, "", 0, 0);
+  ASSERT_EQ(WriteProgram(install.Folder(), "Main", kModel, {P2p(0, 1.0)}, nullptr), ProgramWriteResult::kOk);
+  BuildInput input;
+  input.install_folder = install.Folder();
+  input.selection.slots[0] = "Main";
+  auto run = [&input](RecordingSink& sink) {
+    zel::Build build(input);
+    BuildRefusal refusal{};
+    EXPECT_TRUE(build.CheckSelection(refusal));
+    EXPECT_TRUE(build.QueuePrograms(sink));
+    return build.Run(sink);
+  };
   RecordingSink sink;
-  ASSERT_EQ(CompilePrograms(sink, kModel), 0);
-  EXPECT_EQ(sink.Codes(), std::vector<int>{kMsgCompiling});
-  EXPECT_EQ(BuildProgramQueue().Size(), 0u);
+  ASSERT_EQ(run(sink), BuildOutcome::kMade);
+  EXPECT_EQ(sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgBuildSucceeded}));
   std::vector<uint8_t> image;
   ASSERT_EQ(ReadFileBytes(install.Folder() + "/tmp/_tmp_.bin", image), ReadResult::kOk);
   // H = 88 + 16 = 104; one P2P of 40 bytes. Default factors D 1000, T 1000: length 1 -> 1000 pulses.
@@ -555,10 +543,20 @@ TEST(EncoderBuildTest, BuildsFromTheInstallationFolder) {
   EXPECT_EQ(GetI32(image.data() + 24 + 104 + 32), 1000);
 
   // A slot program that moves axis index 4 on a model the catalogue does not know (4 axes).
-  ASSERT_EQ(WriteProgram("Wide", kModel, {P2p(4, 1.0)}, nullptr), ProgramWriteResult::kOk);
-  EnqueueProgram("Wide", 1, "", 0, 0);
-  EXPECT_EQ(CompilePrograms(sink, kModel), kMsgTooManyAxes);
-  SetBuildSelection(BuildSelection{});
+  ASSERT_EQ(WriteProgram(install.Folder(), "Wide", kModel, {P2p(4, 1.0)}, nullptr), ProgramWriteResult::kOk);
+  input.selection.slots[1] = "Wide";
+  RecordingSink wide;
+  EXPECT_EQ(run(wide), BuildOutcome::kFailed);
+  EXPECT_EQ(wide.Codes(), (std::vector<int>{kMsgCompiling, kMsgCompiling, kMsgTooManyAxes, kMsgBuildFailed}));
+  EXPECT_FALSE(PathExists(install.Folder() + "/tmp/_tmp_.bin"));
+
+  // The folder of the image is a plain file: neither the folder nor the file can be made.
+  input.selection.slots[1].clear();
+  std::system(("rm -rf '" + install.Folder() + "/tmp'").c_str());
+  ASSERT_TRUE(WriteFileAtomic(install.Folder() + "/tmp", std::string("not a folder")));
+  RecordingSink blocked;
+  EXPECT_EQ(run(blocked), BuildOutcome::kFailed);
+  EXPECT_EQ(blocked.Codes(), (std::vector<int>{kMsgCompiling, kMsgImageWriteFailed}));
 }
 
 }  // namespace

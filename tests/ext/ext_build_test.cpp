@@ -34,6 +34,7 @@ class ExtBuildTest : public ExtInstall {
     data_file_ = root_ + "/work.dat";
     ASSERT_TRUE(WriteFileAtomic(data_file_, std::string("x")));
   }
+  static DistanceFactors Factors() { return DistanceFactorsOf(FactorySettings()); }
 
   InstructionRecord ExtensionLine() const {
     InstructionRecord line(512);
@@ -48,7 +49,7 @@ class ExtBuildTest : public ExtInstall {
     records.insert(records.end(), after.begin(), after.end());
     AttachmentChunks chunks;
     chunks.extensions.push_back({0, data});
-    ASSERT_EQ(WriteProgram("Main", kModel, records, &chunks), ProgramWriteResult::kOk);
+    ASSERT_EQ(WriteProgram(root_, "Main", kModel, records, &chunks), ProgramWriteResult::kOk);
   }
 
   int Build() {
@@ -58,10 +59,10 @@ class ExtBuildTest : public ExtInstall {
     inputs.model_axes = 4;
     ProgramQueue queue;
     queue.Enqueue("Main", 1, "", 0, 0);
-    SavedProgramSource source;
-    SavedProgramExpander expander;
+    SavedProgramSource source(root_);
+    SavedProgramExpander expander(root_, Factors());
     ProgramCompiler compiler(queue, inputs, source, sink_, &expander);
-    return compiler.CompilePrograms(kModel, root_ + "/tmp/_tmp_.bin");
+    return compiler.CompilePrograms(kModel, image_);
   }
 
   std::vector<std::string> TemporaryFilesLeft() const {
@@ -75,15 +76,14 @@ class ExtBuildTest : public ExtInstall {
   }
 
   std::vector<uint8_t> CodeOf(size_t index) const {
-    std::vector<uint8_t> image;
-    ReadFileBytes(root_ + "/tmp/_tmp_.bin", image);
-    const uint8_t* block = image.data() + 24;
+    const uint8_t* block = image_.data() + 24;
     const uint8_t* entry = block + 84 + 16 * index;
     return std::vector<uint8_t>(block + GetU32(entry + 8), block + GetU32(entry + 8) + GetU32(entry));
   }
 
   std::string data_file_;
   RecordingSink sink_;
+  std::vector<uint8_t> image_;
 };
 
 TEST_F(ExtBuildTest, TheLineCallsItsExpandedProgramAndTheProgramIsDeletedAfterwards) {
@@ -128,7 +128,7 @@ TEST_F(ExtBuildTest, ReportsOfTheExpansion) {
   EXPECT_TRUE(TemporaryFilesLeft().empty());
 
   // A line that never received extension data: report 4, message 11.
-  ASSERT_EQ(WriteProgram("Main", kModel, {ExtensionLine()}, nullptr), ProgramWriteResult::kOk);
+  ASSERT_EQ(WriteProgram(root_, "Main", kModel, {ExtensionLine()}, nullptr), ProgramWriteResult::kOk);
   sink_.codes.clear();
   EXPECT_EQ(Build(), kMsgExtNotFound);
   EXPECT_TRUE(TemporaryFilesLeft().empty());
@@ -138,33 +138,33 @@ TEST_F(ExtBuildTest, TemporaryProgramsForTheModelWithFreeNames) {
   // Count 0: the program is written without lines.
   ExtensionData empty;
   std::string first, second;
-  ASSERT_EQ(ExpandExtensionData(&empty, CurrentDistanceFactors(), kModel, first), ExtensionStatus::kOk);
+  ASSERT_EQ(ExpandExtensionData(root_, &empty, Factors(), kModel, first), ExtensionStatus::kOk);
   ProgramData program;
-  ASSERT_EQ(ReadProgram(first, false, program), ProgramReadResult::kOk);
+  ASSERT_EQ(ReadProgram(root_, first, false, program), ProgramReadResult::kOk);
   EXPECT_EQ(program.model, kModel);
   EXPECT_TRUE(program.records.empty());
 
   // The counter goes on across expansions and skips names whose file exists.
   const int next = std::stoi(first.substr(14)) + 1;
-  ASSERT_TRUE(WriteFileAtomic(ProgramPath("__Temp__ExtF__" + std::to_string(next) + "__"), std::string("x")));
-  ASSERT_EQ(ExpandExtensionData(&empty, CurrentDistanceFactors(), kModel, second), ExtensionStatus::kOk);
+  ASSERT_TRUE(WriteFileAtomic(ProgramPath(root_, "__Temp__ExtF__" + std::to_string(next) + "__"), std::string("x")));
+  ASSERT_EQ(ExpandExtensionData(root_, &empty, Factors(), kModel, second), ExtensionStatus::kOk);
   EXPECT_EQ(second, "__Temp__ExtF__" + std::to_string(next + 1) + "__");
 
-  EXPECT_EQ(ExpandExtensionData(nullptr, CurrentDistanceFactors(), kModel, second), ExtensionStatus::kNotFound);
+  EXPECT_EQ(ExpandExtensionData(root_, nullptr, Factors(), kModel, second), ExtensionStatus::kNotFound);
 
-  SavedProgramExpander expander;
+  SavedProgramExpander expander(root_, Factors());
   expander.DeleteTemporary(first);
-  EXPECT_FALSE(PathExists(ProgramPath(first)));
-  ASSERT_EQ(WriteProgram("Main", kModel, {}, nullptr), ProgramWriteResult::kOk);
+  EXPECT_FALSE(PathExists(ProgramPath(root_, first)));
+  ASSERT_EQ(WriteProgram(root_, "Main", kModel, {}, nullptr), ProgramWriteResult::kOk);
   expander.DeleteTemporary("Main");  // only temporary programs are ever deleted
-  EXPECT_TRUE(PathExists(ProgramPath("Main")));
+  EXPECT_TRUE(PathExists(ProgramPath(root_, "Main")));
 }
 
 TEST_F(ExtBuildTest, AProgramThatCannotBeWrittenIsNotReportedAsMade) {
   std::system(("rm -rf '" + root_ + "/save'").c_str());
   ExtensionData empty;
   std::string temp;
-  EXPECT_EQ(ExpandExtensionData(&empty, CurrentDistanceFactors(), kModel, temp), ExtensionStatus::kUnsupported);
+  EXPECT_EQ(ExpandExtensionData(root_, &empty, Factors(), kModel, temp), ExtensionStatus::kUnsupported);
   EXPECT_EQ(temp, "");
 }
 

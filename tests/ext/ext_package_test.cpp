@@ -1,4 +1,4 @@
-// A build through the build worker with an extension line: message 12 names the temporary program,
+// A build of a workspace with an extension line: message 12 names the temporary program,
 // the package holds it as the program the line calls, and no temporary program file remains, also
 // when the build fails.
 #include <gtest/gtest.h>
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "compile/build_selection.h"
-#include "compile/build_worker.h"
+#include "compile/build.h"
 #include "compile/package.h"
-#include "compile/program_queue.h"
-#include "core/link_state.h"
 #include "core/program_file.h"
 #include "ext/ext_registry.h"
 #include "ext_fixture.h"
 #include "platform/bytes.h"
+#include "services/build_service.h"
+#include "services/startup_load.h"
+#include "services/workspace.h"
 #include "settings/factory_settings.h"
 
 namespace zel::test {
@@ -30,16 +30,10 @@ class ExtPackageTest : public ExtInstall {
   void SetUp() override {
     ExtInstall::SetUp();
     MakeFolder(root_ + "/build");
-    GlobalFactorySettings() = FactorySettings();
-    SetLinkState(LinkState{});
-    ClearProgramQueue();
-    LoadExtensionRegistry();  // as the start-up does: the build now expands extension lines
+    ws_ = std::make_unique<Workspace>(root_);
+    ws_->Extensions().Load();  // as the start-up does
     data_file_ = root_ + "/work.dat";
     ASSERT_TRUE(WriteFileAtomic(data_file_, std::string("x")));
-  }
-  void TearDown() override {
-    ClearProgramQueue();
-    ExtInstall::TearDown();
   }
 
   // "Main": an extension line whose data is one delay of 0.25 s, then `after`.
@@ -54,21 +48,17 @@ class ExtPackageTest : public ExtInstall {
     PutF64(delay.data() + 4, 0.25);
     AttachmentChunks chunks;
     chunks.extensions.push_back({0, ExtensionData{{delay}, {}}});
-    ASSERT_EQ(WriteProgram("Main", int32_t(kModel), records, &chunks), ProgramWriteResult::kOk);
+    ASSERT_EQ(WriteProgram(root_, "Main", int32_t(kModel), records, &chunks), ProgramWriteResult::kOk);
   }
 
   bool Build() {
-    BuildSelection selection;
-    selection.slots[0] = "Main";
-    SetBuildSelection(selection);
-    EnqueueProgram("Main", 1, "", 0, 0);
-    std::atomic<bool> busy{true};
-    BuildRequest request;
-    request.sink = &log_;
-    request.target_model = kModel;
-    request.busy = &busy;
-    request.package_name = "pkg";
-    return RunBuild(request);
+    ws_->Selection().slots[0] = "Main";
+    ws_->Selection().package_name = "pkg";
+    zel::Build build(SnapshotBuildInput(*ws_, 0, 1));
+    BuildRefusal refusal{};
+    EXPECT_TRUE(build.CheckSelection(refusal));
+    EXPECT_TRUE(build.QueuePrograms(log_));
+    return build.Run(log_) == BuildOutcome::kMade;
   }
 
   bool TemporaryFilesLeft() const {
@@ -79,6 +69,7 @@ class ExtPackageTest : public ExtInstall {
     return left;
   }
 
+  std::unique_ptr<Workspace> ws_;
   std::string data_file_;
   RecordingSink log_;
 };
@@ -91,12 +82,9 @@ TEST_F(ExtPackageTest, ThePackageHoldsTheExpandedProgram) {
   EXPECT_FALSE(TemporaryFilesLeft());
 
   // Split as a download to a controller whose firmware suits the package would.
-  LinkState link;
-  link.firmware = kPackageVersion & 0xFFFF0000u;
-  SetLinkState(link);
-  ASSERT_EQ(SplitPackage(PackagePath("pkg"), kModel), kSplitOk);
+  ASSERT_EQ(SplitPackage(root_, PackagePath(root_, "pkg"), kModel, kPackageVersion & 0xFFFF0000u), kSplitOk);
   std::vector<uint8_t> image;
-  ASSERT_TRUE(ReadProgramImage(TempFilePath("_tmp_.bin"), image));
+  ASSERT_TRUE(ReadProgramImage(TempFilePath(root_, "_tmp_.bin"), image));
   ASSERT_EQ(GetU16(image.data() + 10), 2);  // two programs
   auto code_of = [&](size_t index) {
     const uint8_t* entry = image.data() + 84 + 16 * index;
@@ -116,7 +104,7 @@ TEST_F(ExtPackageTest, AFailedBuildLeavesNoTemporaryProgram) {
   EXPECT_FALSE(Build());
   EXPECT_EQ(log_.temp_programs.size(), 1u);
   EXPECT_FALSE(TemporaryFilesLeft());
-  EXPECT_FALSE(PathExists(PackagePath("pkg")));
+  EXPECT_FALSE(PathExists(PackagePath(root_, "pkg")));
 }
 
 }  // namespace

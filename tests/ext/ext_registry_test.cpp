@@ -6,6 +6,8 @@
 #include "core/name_tables.h"
 #include "ext/ext_library.h"
 #include "ext/ext_registry.h"
+#include "services/build_service.h"
+#include "services/workspace.h"
 #include "ext_fixture.h"
 #include "platform/file.h"
 #include "settings/profile_file.h"
@@ -174,14 +176,18 @@ namespace {
 
 using ExtStartupTest = ExtInstall;
 
-TEST_F(ExtStartupTest, LoadingTheRegistryNamesTheCodesAndLetsTheBuildExpand) {
+TEST_F(ExtStartupTest, TheWorkspaceRegistryNamesTheCodesAndLetsTheBuildExpand) {
   ASSERT_TRUE(WriteFileAtomic(RegistryPath(), std::string("[DLLINFO]\r\nnum=1\r\n"
                                                           "[DLL_0]\r\ncmd=530\r\ncmdname=Glue\r\ndllname=glue.so\r\n")));
-  LoadExtensionRegistry();
-  EXPECT_EQ(InstructionName(530), "Glue");
-  EXPECT_EQ(InstructionName(531), "");
-  EXPECT_EQ(GlobalExtensionRegistry().LibraryPath(530), ExtFolder() + "/glue.so");
-  EXPECT_NE(CurrentExtensionExpander(), nullptr);
+  Workspace ws(root_);
+  ws.Extensions().Load();
+  EXPECT_EQ(ws.Names().InstructionName(530), "Glue");
+  EXPECT_EQ(ws.Names().InstructionName(531), "");
+  EXPECT_EQ(ws.Extensions().LibraryPath(530), ExtFolder() + "/glue.so");
+  // A rename reaches the names at once.
+  ASSERT_TRUE(ws.Extensions().Rename(530, "Paint"));
+  EXPECT_EQ(ws.Names().InstructionName(530), "Paint");
+  EXPECT_NE(SnapshotBuildInput(ws, 0, 1).expander, nullptr);
 }
 
 }  // namespace

@@ -73,18 +73,18 @@ TEST(SlaveDeviceTest, ReadsEveryKindInFileOrderAndSkipsBadRanges) {
 
 TEST(SlaveDeviceTest, DeviceFilesStayInTheirFolder) {
   TempFolder dir;
-  SetInstallFolder(dir.Path());
-  ASSERT_TRUE(MakeFolder(InstallPath("\\dini")));
-  EXPECT_EQ(SlaveDeviceFilePath("变频器"), dir.Path() + "/dini/变频器.ini");
+  const std::string home = dir.Path();
+  ASSERT_TRUE(MakeFolder(InstallPath(home, "\\dini")));
+  EXPECT_EQ(SlaveDeviceFilePath(home, "变频器"), dir.Path() + "/dini/变频器.ini");
   for (const char* unsafe : {"", ".", "..", "../etc/x", "a/b", "a\\b"})
-    EXPECT_EQ(SlaveDeviceFilePath(unsafe), "") << unsafe;
-  EXPECT_EQ(SlaveDeviceTempPath(), dir.Path() + "/dini/__tmp__.ini");
+    EXPECT_EQ(SlaveDeviceFilePath(home, unsafe), "") << unsafe;
+  EXPECT_EQ(SlaveDeviceTempPath(home), dir.Path() + "/dini/__tmp__.ini");
 
-  WriteBytes(SlaveDeviceFilePath("b"), "");
-  WriteBytes(SlaveDeviceFilePath("a"), "");
+  WriteBytes(SlaveDeviceFilePath(home, "b"), "");
+  WriteBytes(SlaveDeviceFilePath(home, "a"), "");
   WriteBytes(dir.File("dini/notes.txt"), "");
   ASSERT_TRUE(MakeFolder(dir.File("dini/folder.ini")));
-  EXPECT_EQ(ListSlaveDevices(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ListSlaveDevices(home), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-#include "app/startup_load.h"
+#include "services/startup_load.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/name_tables.h"
 #include "core/working_folders.h"
+#include "ext/ext_registry.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
@@ -24,20 +27,27 @@ class StartupLoadTest : public ::testing::Test {
     setenv("ZEL_REGISTRY", dir_.File("registry.ini").c_str(), 1);
     install_ = dir_.File("安装 folder");  // a path with non-ASCII characters
     ASSERT_TRUE(MakeFolder(install_));
-    SetInstallFolder(install_);
   }
   void TearDown() override { unsetenv("ZEL_REGISTRY"); }
 
   // The catalogue files delivered with an installation.
-  void CopyDeliveredFiles() {
-    MakeFolder(InstallPath("\\data"));
+  void CopyDeliveredFiles(const std::string& install) {
+    MakeFolder(InstallPath(install, "\\data"));
     for (const char* name : {"sd5.isd", "sd6.isd", "sd8.isd", "zelCtr.ini"})
-      ASSERT_TRUE(CopyFile(std::string(ZEL_SOURCE_DIR "/data/") + name, InstallPath(std::string("\\data\\") + name)));
+      ASSERT_TRUE(CopyFile(std::string(ZEL_SOURCE_DIR "/data/") + name,
+                           InstallPath(install, std::string("\\data\\") + name)));
   }
+  void CopyDeliveredFiles() { CopyDeliveredFiles(install_); }
+  std::string InstallPath(const std::string& install, const std::string& relative) const {
+    return zel::InstallPath(install, relative);
+  }
+  std::string InstallPath(const std::string& relative) const { return zel::InstallPath(install_, relative); }
 
+  // A fresh workspace on the installation, filled by the start-up load.
   StartupResult Run() {
     trace_.clear();
-    return RunStartupLoad([this](StartupStep step, const std::string& path) { trace_.emplace_back(step, path); });
+    ws_ = std::make_unique<Workspace>(install_);
+    return RunStartupLoad(*ws_, [this](StartupStep step, const std::string& path) { trace_.emplace_back(step, path); });
   }
 
   std::vector<StartupStep> Steps() const {
@@ -48,6 +58,7 @@ class StartupLoadTest : public ::testing::Test {
 
   TempFolder dir_;
   std::string install_;
+  std::unique_ptr<Workspace> ws_;
   std::vector<std::pair<StartupStep, std::string>> trace_;
 };
 
@@ -77,14 +88,14 @@ TEST_F(StartupLoadTest, DeliveredInstallationStartsAndLoadsInOrder) {
   };
   EXPECT_EQ(trace_, expected);
   // What each step read is in the images.
-  EXPECT_EQ(GlobalModelCatalogue().Axes(0x816E), 16);
-  EXPECT_FALSE(GlobalRegisterCatalogue().Entries().empty());
-  EXPECT_FALSE(GlobalFollowTargets().analogOutput.empty());
-  EXPECT_EQ(GlobalSystemSettings().devType, 0x804A);
-  EXPECT_EQ(InputName(0), "启动");
-  EXPECT_EQ(GlobalFactorySettings().usua.axis[0].axisName, "主轴");
-  ASSERT_EQ(GlobalVariableInits().entries.size(), 1u);
-  EXPECT_EQ(GlobalVariableInits().entries[0].value, 2.5);
+  EXPECT_EQ(ws_->Models().Axes(0x816E), 16);
+  EXPECT_FALSE(ws_->Registers().Entries().empty());
+  EXPECT_FALSE(ws_->Follow().analogOutput.empty());
+  EXPECT_EQ(ws_->System().devType, 0x804A);
+  EXPECT_EQ(ws_->Names().InputName(0), "启动");
+  EXPECT_EQ(ws_->Factory().usua.axis[0].axisName, "主轴");
+  ASSERT_EQ(ws_->VariableInits().entries.size(), 1u);
+  EXPECT_EQ(ws_->VariableInits().entries[0].value, 2.5);
   // No settings file is written by loading.
   EXPECT_FALSE(PathExists(InstallPath("\\data\\sd7.isd")));
   EXPECT_FALSE(PathExists(InstallPath("\\data\\sd4.isd")));
@@ -108,13 +119,33 @@ TEST_F(StartupLoadTest, PasswordsThatDisagreeWithTheRecordStopTheStart) {
   EXPECT_EQ(trace_.back().first, StartupStep::kAccessProfiles);
 
   // The record knows the password; then deleting sd7.isd stops the start too.
-  InstallationRecord& record = GlobalInstallationRecord();
+  InstallationRecord& record = ws_->Record();
   record.pef[1] = 0x2008;
   record.changed = true;
   ASSERT_TRUE(SaveInstallationRecord(record));
   EXPECT_EQ(Run(), StartupResult::kOk);
   RemoveFile(InstallPath("\\data\\sd7.isd"));
   EXPECT_EQ(Run(), StartupResult::kProfileMismatch);
+}
+
+TEST_F(StartupLoadTest, TwoWorkspacesOnTwoInstallationsLoadIndependently) {
+  const std::string other = dir_.File("other");
+  ASSERT_TRUE(MakeFolder(other));
+  CopyDeliveredFiles();
+  CopyDeliveredFiles(other);
+  WriteGbk(InstallPath("\\data\\sd2.isd"), "[DEVICE]\r\ndevType=32842\r\n[CMD]\r\nName_80=等待\r\n");
+  WriteGbk(InstallPath(other, "\\data\\sd2.isd"), "[DEVICE]\r\ndevType=32843\r\n[OUTPUT_NAME]\r\noutput_0=阀门\r\n");
+  ASSERT_EQ(Run(), StartupResult::kOk);
+  Workspace second(other);
+  ASSERT_EQ(RunStartupLoad(second), StartupResult::kOk);
+
+  EXPECT_EQ(ws_->System().devType, 0x804A);
+  EXPECT_EQ(second.System().devType, 0x804B);
+  EXPECT_EQ(ws_->Names().InstructionName(80), "等待");
+  EXPECT_EQ(second.Names().InstructionName(80), "延时");
+  EXPECT_EQ(ws_->Names().OutputName(0), "Y01");
+  EXPECT_EQ(second.Names().OutputName(0), "阀门");
+  EXPECT_EQ(second.Extensions().RegistryPath(), other + "/data/sd9.isd");
 }
 
 }  // namespace

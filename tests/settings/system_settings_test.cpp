@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <vector>
 
 #include "core/name_tables.h"
@@ -20,13 +23,13 @@ const char kSystemHeader[] =
 
 class SystemSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetNameTables(); }
-  void TearDown() override { ResetNameTables(); }
+  NameTables names_;
+  DirtyFlags dirty_;
   std::string Path() const { return dir_.File("sd2.isd"); }
   SystemSettings Load(const std::string& utf8_text) {
     WriteGbk(Path(), utf8_text);
     SystemSettings ss;
-    LoadSystemSettings(Path(), ss);
+    LoadSystemSettings(Path(), ss, names_);
     return ss;
   }
   static std::vector<int> Shown(const SystemSettings& ss) {
@@ -42,15 +45,15 @@ class SystemSettingsTest : public ::testing::Test {
 
 TEST_F(SystemSettingsTest, MissingFileGivesTheDefaults) {
   SystemSettings ss;
-  LoadSystemSettings(dir_.File("none.isd"), ss);
+  LoadSystemSettings(dir_.File("none.isd"), ss, names_);
   EXPECT_EQ(ss.com, 1);
   EXPECT_EQ(ss.baud, 2);
   EXPECT_EQ(ss.devID, 1);
   EXPECT_EQ(ss.devType, 0);
   EXPECT_EQ(VariableAlias(ss, 5), "");
-  EXPECT_EQ(InputName(0), "X01");
-  EXPECT_EQ(OutputName(47), "Y48");
-  EXPECT_EQ(AxisPortName(79), "INP_M");
+  EXPECT_EQ(names_.InputName(0), "X01");
+  EXPECT_EQ(names_.OutputName(47), "Y48");
+  EXPECT_EQ(names_.AxisPortName(79), "INP_M");
 }
 
 TEST_F(SystemSettingsTest, ShownInstructionList) {
@@ -76,15 +79,15 @@ TEST_F(SystemSettingsTest, ShownInstructionList) {
 TEST_F(SystemSettingsTest, NameKeysRenameOnlyExistingRecords) {
   Load("[CMD]\r\nName_1=直线\r\nName_200=无此指令\r\nName_2=一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二\r\n"
        "[INPUT_NAME]\r\ninput_3=\r\ninput_4=启动\r\n[AIO_NAME]\r\naio_0=正限位X\r\n");
-  EXPECT_EQ(InstructionName(1), "直线");
+  EXPECT_EQ(names_.InstructionName(1), "直线");
   std::string unused;
-  EXPECT_FALSE(LookupName(NameTable::kInstruction, 200, unused));
-  EXPECT_EQ(InstructionName(2), "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");  // 30 kept
-  EXPECT_EQ(InstructionName(3), "点到点运动");
-  EXPECT_EQ(InputName(3), "");      // present and empty
-  EXPECT_EQ(InputName(2), "X03");   // missing
-  EXPECT_EQ(InputName(4), "启动");
-  EXPECT_EQ(AxisPortName(0), "正限位X");
+  EXPECT_FALSE(names_.Lookup(NameTable::kInstruction, 200, unused));
+  EXPECT_EQ(names_.InstructionName(2), "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");  // 30 kept
+  EXPECT_EQ(names_.InstructionName(3), "点到点运动");
+  EXPECT_EQ(names_.InputName(3), "");      // present and empty
+  EXPECT_EQ(names_.InputName(2), "X03");   // missing
+  EXPECT_EQ(names_.InputName(4), "启动");
+  EXPECT_EQ(names_.AxisPortName(0), "正限位X");
 }
 
 TEST_F(SystemSettingsTest, NamingRulesOfThePages) {
@@ -97,35 +100,63 @@ TEST_F(SystemSettingsTest, NamingRulesOfThePages) {
     NamingResult result;
     NamingResult expected;
   } cases[] = {
-      {"duplicate", UserRenameInstruction(2, "直线插补"), NamingResult::kDuplicateInstruction},
-      {"no row", UserRenameInstruction(-1, "新"), NamingResult::kNoInstructionSelected},
-      {"11 characters", UserRenameInstruction(2, ten + "A"), NamingResult::kInstructionNameTooLong},
-      {"10 characters", UserRenameInstruction(3, ten), NamingResult::kOk},
-      {"port no row", UserRenamePort(PortKind::kOutput, -1, "a"), NamingResult::kNoPortSelected},
-      {"port 31", UserRenamePort(PortKind::kInput, 0, thirty + "A"), NamingResult::kPortNameTooLong},
-      {"port 30", UserRenamePort(PortKind::kInput, 1, thirty), NamingResult::kOk},
-      {"alias 62", UserSetVariableAlias(ss, 1023, sixty_two), NamingResult::kOk},
-      {"alias 63", UserSetVariableAlias(ss, 5, sixty_two + "c"), NamingResult::kAliasTooLong},
-      {"alias 1024", UserSetVariableAlias(ss, 1024, "x"), NamingResult::kVariableOutOfRange},
+      {"duplicate", UserRenameInstruction(names_, dirty_, 2, "直线插补"), NamingResult::kDuplicateInstruction},
+      {"no row", UserRenameInstruction(names_, dirty_, -1, "新"), NamingResult::kNoInstructionSelected},
+      {"11 characters", UserRenameInstruction(names_, dirty_, 2, ten + "A"), NamingResult::kInstructionNameTooLong},
+      {"10 characters", UserRenameInstruction(names_, dirty_, 3, ten), NamingResult::kOk},
+      {"port no row", UserRenamePort(names_, dirty_, PortKind::kOutput, -1, "a"), NamingResult::kNoPortSelected},
+      {"port 31", UserRenamePort(names_, dirty_, PortKind::kInput, 0, thirty + "A"), NamingResult::kPortNameTooLong},
+      {"port 30", UserRenamePort(names_, dirty_, PortKind::kInput, 1, thirty), NamingResult::kOk},
+      {"alias 62", UserSetVariableAlias(ss, dirty_, 1023, sixty_two), NamingResult::kOk},
+      {"alias 63", UserSetVariableAlias(ss, dirty_, 5, sixty_two + "c"), NamingResult::kAliasTooLong},
+      {"alias 1024", UserSetVariableAlias(ss, dirty_, 1024, "x"), NamingResult::kVariableOutOfRange},
   };
   for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
-  EXPECT_EQ(InstructionName(2), "圆弧插补");
-  EXPECT_EQ(InstructionName(3), ten);
-  EXPECT_EQ(InputName(1), thirty);
+  EXPECT_EQ(names_.InstructionName(2), "圆弧插补");
+  EXPECT_EQ(names_.InstructionName(3), ten);
+  EXPECT_EQ(names_.InputName(1), thirty);
   EXPECT_EQ(VariableAlias(ss, 1023), sixty_two);
   EXPECT_EQ(VariableAlias(ss, 5), "");
 
   // Empty names bring back the defaults; an empty alias removes the alias.
-  ASSERT_EQ(UserRenameInstruction(2, "弧"), NamingResult::kOk);
-  EXPECT_EQ(InstructionName(2), "弧");
-  EXPECT_EQ(UserRenameInstruction(2, ""), NamingResult::kOk);
-  EXPECT_EQ(InstructionName(2), "圆弧插补");
-  EXPECT_EQ(UserRestoreInstructionName(3), NamingResult::kOk);
-  EXPECT_EQ(InstructionName(3), "点到点运动");
-  EXPECT_EQ(UserRenamePort(PortKind::kInput, 1, ""), NamingResult::kOk);
-  EXPECT_EQ(InputName(1), "X02");
-  EXPECT_EQ(UserSetVariableAlias(ss, 1023, ""), NamingResult::kOk);
+  ASSERT_EQ(UserRenameInstruction(names_, dirty_, 2, "弧"), NamingResult::kOk);
+  EXPECT_EQ(names_.InstructionName(2), "弧");
+  EXPECT_EQ(UserRenameInstruction(names_, dirty_, 2, ""), NamingResult::kOk);
+  EXPECT_EQ(names_.InstructionName(2), "圆弧插补");
+  EXPECT_EQ(UserRestoreInstructionName(names_, dirty_, 3), NamingResult::kOk);
+  EXPECT_EQ(names_.InstructionName(3), "点到点运动");
+  EXPECT_EQ(UserRenamePort(names_, dirty_, PortKind::kInput, 1, ""), NamingResult::kOk);
+  EXPECT_EQ(names_.InputName(1), "X02");
+  EXPECT_EQ(UserSetVariableAlias(ss, dirty_, 1023, ""), NamingResult::kOk);
   EXPECT_EQ(VariableAlias(ss, 1023), "");
+}
+
+TEST_F(SystemSettingsTest, NamingActionsMarkTheirDirtyFlagsOnlyWhenTheyChangeSomething) {
+  SystemSettings ss;
+  const struct {
+    const char* what;
+    std::function<NamingResult()> action;
+    std::vector<Dirty> marked;
+  } cases[] = {
+      {"instruction", [&] { return UserRenameInstruction(names_, dirty_, 2, "弧"); },
+       {Dirty::kInstructionNamesChanged, Dirty::kPortNames}},
+      {"instruction restored", [&] { return UserRestoreInstructionName(names_, dirty_, 2); },
+       {Dirty::kInstructionNamesChanged, Dirty::kPortNames}},
+      {"port", [&] { return UserRenamePort(names_, dirty_, PortKind::kOutput, 3, "阀"); }, {Dirty::kPortNames}},
+      {"alias", [&] { return UserSetVariableAlias(ss, dirty_, 7, "计数"); }, {Dirty::kVariableAliasesChanged}},
+      {"refused instruction", [&] { return UserRenameInstruction(names_, dirty_, -1, "x"); }, {}},
+      {"refused port", [&] { return UserRenamePort(names_, dirty_, PortKind::kInput, 99, "x"); }, {}},
+      {"refused alias", [&] { return UserSetVariableAlias(ss, dirty_, 1024, "x"); }, {}},
+  };
+  const Dirty all[] = {Dirty::kInstructionNamesChanged, Dirty::kPortNames, Dirty::kVariableAliasesChanged};
+  for (const auto& c : cases) {
+    dirty_.ClearAllBut();
+    c.action();
+    for (Dirty flag : all) {
+      const bool expected = std::find(c.marked.begin(), c.marked.end(), flag) != c.marked.end();
+      EXPECT_EQ(dirty_.IsSet(flag), expected) << c.what << " flag " << uint32_t(flag);
+    }
+  }
 }
 
 TEST_F(SystemSettingsTest, MessageTexts) {
@@ -157,15 +188,15 @@ TEST_F(SystemSettingsTest, WritersProduceTheirSections) {
   ASSERT_TRUE(SaveVariableAliases(Path(), ss));
   // 0x808A = 32906.
   EXPECT_EQ(ReadBytes(Path()), ToGbk(std::string(kSystemHeader) +
-                                     "[DEVICE]\r\ncom=3\r\nbaud=0\r\ndevID=17\r\ndevType=32906\r\n"
+                                     "[DEVICE]\r\ncom=3\r\nbaud=0\r\ndevID=17\r\ndevType=32906\r\nfastLine=0\r\n"
                                      "\r\n[GVAR_NAME]\r\nid_0=计数\r\nid_1023=last\r\n"));
 
   ss.showID.fill(0);
   ss.showID[0] = 65;
   ss.showID[1] = 64;
   ss.showID[3] = 1;  // behind the end of the list
-  UserRenameInstruction(1, "直线");
-  ASSERT_TRUE(SaveInstructionNames(Path(), ss));
+  UserRenameInstruction(names_, dirty_, 1, "直线");
+  ASSERT_TRUE(SaveInstructionNames(Path(), ss, names_));
   ProfileFile pf(Path());
   EXPECT_EQ(pf.ReadInt("CMD", "showNum", -1), 2);
   EXPECT_EQ(pf.ReadInt("CMD", "showID_1", -1), 64);
@@ -176,12 +207,12 @@ TEST_F(SystemSettingsTest, WritersProduceTheirSections) {
   EXPECT_EQ(pf.ReadString("CMD", "Name_88", "", 40), "程序结束");
   EXPECT_FALSE(pf.HasKey("CMD", "Name_200"));
 
-  ResetNameTables();
+  names_.Reset();
   SystemSettings back;
-  LoadSystemSettings(Path(), back);
+  LoadSystemSettings(Path(), back, names_);
   EXPECT_EQ(back.devType, 0x808A);
   EXPECT_EQ(back.com, 3);
-  EXPECT_EQ(InstructionName(1), "直线");
+  EXPECT_EQ(names_.InstructionName(1), "直线");
   EXPECT_EQ(Shown(back), (std::vector<int>{65, 64}));
   EXPECT_EQ(VariableAlias(back, 0), "计数");
 }
@@ -190,12 +221,12 @@ TEST_F(SystemSettingsTest, SystemBackupHoldsFourSectionsAndRestoreKeepsTheRest) 
   SystemSettings ss;
   ss.devType = 0x806E;
   ss.gvarName[7] = "速度";
-  UserRenamePort(PortKind::kInput, 0, "启动按钮");
-  UserRenamePort(PortKind::kOutput, 0, "指示灯");
-  UserRenamePort(PortKind::kAxisSignal, 0, "正限位");
+  UserRenamePort(names_, dirty_, PortKind::kInput, 0, "启动按钮");
+  UserRenamePort(names_, dirty_, PortKind::kOutput, 0, "指示灯");
+  UserRenamePort(names_, dirty_, PortKind::kAxisSignal, 0, "正限位");
   const std::string backup = dir_.File("s.sbak");
   WriteBytes(backup, "[MINE]\r\nx=1\r\n");
-  ASSERT_TRUE(SaveSystemBackup(backup, ss));
+  ASSERT_TRUE(SaveSystemBackup(backup, ss, names_));
   const std::string text = FromGbk(ReadBytes(backup));
   EXPECT_EQ(text.find("[DEVICE]"), std::string::npos);
   EXPECT_EQ(text.find("[AIO_NAME]"), std::string::npos);
@@ -209,21 +240,21 @@ TEST_F(SystemSettingsTest, SystemBackupHoldsFourSectionsAndRestoreKeepsTheRest) 
   }
   // A fresh backup starts with the system header.
   const std::string fresh = dir_.File("new.sbak");
-  ASSERT_TRUE(SaveSystemBackup(fresh, ss));
+  ASSERT_TRUE(SaveSystemBackup(fresh, ss, names_));
   EXPECT_EQ(FromGbk(ReadBytes(fresh)).rfind(kSystemHeader, 0), 0u);
 
   // Restore: names and aliases come back; the connection and the axis signal names stay as they are.
-  ResetNameTables();
-  UserRenamePort(PortKind::kAxisSignal, 0, "现在的名字");
+  names_.Reset();
+  UserRenamePort(names_, dirty_, PortKind::kAxisSignal, 0, "现在的名字");
   SystemSettings now;
   now.devType = 0x816A;
-  ASSERT_TRUE(RestoreSystemBackup(backup, now));
-  EXPECT_EQ(InputName(0), "启动按钮");
-  EXPECT_EQ(OutputName(0), "指示灯");
+  ASSERT_TRUE(RestoreSystemBackup(backup, now, names_));
+  EXPECT_EQ(names_.InputName(0), "启动按钮");
+  EXPECT_EQ(names_.OutputName(0), "指示灯");
   EXPECT_EQ(VariableAlias(now, 7), "速度");
   EXPECT_EQ(now.devType, 0x816A);
-  EXPECT_EQ(AxisPortName(0), "现在的名字");
-  EXPECT_FALSE(RestoreSystemBackup(dir_.File("none.sbak"), now));
+  EXPECT_EQ(names_.AxisPortName(0), "现在的名字");
+  EXPECT_FALSE(RestoreSystemBackup(dir_.File("none.sbak"), now, names_));
 }
 
 TEST_F(SystemSettingsTest, VariableInitialValues) {
@@ -259,13 +290,13 @@ TEST_F(SystemSettingsTest, VariableInitialValues) {
   }
 }
 
-TEST_F(SystemSettingsTest, GetVariableInitEnumeratesTheGlobalList) {
-  GlobalVariableInits().entries = {{1, 2.0}, {3, 4.0}};
-  ASSERT_TRUE(GetVariableInit(1).has_value());
-  EXPECT_EQ(GetVariableInit(1)->id, 3);
-  EXPECT_FALSE(GetVariableInit(2).has_value());
-  EXPECT_FALSE(GetVariableInit(-1).has_value());
-  GlobalVariableInits().entries.clear();
+TEST_F(SystemSettingsTest, GetVariableInitEnumeratesTheList) {
+  VariableInitList list;
+  list.entries = {{1, 2.0}, {3, 4.0}};
+  ASSERT_TRUE(GetVariableInit(list, 1).has_value());
+  EXPECT_EQ(GetVariableInit(list, 1)->id, 3);
+  EXPECT_FALSE(GetVariableInit(list, 2).has_value());
+  EXPECT_FALSE(GetVariableInit(list, -1).has_value());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class TempInstall : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
   // Creates a working folder below the installation folder.
-  void MakeWorkingFolder(const char* name) { MakeFolder(InstallPath(name)); }
+  void MakeWorkingFolder(const char* name) { MakeFolder(InstallPath(root_, name)); }
   std::string root_;
 };
 

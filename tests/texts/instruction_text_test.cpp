@@ -16,6 +16,7 @@ using F = Field;
 // Names as a configured installation would give them.
 class FakeNames : public InstructionTextNames {
  public:
+  explicit FakeNames(const NameTables& tables = DefaultNameTables()) : InstructionTextNames(tables) {}
   int axis_count = 4;
   int AxisCount() const override { return axis_count; }
   std::string PresetName(int n) const override { return n == 2 ? "换刀点" : ""; }
@@ -59,8 +60,6 @@ InstructionRecord Make(const TextCase& c) {
 
 class InstructionTexts : public ::testing::Test {
  protected:
-  void SetUp() override { ResetNameTables(); }
-  void TearDown() override { ResetNameTables(); }
   void Check(const std::vector<TextCase>& cases, bool describe) {
     for (const TextCase& c : cases) {
       FakeNames names;
@@ -470,22 +469,25 @@ TEST_F(InstructionTexts, DescriptionOfSettingTypesAndSpecialCodes) {
 }
 
 TEST_F(InstructionTexts, RenamingChangesTheTextsNotTheCode) {
-  FakeNames names;
+  NameTables tables;
+  FakeNames names(tables);
   InstructionRecord delay(code::kDelay);
   delay.SetReal(F::kDelaySeconds, 1.5);
-  ASSERT_TRUE(RenameInstruction(code::kDelay, "等待时间"));
+  ASSERT_TRUE(tables.Set(NameTable::kInstruction, code::kDelay, "等待时间"));
   EXPECT_EQ(ShortText(delay, names), "等待时间(1.500s)");
   EXPECT_EQ(DescribeInstruction(delay, names), kHead + "等待时间\r\n  延时等待 1.500 秒时间\r\n");
   EXPECT_EQ(delay.Type(), 80);
-  EXPECT_EQ(InstructionCodeByName("等待时间"), 80);
-  ClearInstructionNamesChanged();
+  EXPECT_EQ(tables.InstructionCodeByName("等待时间"), 80);
+  // Texts made from another workspace's tables keep the default name.
+  EXPECT_EQ(ShortText(delay, FakeNames()), "延时(1.500s)");
 }
 
 TEST_F(InstructionTexts, PortRenamesReachTheTexts) {
-  FakeNames names;
-  ASSERT_TRUE(SetName(NameTable::kInput, 3, "门开关"));
-  ASSERT_TRUE(SetName(NameTable::kAxisPort, 5, "Y正限位"));
-  ASSERT_TRUE(SetName(NameTable::kOutput, 0, "报警灯"));
+  NameTables tables;
+  FakeNames names(tables);
+  ASSERT_TRUE(tables.Set(NameTable::kInput, 3, "门开关"));
+  ASSERT_TRUE(tables.Set(NameTable::kAxisPort, 5, "Y正限位"));
+  ASSERT_TRUE(tables.Set(NameTable::kOutput, 0, "报警灯"));
   InstructionRecord in(code::kInput);
   in.SetInt(F::kInputPort, 3);
   EXPECT_EQ(ShortText(in, names), "开关量输入(门开关)");
@@ -505,12 +507,11 @@ TEST_F(InstructionTexts, DefaultNamesOfAFreshInstallation) {
   EXPECT_EQ(DescribeInstruction(save, plain), kHead + "位置保存\r\n  将 M轴 的位置保存到ID = 0 的全局变量中。 \r\n");
   InstructionRecord ext(600);
   EXPECT_EQ(ShortText(ext, plain), "");
-  SetExtensionNameLookup([](int32_t code, std::string& name) {
+  const NameTables with_extensions([](int32_t code, std::string& name) {
     name = "扩展" + std::to_string(code);
     return true;
   });
-  EXPECT_EQ(ShortText(ext, plain), "扩展600");
-  SetExtensionNameLookup(nullptr);
+  EXPECT_EQ(ShortText(ext, InstructionTextNames(with_extensions)), "扩展600");
 }
 
 TEST_F(InstructionTexts, AxisNumbersOutsideTheSixteenAxesStayInsideTheTexts) {

@@ -18,7 +18,6 @@ class SettingsNames : public ::testing::Test {
     char tmpl[] = "/tmp/zel_names_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    ResetNameTables();
     // Two models of one series: 6 axes with analog, 3 axes without.
     Write("sd8.isd",
           "[TYPEINFO]\r\nnum=1\r\nxilie0=T\r\n[T]\r\nnum=2\r\ntype0=806A\r\ntype1=8003\r\n"
@@ -42,13 +41,14 @@ class SettingsNames : public ::testing::Test {
   }
   std::string dir_;
   FactorySettings factory_;
+  NameTables tables_;
   ModelCatalogue models_;
   RegisterCatalogue registers_;
   FollowTargets targets_;
 };
 
 TEST_F(SettingsNames, NamesComeFromTheImages) {
-  SettingsTextNames names(0x806A, factory_, models_, registers_, targets_);
+  SettingsTextNames names(0x806A, tables_, factory_, models_, registers_, targets_);
   EXPECT_EQ(names.AxisCount(), 6);
   EXPECT_EQ(names.AxisName(0), "横梁");
   EXPECT_EQ(names.AxisName(1), "Y轴");
@@ -66,20 +66,20 @@ TEST_F(SettingsNames, NamesComeFromTheImages) {
   EXPECT_EQ(names.ParameterName(0), "");
   EXPECT_EQ(names.ParameterName(3), "");
 
-  SettingsTextNames unknown_model(0x9999, factory_, models_, registers_, targets_);
+  SettingsTextNames unknown_model(0x9999, tables_, factory_, models_, registers_, targets_);
   EXPECT_EQ(unknown_model.AxisCount(), 0);
 }
 
 TEST_F(SettingsNames, TextsUseTheProgramModelsAxisCount) {
   InstructionRecord line(code::kLine);
   line.SetInt(F::kLineAxisMask, 0b111111);
-  EXPECT_EQ(ShortText(line, SettingsTextNames(0x806A, factory_, models_, registers_, targets_)), "直线插补(XYZABC)");
-  EXPECT_EQ(ShortText(line, SettingsTextNames(0x8003, factory_, models_, registers_, targets_)), "直线插补(XYZ)");
-  EXPECT_EQ(ShortText(line, SettingsTextNames(0, factory_, models_, registers_, targets_)), "直线插补(XYZA)");
+  EXPECT_EQ(ShortText(line, SettingsTextNames(0x806A, tables_, factory_, models_, registers_, targets_)), "直线插补(XYZABC)");
+  EXPECT_EQ(ShortText(line, SettingsTextNames(0x8003, tables_, factory_, models_, registers_, targets_)), "直线插补(XYZ)");
+  EXPECT_EQ(ShortText(line, SettingsTextNames(0, tables_, factory_, models_, registers_, targets_)), "直线插补(XYZA)");
   InstructionRecord param(code::kSetParameter);
   param.SetInt(F::kParamEntry, 1);
   param.SetInt(F::kParamValue, 7);
-  EXPECT_EQ(DescribeInstruction(param, SettingsTextNames(0x806A, factory_, models_, registers_, targets_)),
+  EXPECT_EQ(DescribeInstruction(param, SettingsTextNames(0x806A, tables_, factory_, models_, registers_, targets_)),
             "指令名称：参数设置\r\n  设置控制器 横梁 的参数 加速度 的值为 7。\r\n");
 }
 

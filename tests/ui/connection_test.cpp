@@ -11,8 +11,10 @@
 
 #include <memory>
 
-#include "app/startup_load.h"
+#include "services/startup_load.h"
 #include "link/connection.h"
+#include "link/link_session.h"
+#include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/connection.h"
@@ -61,19 +63,22 @@ class ConnectionTest : public QObject {
 
  private:
   std::unique_ptr<TempInstallation> inst_;
+  std::unique_ptr<Workspace> ws_;
 
  private slots:
   void init() {
     inst_ = std::make_unique<TempInstallation>();
-    QVERIFY(RunStartupLoad() == StartupResult::kOk);
+    ws_ = std::make_unique<Workspace>(inst_->Folder());
+    QVERIFY(RunStartupLoad(*ws_) == StartupResult::kOk);
   }
   void cleanup() {
     CloseConnection();
+    ws_.reset();
     inst_.reset();
   }
 
   void connectToSimulatorFillsTheDeviceTable() {
-    CPopup_Dev dialog(nullptr);
+    CPopup_Dev dialog(*ws_, nullptr);
     QCOMPARE(dialog.Ports()->itemText(0), QStringLiteral("模拟控制器"));
     QCOMPARE(dialog.ChosenModelText(), QStringLiteral("无"));
     QCOMPARE(dialog.Bauds()->currentText(), QStringLiteral("115200"));
@@ -97,11 +102,12 @@ class ConnectionTest : public QObject {
     QCOMPARE(dialog.Icon()->Image(), int(kPngLampConnected));
     // The connection that worked is saved.
     SystemSettings saved;
-    LoadSystemSettings(SystemSettingsPath(), saved);
+    NameTables names;
+    LoadSystemSettings(SystemSettingsPath(inst_->Folder()), saved, names);
     QCOMPARE(int(saved.com), kSimulatorPortNumber);
 
     dialog.DisconnectClicked();
-    QVERIFY(!IsConnected());
+    QVERIFY(!EditorLink().IsOpen());
     QCOMPARE(dialog.StateText(), QStringLiteral("未连接"));
     QCOMPARE(dialog.ConnectButton()->text(), QStringLiteral("连接"));
     QVERIFY(!dialog.DisconnectButton()->isEnabled());
@@ -120,22 +126,22 @@ class ConnectionTest : public QObject {
         {"COM8", QStringLiteral("无法连接设备，打开串口失败！原因：\r\n\r\n  ")},
     };
     for (const auto& c : cases) {
-      CPopup_Dev dialog(nullptr);
+      CPopup_Dev dialog(*ws_, nullptr);
       SelectPort(dialog, QString::fromLatin1(c.port));
       PopupScript script;
       script.Then(PopupScript::Click(QStringLiteral("确定")));
       dialog.ConnectClicked();
       QCOMPARE(script.Seen().size(), 1);
       QVERIFY2(script.Seen()[0].startsWith(c.message), qPrintable(script.Seen()[0]));
-      QVERIFY(!IsConnected());
+      QVERIFY(!EditorLink().IsOpen());
       QCOMPARE(dialog.StateText(), QStringLiteral("未连接"));
       QCOMPARE(dialog.Icon()->Image(), int(kPngLampDisconnected));
     }
   }
 
   void modelNoticeWhenTheChosenModelDiffers() {
-    GlobalSystemSettings().devType = 0x8040;
-    CPopup_Dev dialog(nullptr);
+    ws_->System().devType = 0x8040;
+    CPopup_Dev dialog(*ws_, nullptr);
     QTest::qWait(2 * CPopup_Dev::kFirstStateCheckMs);  // the dialog's own first look at the link
     QCOMPARE(dialog.ChosenModelText(), QStringLiteral("zEL8040"));
     SelectPort(dialog, QStringLiteral("模拟控制器"));
@@ -171,12 +177,13 @@ class ConnectionTest : public QObject {
     }
     dialog.CloseClicked();
     SystemSettings saved;
-    LoadSystemSettings(SystemSettingsPath(), saved);
+    NameTables names;
+    LoadSystemSettings(SystemSettingsPath(inst_->Folder()), saved, names);
     QCOMPARE(saved.devType, 0x804A);
   }
 
   void closingWithoutAModelAsks() {
-    CPopup_Dev dialog(nullptr);
+    CPopup_Dev dialog(*ws_, nullptr);
     PopupScript script;
     script.Then(PopupScript::Click(QStringLiteral("否")));
     script.Then(PopupScript::Click(QStringLiteral("是")));
@@ -186,16 +193,21 @@ class ConnectionTest : public QObject {
     dialog.CloseClicked();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     // Closing without a model changes no setting.
-    QCOMPARE(GlobalSystemSettings().devType, 0);
+    QCOMPARE(ws_->System().devType, 0);
   }
 
   void editorConnectsToTheSavedSimulatorAtStartup() {
     inst_->WriteFile("data/sd2.isd", "[DEVICE]\r\ncom=99\r\nbaud=2\r\ndevID=1\r\ndevType=32842\r\n");  // 0x804A
-    CQorCtrDlg window;
-    QVERIFY(window.Initialise([] { return RunStartupLoad() == StartupResult::kOk; }));
+    Workspace ws(inst_->Folder());
+    PopupMessageBox messages;
+    PageContext context;
+    context.workspace = &ws;
+    context.messages = &messages;
+    CQorCtrDlg window(context);
+    QVERIFY(window.Initialise([&ws] { return RunStartupLoad(ws) == StartupResult::kOk; }));
     // The port counts as open before the device query on the worker is over: wait for its answer.
-    QTRY_COMPARE(ConnectedModelId(), 0x804Au);
-    QVERIFY(IsConnected());
+    QTRY_COMPARE(ConnectedModelId(EditorLink()), 0x804Au);
+    QVERIFY(EditorLink().IsOpen());
     QTRY_COMPARE(window.StartScreen()->Lamp()->Image(), int(kPngLampConnected));
     QVERIFY(window.SwitchGroup(2, GroupId::Monitor));
     QCOMPARE(window.TopBar()->TitleText(), QStringLiteral("ZEL8xxK/B控制器编程系统"));

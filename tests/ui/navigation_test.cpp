@@ -10,12 +10,12 @@
 
 #include <QFile>
 
-#include "app/startup_load.h"
+#include "services/startup_load.h"
 #include "core/display_texts.h"
+#include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about.h"
-#include "ui/changed_flags.h"
 #include "ui/main_window.h"
 #include "ui/popup_pw.h"
 #include "ui/qor_app.h"
@@ -26,8 +26,6 @@ using zel::test::PopupScript;
 using zel::test::TempInstallation;
 
 namespace {
-
-bool Load() { return RunStartupLoad() == StartupResult::kOk; }
 
 // A factory page whose leave check refuses and counts how often it ran.
 class RefusingPage : public CMyDlg {
@@ -68,10 +66,22 @@ class NavigationTest : public QObject {
 
  private:
   std::unique_ptr<TempInstallation> inst_;
+  std::unique_ptr<Workspace> ws_;
+
+  PageContext Context() {
+    PageContext context;
+    context.workspace = ws_.get();
+    context.messages = &messages_;
+    return context;
+  }
+  PopupMessageBox messages_;
+  std::function<bool()> Load() {
+    return [this] { return RunStartupLoad(*ws_) == StartupResult::kOk; };
+  }
 
   std::unique_ptr<CQorCtrDlg> OpenWindow(QSize size = QSize(1366, 768)) {
-    auto window = std::make_unique<CQorCtrDlg>();
-    if (!window->Initialise(Load)) return nullptr;
+    auto window = std::make_unique<CQorCtrDlg>(Context());
+    if (!window->Initialise(Load())) return nullptr;
     window->resize(size);
     window->show();
     return window;
@@ -88,17 +98,19 @@ class NavigationTest : public QObject {
  private slots:
   void init() {
     inst_ = std::make_unique<TempInstallation>();
-    ClearChangedFlags();
-    SetDisplayTexts(DisplayTexts());  // process-wide: a test may have changed them
+    ws_ = std::make_unique<Workspace>(inst_->Folder());
   }
-  void cleanup() { inst_.reset(); }
+  void cleanup() {
+    ws_.reset();
+    inst_.reset();
+  }
 
   void startupWithoutModelCatalogueShowsTheBoxAndCloses() {
     inst_->RemoveFile("data/sd8.isd");
     PopupScript script;
     script.Then(PopupScript::Click(QStringLiteral("OK")));
-    CQorCtrDlg window;
-    QVERIFY(!window.Initialise(Load));
+    CQorCtrDlg window(Context());
+    QVERIFY(!window.Initialise(Load()));
     QCOMPARE(script.Seen(), QStringList{QStringLiteral("文件丢失或出错，无法启动程序！\r\n")});
     QVERIFY(!window.isVisible());
     QVERIFY(window.Exiting());
@@ -317,8 +329,8 @@ class NavigationTest : public QObject {
     QVERIFY(window->SwitchGroup(2, GroupId::ProgramEdit));
     CMyDlg* editor = window->ItemMenu()->CurrentItem()->page;
     QCOMPARE(editor->objectName(), QStringLiteral("CED_Edit"));
-    SetChanged(kProgramModified);
-    SetChanged(kFactoryInfoChanged);
+    ws_->Dirty().Set(Dirty::kProgramModified);
+    ws_->Dirty().Set(Dirty::kFactoryInfoChanged);
     {
       PopupScript script;
       script.Then(PopupScript::Click(QStringLiteral("否")));
@@ -335,8 +347,8 @@ class NavigationTest : public QObject {
       QCOMPARE(window->CurrentMode(), int(CQorCtrDlg::kStartScreen));
       QVERIFY(!editor->isVisible());
       // Leaving clears every flag but the program's.
-      QVERIFY(IsChanged(kProgramModified));
-      QVERIFY(!IsChanged(kFactoryInfoChanged));
+      QVERIFY(ws_->Dirty().IsSet(Dirty::kProgramModified));
+      QVERIFY(!ws_->Dirty().IsSet(Dirty::kFactoryInfoChanged));
     }
   }
 
@@ -350,18 +362,16 @@ class NavigationTest : public QObject {
     auto window = OpenWindow();
     QVERIFY(window);
     QVERIFY(window->SwitchGroup(2, GroupId::FactorySettings));
-    DisplayTexts texts = CurrentDisplayTexts();
-    texts.Set(DisplayText::kSystemName, "某某数控系统");
-    SetDisplayTexts(texts);
-    SetChanged(kFactoryInfoChanged, changed);
+    ws_->Texts().Set(DisplayText::kSystemName, "某某数控系统");
+    ws_->Dirty().Set(Dirty::kFactoryInfoChanged, changed);
     QVERIFY(window->SwitchGroup(1, GroupId::None));
     QCOMPARE(QFile::exists(QString::fromStdString(inst_->Path("data/d4.dat"))), changed);
-    QVERIFY(!IsChanged(kFactoryInfoChanged));
+    QVERIFY(!ws_->Dirty().IsSet(Dirty::kFactoryInfoChanged));
     if (!changed) return;
     // The next start reads the block back.
-    SetDisplayTexts(DisplayTexts());
-    QVERIFY(LoadDisplayTexts());
-    QCOMPARE(CurrentDisplayTexts().Get(DisplayText::kSystemName), std::string("某某数控系统"));
+    DisplayTexts next;
+    QVERIFY(LoadDisplayTexts(inst_->Folder(), next));
+    QCOMPARE(next.Get(DisplayText::kSystemName), std::string("某某数控系统"));
   }
 
   void exitFromFactoryGroupRunsThePageLeaveCheck() {
@@ -424,7 +434,7 @@ class NavigationTest : public QObject {
     QFETCH(QString, question);
     auto window = OpenWindow();
     QVERIFY(window);
-    SetChanged(kProgramModified, modified);
+    ws_->Dirty().Set(Dirty::kProgramModified, modified);
     PopupScript script;
     script.Then(PopupScript::Click(QStringLiteral("否")));
     // The window's close request and the start screen's "退出" both lead here.
@@ -504,7 +514,8 @@ class NavigationTest : public QObject {
   void aboutCornerSequence() {
     QFETCH(QList<int>, clicks);
     QFETCH(bool, factory);
-    CMyAbout about;
+    const DisplayTexts texts;
+    CMyAbout about(texts);
     about.show();
     for (int corner : clicks) {
       const QPoint at = corner < 0 ? about.rect().center() : about.CornerRect(CMyAbout::Corner(corner)).center();
@@ -516,7 +527,7 @@ class NavigationTest : public QObject {
   void aboutShowsVersionAndTexts() {
     auto window = OpenWindow();
     QVERIFY(window);
-    CMyAbout about;
+    CMyAbout about(ws_->Texts());
     QCOMPARE(CMyAbout::VersionText(), QStringLiteral("1.0.0.0 版"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("system_name"))->text(), QStringLiteral("ZEL8xxK/B控制器编程系统"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("version"))->text(), CMyAbout::VersionText());

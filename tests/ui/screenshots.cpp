@@ -10,7 +10,8 @@
 
 #include <cstdio>
 
-#include "app/startup_load.h"
+#include "services/startup_load.h"
+#include "services/workspace.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/connection.h"
 #include "ui/main_window.h"
@@ -41,8 +42,13 @@ int main(int argc, char** argv) {
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
   zel::test::TempInstallation inst;
-  zel::CQorCtrDlg window;
-  if (!window.Initialise([] { return zel::RunStartupLoad() == zel::StartupResult::kOk; })) return 1;
+  zel::Workspace ws(inst.Folder());
+  zel::PopupMessageBox messages;
+  zel::PageContext context;
+  context.workspace = &ws;
+  context.messages = &messages;
+  zel::CQorCtrDlg window(context);
+  if (!window.Initialise([&ws] { return zel::RunStartupLoad(ws) == zel::StartupResult::kOk; })) return 1;
   Wait(1200);  // reveal and fade-in
   bool ok = Shoot(out + "/start_screen.png");
 
@@ -51,7 +57,7 @@ int main(int argc, char** argv) {
   ok &= Shoot(out + "/open_group.png");
 
   window.SwitchGroup(1, zel::GroupId::None);
-  zel::CPopup_Dev dialog(&window);
+  zel::CPopup_Dev dialog(ws, &window);
   dialog.show();
   dialog.move((window.width() - dialog.width()) / 2, (window.height() - dialog.height()) / 2);
   Wait(200);

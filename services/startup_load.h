@@ -1,10 +1,13 @@
 #pragma once
-// The start-up load of the editor: working folders, name tables, installation record, catalogues and
-// settings, in their fixed order, before any page is shown.
+// The start-up load of the editor, zelload and zelc: working folders, name tables, installation
+// record, catalogues and settings of one installation, in their fixed order, into a workspace, before
+// any page is shown.
 #include <functional>
 #include <string>
 
 namespace zel {
+
+class Workspace;
 
 // The steps in their order (numbered as the start-up sequence counts them).
 enum class StartupStep {
@@ -35,9 +38,9 @@ enum class StartupResult {
 // Told of each step just before it runs, with the file it reads (empty for steps without one).
 using StartupObserver = std::function<void(StartupStep step, const std::string& path)>;
 
-// Runs steps 1 to 15 in order; building the page-group menus (step 16) is left to the main window,
-// which calls this while it is being set up. Stops at the first failing step.
-StartupResult RunStartupLoad(const StartupObserver& observer = {});
+// Runs steps 1 to 15 in order on the installation folder of `workspace`, filling it; building the
+// page-group menus (step 16) is left to the main window. Stops at the first failing step.
+StartupResult RunStartupLoad(Workspace& workspace, const StartupObserver& observer = {});
 
 // What the main window shows before it closes when the start-up load fails.
 extern const char* const kStartupFailedText;

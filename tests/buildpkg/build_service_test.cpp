@@ -1,6 +1,6 @@
-// The build button and the build worker end to end: real program files in a temporary installation,
+// The build button and the build service end to end: real program files in a temporary installation,
 // the encoder, both configuration blocks and the package, with the messages as the page lists them.
-#include "compile/build_worker.h"
+#include "services/build_service.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "compile/package.h"
 #include "compile/program_queue.h"
 #include "core/instruction_record.h"
-#include "core/link_state.h"
 #include "core/program_file.h"
 #include "platform/bytes.h"
 #include "recording_sink.h"
+#include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "temp_install.h"
 
@@ -38,11 +38,9 @@ class BuildTest : public TempInstallTest {
  protected:
   void SetUp() override {
     TempInstallTest::SetUp();
-    LoadTestCatalogue();
-    GlobalFactorySettings() = FactorySettings();
-    SetBuildSelection(BuildSelection{});
-    SetLinkState(LinkState{});
-    ClearProgramQueue();
+    ws_ = std::make_unique<Workspace>(root_);
+    LoadTestCatalogue(ws_->Models());
+    sink_.SetInstallFolder(root_);
     hooks_.sink = &sink_;
     hooks_.refusal_line = [this](const std::string& line) { lines_.push_back(line); };
     hooks_.confirm_overwrite = [this] {
@@ -50,33 +48,36 @@ class BuildTest : public TempInstallTest {
       return confirm_;
     };
     hooks_.clear_messages = [this] { ++clears_; };
-    hooks_.package_written = [this](const std::string& name) { written_ = name; };
+    hooks_.finished = [this](BuildOutcome, const std::string& name) { written_ = name; };
   }
   void TearDown() override {
-    worker_.Wait();
-    ClearProgramQueue();
+    builds_.Wait();
     TempInstallTest::TearDown();
   }
 
   void Program(const std::string& name, std::vector<InstructionRecord> records, int32_t model = kModel) {
-    ASSERT_EQ(WriteProgram(name, model, records, nullptr), ProgramWriteResult::kOk);
+    ASSERT_EQ(WriteProgram(root_, name, model, records, nullptr), ProgramWriteResult::kOk);
   }
 
-  BuildButtonResult Press(const std::string& package, std::vector<std::pair<int, std::string>> slots) {
+  BuildButtonResult Press(const std::string& package, std::vector<std::pair<int, std::string>> slots,
+                          uint32_t connected_model = 0) {
     BuildButtonInput input;
     input.package_field = package;
     for (const auto& [slot, name] : slots) input.program_fields[size_t(slot - 1)] = name;
-    return worker_.Press(input, hooks_);
+    input.connected_model = connected_model;
+    return builds_.Press(*ws_, input, hooks_);
   }
+  bool Made() { return builds_.Wait() == BuildOutcome::kMade; }
 
   bool NoIntermediateFiles() const {
     return !PathExists(Path("tmp/_tmp_.bin")) && !PathExists(Path("tmp/_tmp_.cfgp")) &&
            !PathExists(Path("tmp/_tmp_.cfgs"));
   }
 
+  std::unique_ptr<Workspace> ws_;
   RecordingSink sink_;
   BuildButtonHooks hooks_;
-  BuildWorker worker_;
+  BuildService builds_;
   std::vector<std::string> lines_;
   int questions_ = 0, clears_ = 0;
   bool confirm_ = true;
@@ -88,8 +89,8 @@ TEST_F(BuildTest, TwoProgramsOneCallingAThird) {
   Program("B", {InstructionRecord(code::kEmpty)});
   Program("C", {InstructionRecord(code::kEmpty)});
   ASSERT_EQ(Press("job", {{1, "A"}, {9, "B"}}), BuildButtonResult::kStarted);
-  EXPECT_TRUE(worker_.Wait());
-  EXPECT_FALSE(worker_.Busy());
+  EXPECT_TRUE(Made());
+  EXPECT_FALSE(builds_.Busy());
 
   EXPECT_EQ(sink_.Codes(), (std::vector<int>{6, 6, 6, 200, 202, 204, 203}));
   std::vector<std::string> texts = sink_.Texts();
@@ -119,7 +120,8 @@ TEST_F(BuildTest, TwoProgramsOneCallingAThird) {
   EXPECT_EQ(GetU32(&b[24 + 20 + 32]), 2u);
   EXPECT_EQ(GetU16(&b[24 + 10]), 3u);  // three programs compiled
 
-  // The selection was saved.
+  // The selection was kept in the workspace and saved.
+  EXPECT_EQ(ws_->Selection().slots[8], "B");
   BuildSelection saved = ReadBuildSelection(Path("data/sd4.isd"));
   EXPECT_EQ(saved.package_name, "job");
   EXPECT_EQ(saved.slots[0], "A");
@@ -129,7 +131,7 @@ TEST_F(BuildTest, TwoProgramsOneCallingAThird) {
 TEST_F(BuildTest, TheSameProgramTwiceInOneThreadIsOneEntry) {
   Program("A", {InstructionRecord(code::kEmpty)});
   ASSERT_EQ(Press("job", {{1, "A"}, {2, "A"}}), BuildButtonResult::kStarted);
-  EXPECT_TRUE(worker_.Wait());
+  EXPECT_TRUE(Made());
   EXPECT_EQ(sink_.Codes(), (std::vector<int>{6, 200, 202, 204, 203}));
   std::vector<uint8_t> b = Get("tmp/_tmp_.bin");
   EXPECT_EQ(GetU32(&b[24 + 20]), 1u);
@@ -156,8 +158,7 @@ TEST_F(BuildTest, RefusalsBeforeTheWorkerStarts) {
     lines_.clear();
     EXPECT_EQ(Press(c.package, c.slots), BuildButtonResult::kRefused) << c.what;
     EXPECT_EQ(lines_, std::vector<std::string>{c.line}) << c.what;
-    EXPECT_FALSE(worker_.Busy()) << c.what;
-    EXPECT_EQ(BuildProgramQueue().Size(), 0u) << c.what;
+    EXPECT_FALSE(builds_.Busy()) << c.what;
   }
   EXPECT_TRUE(sink_.Codes().empty());
   EXPECT_FALSE(PathExists(Path("build/job.zelExe")));
@@ -175,7 +176,7 @@ TEST_F(BuildTest, AnExistingPackageIsReplacedOnlyWhenConfirmed) {
   EXPECT_EQ(Get("build/job.zelExe"), (std::vector<uint8_t>{1, 2, 3}));
   confirm_ = true;
   ASSERT_EQ(Press("job", {{1, "A"}}), BuildButtonResult::kStarted);
-  EXPECT_TRUE(worker_.Wait());
+  EXPECT_TRUE(Made());
   EXPECT_EQ(questions_, 2);
   EXPECT_GT(Get("build/job.zelExe").size(), 3u);
 }
@@ -197,8 +198,8 @@ TEST_F(BuildTest, InterpolatingSpecialProgramsAreRefused) {
       {&OtherSection::reset, -1, "moves", "复位程序\"moves\"中不能有插补指令"},
   };
   for (const Case& c : cases) {
-    GlobalFactorySettings() = FactorySettings();
-    OtherSection& other = GlobalFactorySettings().other;
+    ws_->Factory() = FactorySettings();
+    OtherSection& other = ws_->Factory().other;
     if (c.irq >= 0)
       other.irq[size_t(c.irq)] = c.program;
     else
@@ -208,8 +209,7 @@ TEST_F(BuildTest, InterpolatingSpecialProgramsAreRefused) {
     hooks_.sink = &sink;
     EXPECT_EQ(Press("job", {{1, "A"}}), BuildButtonResult::kRefused) << c.text;
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{c.text});
-    EXPECT_FALSE(worker_.Busy());
-    EXPECT_EQ(BuildProgramQueue().Size(), 0u);
+    EXPECT_FALSE(builds_.Busy());
   }
   EXPECT_FALSE(PathExists(Path("build/job.zelExe")));
 }
@@ -218,11 +218,11 @@ TEST_F(BuildTest, SpecialProgramsGetTheirIdsInTheSystemBlock) {
   Program("A", {InstructionRecord(code::kEmpty)});
   Program("irq", {InstructionRecord(code::kEmpty)});
   Program("rst", {InstructionRecord(code::kEmpty)});
-  GlobalFactorySettings().other.irq[1] = "irq";
-  GlobalFactorySettings().other.reset = "rst";
-  GlobalFactorySettings().other.power = "A";  // also slot 1: the same queue entry
+  ws_->Factory().other.irq[1] = "irq";
+  ws_->Factory().other.reset = "rst";
+  ws_->Factory().other.power = "A";  // also slot 1: the same queue entry
   ASSERT_EQ(Press("job", {{1, "A"}}), BuildButtonResult::kStarted);
-  EXPECT_TRUE(worker_.Wait());
+  EXPECT_TRUE(Made());
   EXPECT_EQ(sink_.Codes(), (std::vector<int>{6, 6, 6, 200, 202, 204, 203}));
   std::vector<uint8_t> s = Get("tmp/_tmp_.cfgs");
   ASSERT_EQ(s.size(), 9896u);
@@ -239,7 +239,7 @@ TEST_F(BuildTest, FailuresLeaveNoPackageAndNoIntermediateFiles) {
   Program("A", {InstructionRecord(code::kEmpty)});
   // A previous build's files must not survive a failed build.
   ASSERT_EQ(Press("old", {{1, "A"}}), BuildButtonResult::kStarted);
-  ASSERT_TRUE(worker_.Wait());
+  ASSERT_TRUE(Made());
   ASSERT_FALSE(NoIntermediateFiles());
 
   struct Case {
@@ -255,47 +255,38 @@ TEST_F(BuildTest, FailuresLeaveNoPackageAndNoIntermediateFiles) {
       {"same controller axis", {{1, "A"}}, 0x0806, 0, {6, 106}},
   };
   for (const Case& c : cases) {
-    LinkState link;
-    link.connected = c.connected_model != 0;
-    link.model_id = c.connected_model;
-    SetLinkState(link);
     RecordingSink sink;
     hooks_.sink = &sink;
-    GlobalFactorySettings().usua.axis[1].axisMap = c.y_axis_map;
-    ASSERT_EQ(Press("job", c.slots), BuildButtonResult::kStarted) << c.what;
-    EXPECT_FALSE(worker_.Wait()) << c.what;
-    EXPECT_FALSE(worker_.Busy()) << c.what;
+    ws_->Factory().usua.axis[1].axisMap = c.y_axis_map;
+    ASSERT_EQ(Press("job", c.slots, c.connected_model), BuildButtonResult::kStarted) << c.what;
+    EXPECT_EQ(builds_.Wait(), BuildOutcome::kFailed) << c.what;
+    EXPECT_FALSE(builds_.Busy()) << c.what;
     EXPECT_EQ(sink.Codes(), c.codes) << c.what;
     EXPECT_FALSE(PathExists(Path("build/job.zelExe"))) << c.what;
     EXPECT_TRUE(NoIntermediateFiles()) << c.what;
   }
-  SetLinkState(LinkState{});
 }
 
 TEST_F(BuildTest, APackageThatCannotBeWrittenEndsAfter200) {
   Program("A", {InstructionRecord(code::kEmpty)});
   MakeFolder(Path("build/job.zelExe"));  // a folder in the package's place
   ASSERT_EQ(Press("job", {{1, "A"}}), BuildButtonResult::kStarted);
-  EXPECT_TRUE(worker_.Wait());
+  EXPECT_TRUE(Made());
   EXPECT_EQ(sink_.Codes(), (std::vector<int>{6, 200}));
   EXPECT_TRUE(written_.empty());
 }
 
 TEST_F(BuildTest, DebugBuildWritesThePackageWithoutItsLines) {
   Program("A", {InstructionRecord(code::kEmpty)});
-  EnqueueProgram("A", 1, "", 0, 0);
-  BuildSelection selection;
-  selection.slots[0] = "A";
-  SetBuildSelection(selection);
-  std::atomic<bool> busy{true};
-  BuildRequest request;
-  request.sink = &sink_;
-  request.target_model = kModel;
-  request.write_package = false;
-  request.busy = &busy;
-  request.package_name = "__debug__";
-  EXPECT_TRUE(RunBuild(request));
-  EXPECT_FALSE(busy.load());
+  ws_->Selection().slots[0] = "A";
+  ws_->Selection().package_name = "__debug__";
+  BuildInput input = SnapshotBuildInput(*ws_, 0, 1);
+  input.write_package = false;
+  Build build(std::move(input));
+  BuildRefusal refusal{};
+  ASSERT_TRUE(build.CheckSelection(refusal));
+  ASSERT_TRUE(build.QueuePrograms(sink_));
+  EXPECT_EQ(build.Run(sink_), BuildOutcome::kMade);
   EXPECT_EQ(sink_.Codes(), (std::vector<int>{6, 200}));
   EXPECT_TRUE(PathExists(Path("build/__debug__.zelExe")));
 }
@@ -331,12 +322,12 @@ TEST_F(BuildTest, TheButtonDoesNothingWhileABuildRuns) {
   hooks_.sink = &gate;
   ASSERT_EQ(Press("job", {{1, "A"}}), BuildButtonResult::kStarted);
   gate.WaitReached();
-  EXPECT_TRUE(worker_.Busy());
+  EXPECT_TRUE(builds_.Busy());
   EXPECT_EQ(Press("", {}), BuildButtonResult::kBusy);
   EXPECT_TRUE(lines_.empty());
   gate.Open();
-  EXPECT_TRUE(worker_.Wait());
-  EXPECT_FALSE(worker_.Busy());
+  EXPECT_TRUE(Made());
+  EXPECT_FALSE(builds_.Busy());
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "services/build_service.h"
+
+#include <ctime>
+#include <memory>
+
+#include "compile/build_messages.h"
+#include "compile/package.h"
+#include "ext/ext_expand.h"
+#include "platform/paths.h"
+#include "services/workspace.h"
+#include "settings/system_settings.h"
+
+namespace zel {
+
+BuildInput SnapshotBuildInput(const Workspace& ws, uint32_t connected_model, uint32_t now) {
+  BuildInput input;
+  input.install_folder = ws.Folder();
+  input.factory = ws.Factory();
+  input.models = ws.Models();
+  input.follow = ws.Follow();
+  input.registers = ws.Registers().Entries();
+  for (const VariableInit& v : ws.VariableInits().entries) input.variables.push_back({v.id, v.value});
+  input.selection = ws.Selection();
+  input.connected_model = connected_model;
+  input.expander = std::make_shared<SavedProgramExpander>(ws.Folder(), DistanceFactorsOf(ws.Factory()));
+  input.build_time = now;
+  return input;
+}
+
+BuildService::BuildService(Clock clock) : clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return uint32_t(std::time(nullptr)); };
+}
+
+BuildService::~BuildService() {
+  Cancel();
+  Wait();
+}
+
+BuildButtonResult BuildService::Press(Workspace& ws, const BuildButtonInput& input, const BuildButtonHooks& hooks) {
+  if (busy_.load()) return BuildButtonResult::kBusy;
+  auto refuse = [&](BuildRefusal refusal) {
+    if (hooks.refusal_line) hooks.refusal_line(BuildRefusalText(refusal));
+    return BuildButtonResult::kRefused;
+  };
+
+  BuildSelection& selection = ws.Selection();
+  selection.package_name = ProgramNameKey(input.package_field);
+  // A name that would leave the build folder is no usable target name.
+  if (!IsSafeFileName(selection.package_name)) return refuse(BuildRefusal::kNoPackageName);
+  if (PathExists(PackagePath(ws.Folder(), selection.package_name)) &&
+      !(hooks.confirm_overwrite && hooks.confirm_overwrite()))
+    return BuildButtonResult::kNotConfirmed;
+
+  if (hooks.clear_messages) hooks.clear_messages();
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    selection.slots[size_t(slot)] = ProgramNameKey(input.program_fields[size_t(slot)]);
+
+  auto build = std::make_shared<Build>(SnapshotBuildInput(ws, input.connected_model, clock_()));
+  BuildRefusal refusal{};
+  if (!build->CheckSelection(refusal)) return refuse(refusal);
+  WriteBuildSelection(BuildSelectionPath(ws.Folder()), selection);
+  if (!build->QueuePrograms(*hooks.sink)) return BuildButtonResult::kRefused;
+
+  if (thread_.joinable()) thread_.join();
+  busy_.store(true);
+  cancel_.store(false);
+  BuildMessageSink* sink = hooks.sink;
+  auto finished = hooks.finished;
+  thread_ = std::thread([this, build, sink, finished] {
+    last_ = build->Run(*sink, &cancel_);
+    if (finished) finished(last_, build->PackageWritten() ? build->Input().selection.package_name : std::string());
+    busy_.store(false);
+  });
+  return BuildButtonResult::kStarted;
+}
+
+BuildOutcome BuildService::Wait() {
+  if (thread_.joinable()) thread_.join();
+  return last_;
+}
+
+}  // namespace zel

@@ -1,0 +1,76 @@
+#include "services/startup_load.h"
+
+#include "compile/build_selection.h"
+#include "core/display_texts.h"
+#include "core/name_tables.h"
+#include "core/working_folders.h"
+#include "ext/ext_registry.h"
+#include "services/workspace.h"
+#include "settings/catalogues.h"
+#include "settings/factory_settings.h"
+#include "settings/system_settings.h"
+
+namespace zel {
+
+const char* const kStartupFailedText = "文件丢失或出错，无法启动程序！\r\n";
+
+StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer) {
+  auto step = [&](StartupStep s, const std::string& path = std::string()) {
+    if (observer) observer(s, path);
+  };
+
+  step(StartupStep::kInstallFolder);
+  const std::string& folder = ws.Folder();
+
+  step(StartupStep::kWorkingFolders);
+  CreateWorkingFolders(folder);
+
+  step(StartupStep::kNameTables);
+  ws.Names().Reset();
+
+  step(StartupStep::kInstallationRecord);
+  LoadInstallationRecord(folder, ws.Record());
+
+  const std::string registers = ws.Path("\\data\\sd6.isd");
+  step(StartupStep::kRegisterCatalogue, registers);
+  ws.Registers().Load(registers);
+
+  const std::string menus = ws.Path("\\data\\zelCtr.ini");
+  step(StartupStep::kMenuOptions, menus);
+  LoadMenuOptions(menus, ws.Menus());
+
+  const std::string follow = ws.Path("\\data\\sd5.isd");
+  step(StartupStep::kFollowTargets, follow);
+  LoadFollowTargets(follow, ws.Follow());
+
+  step(StartupStep::kExtensions, ws.Extensions().RegistryPath());
+  ws.Extensions().Load();
+
+  step(StartupStep::kDisplayTexts, ws.Path("\\data\\d4.dat"));
+  LoadDisplayTexts(folder, ws.Texts());
+
+  const std::string models = ws.Path("\\data\\sd8.isd");
+  step(StartupStep::kModelCatalogue, models);
+  if (!ws.Models().Load(models)) return StartupResult::kNoModelCatalogue;
+
+  step(StartupStep::kSystemSettings, SystemSettingsPath(folder));
+  LoadSystemSettings(SystemSettingsPath(folder), ws.System(), ws.Names());
+
+  step(StartupStep::kFactorySettings, FactorySettingsPath(folder));
+  LoadFactorySettings(FactorySettingsPath(folder), ws.Factory());
+
+  step(StartupStep::kVariableInits, VariableInitPath(folder));
+  LoadVariableInitList(VariableInitPath(folder), ws.VariableInits());
+
+  step(StartupStep::kBuildSelection, BuildSelectionPath(folder));
+  ws.Selection() = ReadBuildSelection(BuildSelectionPath(folder));
+
+  const std::string profiles = ws.Path("\\data\\sd7.isd");
+  step(StartupStep::kAccessProfiles, profiles);
+  if (LoadAccessProfiles(profiles, ws.Record(), ws.Profiles()) != ProfileCheck::kOk)
+    return StartupResult::kProfileMismatch;
+
+  return StartupResult::kOk;
+}
+
+}  // namespace zel

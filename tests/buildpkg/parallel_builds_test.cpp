@@ -1,0 +1,183 @@
+// Builds of two workspaces on two installations in one process, at the same time: each gives exactly
+// the package (and intermediate files) that the same build gives alone. Catches any state a build
+// shares with the process (program queue, special-program IDs, settings, installation folder).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "compile/build.h"
+#include "core/program_file.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "recording_sink.h"
+#include "services/build_service.h"
+#include "services/workspace.h"
+#include "settings/factory_settings.h"
+#include "settings/system_settings.h"
+
+namespace zel {
+namespace {
+
+constexpr int32_t kModel = 0x0803;
+constexpr uint32_t kClock = 0x65000000;
+
+InstructionRecord P2p(int axis, double length) {
+  InstructionRecord r(code::kPointToPoint);
+  r.SetInt(Field::kP2pAxis, axis);
+  r.SetInt(Field::kP2pSpeedMode, 1);
+  r.SetReal(Field::kP2pSpeed, 2.0);
+  r.SetReal(Field::kP2pValue, length);
+  return r;
+}
+
+InstructionRecord Call(const std::string& program) {
+  InstructionRecord r(code::kCall);
+  r.SetText(Field::kCallProgram, program);
+  return r;
+}
+
+// One installation with its own programs, settings and selection; the two differ in every one.
+struct Installation {
+  std::string root;
+  std::unique_ptr<Workspace> ws;
+
+  Installation(int variant) {
+    char tmpl[] = "/tmp/zel_parallel_XXXXXX";
+    EXPECT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    for (const char* sub : {"data", "save", "build", "tmp"}) MakeFolder(JoinPath(root, sub));
+    EXPECT_TRUE(WriteFileAtomic(JoinPath(root, "data/sd8.isd"),
+                                std::string("[TYPEINFO]\r\nnum=1\r\nxilie0=T\r\n[T]\r\nnum=1\r\ntype0=803\r\n"
+                                            "[ZEL0803]\r\nnaxis=3\r\nin=16\r\nout=16\r\n")));
+    ws = std::make_unique<Workspace>(root);
+    EXPECT_TRUE(ws->Models().Load(JoinPath(root, "data/sd8.isd")));
+
+    // Long enough programs that the two builds overlap.
+    std::vector<InstructionRecord> main_lines, sub_lines;
+    for (int i = 0; i < 3000; ++i) main_lines.push_back(P2p(i % 3, 1.0 + i * (variant + 1)));
+    main_lines.push_back(Call("SUB" + std::to_string(variant)));
+    for (int i = 0; i < 500 + 700 * variant; ++i) sub_lines.push_back(P2p(0, 0.5 * i));
+    Write("MAIN" + std::to_string(variant), main_lines);
+    Write("SUB" + std::to_string(variant), sub_lines);
+    Write("IRQ", {P2p(1, 3.0)});
+
+    ws->Factory().usua.axis[0].distF = 1000.0 * (variant + 1);
+    ws->Factory().usua.axis[2].axisMap = int16_t(2 + 3 * variant);
+    if (variant == 1) ws->Factory().other.irq[2] = "IRQ";  // a special program in one only
+    ws->VariableInits().entries = {{5, 1.5 * (variant + 1)}};
+    ws->Selection().package_name = "pkg" + std::to_string(variant);
+    ws->Selection().slots[0] = "MAIN" + std::to_string(variant);
+  }
+  ~Installation() { std::system(("rm -rf '" + root + "'").c_str()); }
+
+  void Write(const std::string& name, const std::vector<InstructionRecord>& lines) const {
+    EXPECT_EQ(WriteProgram(root, name, kModel, lines, nullptr), ProgramWriteResult::kOk);
+  }
+  std::vector<uint8_t> File(const std::string& relative) const {
+    std::vector<uint8_t> bytes;
+    ReadFileBytes(JoinPath(root, relative), bytes);
+    return bytes;
+  }
+  std::vector<std::vector<uint8_t>> Files() const {
+    return {File("build/" + ws->Selection().package_name + ".zelExe"), File("tmp/_tmp_.cfgp"),
+            File("tmp/_tmp_.cfgs"), File("tmp/_tmp_.bin")};
+  }
+};
+
+std::unique_ptr<Build> PreparedBuild(const Installation& inst) {
+  auto build = std::make_unique<Build>(SnapshotBuildInput(*inst.ws, 0, kClock));
+  BuildRefusal refusal{};
+  RecordingSink sink;
+  EXPECT_TRUE(build->CheckSelection(refusal));
+  EXPECT_TRUE(build->QueuePrograms(sink));
+  return build;
+}
+
+TEST(ParallelBuilds, TwoWorkspacesInMemoryGiveWhatEachGivesAlone) {
+  Installation a(0), b(1);
+  RecordingSink sink_a, sink_b;
+  auto alone_a = PreparedBuild(a), alone_b = PreparedBuild(b);
+  ASSERT_EQ(alone_a->Run(sink_a), BuildOutcome::kMade);
+  ASSERT_EQ(alone_b->Run(sink_b), BuildOutcome::kMade);
+  ASSERT_NE(alone_a->Output().package, alone_b->Output().package);
+
+  for (int round = 0; round < 5; ++round) {
+    auto together_a = PreparedBuild(a), together_b = PreparedBuild(b);
+    RecordingSink ta, tb;
+    std::thread first([&] { EXPECT_EQ(together_a->Run(ta), BuildOutcome::kMade); });
+    std::thread second([&] { EXPECT_EQ(together_b->Run(tb), BuildOutcome::kMade); });
+    first.join();
+    second.join();
+    EXPECT_EQ(together_a->Output().package, alone_a->Output().package) << round;
+    EXPECT_EQ(together_b->Output().package, alone_b->Output().package) << round;
+    EXPECT_EQ(ta.Codes(), sink_a.Codes());
+    EXPECT_EQ(tb.Codes(), sink_b.Codes());
+  }
+}
+
+TEST(ParallelBuilds, TwoBuildServicesOnDiskGiveWhatEachGivesAlone) {
+  Installation a(0), b(1);
+  BuildService service_a([] { return kClock; }), service_b([] { return kClock; });
+  RecordingSink sink_a, sink_b;
+  auto press = [](BuildService& service, Installation& inst, RecordingSink& sink) {
+    BuildButtonInput input;
+    input.package_field = inst.ws->Selection().package_name;
+    input.program_fields = inst.ws->Selection().slots;
+    BuildButtonHooks hooks;
+    hooks.sink = &sink;
+    hooks.confirm_overwrite = [] { return true; };
+    return service.Press(*inst.ws, input, hooks);
+  };
+
+  ASSERT_EQ(press(service_a, a, sink_a), BuildButtonResult::kStarted);
+  ASSERT_EQ(service_a.Wait(), BuildOutcome::kMade);
+  ASSERT_EQ(press(service_b, b, sink_b), BuildButtonResult::kStarted);
+  ASSERT_EQ(service_b.Wait(), BuildOutcome::kMade);
+  const auto alone_a = a.Files(), alone_b = b.Files();
+  for (const auto& file : alone_a) ASSERT_FALSE(file.empty());
+
+  for (int round = 0; round < 5; ++round) {
+    for (Installation* inst : {&a, &b})
+      for (const char* f : {"build/pkg0.zelExe", "build/pkg1.zelExe", "tmp/_tmp_.cfgp", "tmp/_tmp_.cfgs", "tmp/_tmp_.bin"})
+        RemoveFile(JoinPath(inst->root, f));
+    ASSERT_EQ(press(service_a, a, sink_a), BuildButtonResult::kStarted);
+    ASSERT_EQ(press(service_b, b, sink_b), BuildButtonResult::kStarted);
+    EXPECT_EQ(service_a.Wait(), BuildOutcome::kMade);
+    EXPECT_EQ(service_b.Wait(), BuildOutcome::kMade);
+    EXPECT_EQ(a.Files(), alone_a) << round;
+    EXPECT_EQ(b.Files(), alone_b) << round;
+  }
+}
+
+// A sink that cancels the build when the first program is announced.
+class CancellingSink : public BuildMessageSink {
+ public:
+  explicit CancellingSink(std::atomic<bool>& cancel) : cancel_(cancel) {}
+  void Send(int code, const BuildMessageJob*) override {
+    codes.push_back(code);
+    if (code == kMsgCompiling) cancel_.store(true);
+  }
+  std::vector<int> codes;
+
+ private:
+  std::atomic<bool>& cancel_;
+};
+
+TEST(ParallelBuilds, ACancelledBuildStopsBeforeTheNextProgramAndLeavesNoFiles) {
+  Installation a(0);
+  RecordingSink sink;
+  ASSERT_EQ(PreparedBuild(a)->Run(sink), BuildOutcome::kMade);  // an older build's files
+  std::atomic<bool> cancel{false};
+  CancellingSink cancelling(cancel);
+  auto build = PreparedBuild(a);
+  EXPECT_EQ(build->Run(cancelling, &cancel), BuildOutcome::kCancelled);
+  // MAIN0 was being compiled when the cancel came; SUB0 was never started, no result message.
+  EXPECT_EQ(cancelling.codes, std::vector<int>{kMsgCompiling});
+  for (const char* f : {"tmp/_tmp_.cfgp", "tmp/_tmp_.cfgs", "tmp/_tmp_.bin"}) EXPECT_TRUE(a.File(f).empty()) << f;
+}
+
+}  // namespace
+}  // namespace zel
