@@ -1,5 +1,6 @@
 // The offline path preview: segments by line, SVG and CSV, and the waits that can never end offline.
 #include "engine/path_preview.h"
+#include "engine/preview_image.h"
 
 #include <regex>
 
@@ -95,6 +96,26 @@ TEST(EnginePreview, AWaitThatCannotEndStopsThePreviewAtItsLine) {
     EXPECT_EQ(r.line, c.line);
     EXPECT_LT(r.end_ms, 10);
   }
+}
+
+TEST(EnginePreview, TheEditorsUnsavedLinesAreWhatThePreviewRuns) {
+  // The saved copy of P moves X to 1; the editor's copy, with a call of the saved SUB, moves X to 7.
+  EngineRig rig;
+  rig.Add("P", {Line({{0, 1}}, 20), End()});
+  rig.Add("SUB", {Line({{1, 3}}, 20), End()});
+  ProgramData edited;
+  edited.model = kModel;
+  edited.records = {Line({{0, 7}}, 20), CallProgram("SUB", 0), End()};
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(CompilePreviewImage("P", edited, rig.inputs, rig.programs, rig.sink, bytes), 0);
+  ProgramImageData image;
+  ASSERT_EQ(ParseProgramImage(bytes, image), ImageResult::kOk);
+  PreviewResult r = RunPreview(image, EngineSettings());
+  EXPECT_EQ(r.outcome, PreviewOutcome::kFinished);
+  const PathPoint& end = r.segments.back().points.back();
+  EXPECT_DOUBLE_EQ(end.position[0], 7);
+  EXPECT_DOUBLE_EQ(end.position[1], 3);
+  EXPECT_EQ(r.segments.back().program_id, 2u) << "the called program moved Y";
 }
 
 TEST(EnginePreview, AProgramThatLoopsForeverEndsAtTheTimeLimitWithAPathOfBoundedSize) {
