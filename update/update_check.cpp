@@ -14,7 +14,7 @@
 
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "settings/profile_file.h"
+#include "platform/profile_file.h"
 
 extern char** environ;
 
