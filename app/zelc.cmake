@@ -3,5 +3,5 @@ zel_program(zelc
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/zelc_main.cpp ${CMAKE_CURRENT_LIST_DIR}/zelc_common.cpp
           ${CMAKE_CURRENT_LIST_DIR}/zelc_program.cpp ${CMAKE_CURRENT_LIST_DIR}/zelc_package.cpp
           ${CMAKE_CURRENT_LIST_DIR}/zelc_link.cpp
-  DEPS zel_startup zel_link zel_compile zel_settings zel_core zel_platform)
+  DEPS zel_services zel_link zel_compile zel_settings zel_core zel_platform)
 add_dependencies(zelc zel_data)

@@ -2,10 +2,16 @@
 // zelc, the suite without a screen: the command line, its texts and the commands, each a function
 // over the same core the editor uses. Exit status: 0 success, 1 the operation failed (its message
 // printed), 2 a usage error (usage printed to standard error).
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace zel {
+class Workspace;
+class LinkSession;
+}
 
 namespace zel::zelc {
 
@@ -40,8 +46,6 @@ enum class Text {
   kPackageOutsideBuild,// path
   kNoSuchPort,         // number
   kCommandFailed,      // "指令发送失败！"
-  kCommandDone,        // command number
-  kSyntaxError,        // command number
   kOverwriteNeedsForce,
   kDemoFolderNotEmpty, // path
   kDemoDataMissing,    // path
@@ -78,6 +82,10 @@ bool ResolvePackage(const std::string& argument, std::string& path, std::string&
 // headers); false when the file is no package.
 bool PackagePayloadSizes(const std::string& path, size_t sizes[3]);
 
+// The installation the command works on (--home, else zelc's own folder), filled by the start-up
+// load before a command that needs it runs.
+Workspace& Home();
+
 // The commands. `args` holds what follows the command name; the option sets were checked against
 // the command's table row before the call.
 int ShowCommand(const Arguments& args);
@@ -95,13 +103,12 @@ int MonitorCommand(const Arguments& args);
 int VarCommand(const Arguments& args);
 int RegCommand(const Arguments& args);
 
+// Runs `action` on a link opened with the command's link options (the saved connection settings give
+// what is not named) and closes it; the action's status, or the status of a link that did not open.
+int WithLink(const Arguments& args, const std::function<int(LinkSession&)>& action);
+
 // A command's own arguments turned out wrong (a number that is not one): prints the reason and the
 // usage to standard error and gives kExitUsage.
 int UsageError(const std::string& reason);
-
-// Register command-box text: commands ended by a line break or ";", words separated by white space,
-// commas and semicolons; "wr NAME VALUE [AXIS]" and "rd NAME". Each result line goes to `line`.
-// True when every command ran.
-bool RunRegisterCommands(const std::string& text, void (*line)(const std::string&));
 
 }  // namespace zel::zelc

@@ -34,8 +34,6 @@ constexpr TextRow kTexts[] = {
     {Text::kPackageOutsideBuild, "只能下载build文件夹中的zelExe文件：%s"},
     {Text::kNoSuchPort, "没有串口 COM%d。"},
     {Text::kCommandFailed, "指令发送失败！"},
-    {Text::kCommandDone, "执行第%d条指令！"},
-    {Text::kSyntaxError, "第%d条指令语法错误！"},
     {Text::kOverwriteNeedsForce, "文件已经存在，是否覆盖？（覆盖请加 --force）"},
     {Text::kDemoFolderNotEmpty, "文件夹不是空的：%s"},
     {Text::kDemoDataMissing, "找不到随安装提供的文件：%s"},

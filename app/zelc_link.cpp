@@ -7,118 +7,111 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
-#include <map>
-#include <memory>
 #include <thread>
 #include <vector>
 
 #include "app/zelc.h"
+#include "compile/build.h"
 #include "compile/build_messages.h"
-#include "compile/encoder.h"
 #include "compile/package.h"
-#include "compile/parameter_block.h"
-#include "compile/program_queue.h"
-#include "compile/special_programs.h"
-#include "compile/system_block.h"
-#include "core/instruction_record.h"
+#include "core/controller_rules.h"
 #include "link/commands.h"
 #include "link/connection.h"
-#include "link/download.h"
-#include "link/exchange.h"
-#include "link/register_map.h"
-#include "link/serial_port.h"
-#include "platform/bytes.h"
+#include "link/link_session.h"
+#include "link/register_script.h"
+#include "link/run_status.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/serial_ports.h"
 #include "platform/text.h"
+#include "services/core_link_state.h"
+#include "services/device_info.h"
+#include "services/build_service.h"
+#include "services/download.h"
+#include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/instruction_text_names.h"
 #include "settings/system_settings.h"
-#include "ui/connection_texts.h"
 
 namespace zel::zelc {
 namespace {
 
 constexpr int kDefaultAxes = 4;
 
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-  size_t at = text.find(what);
-  if (at != std::string::npos) text.replace(at, what.size(), with);
-  return text;
-}
-
 // The reason of a failed exchange as the pages show it.
-std::string ExchangeFailure() {
-  std::string text = TerminalLine(LastResultText());
+std::string ExchangeFailure(const LinkSession& session) {
+  std::string text = TerminalLine(session.LastResultText());
   return text.empty() ? TextOf(Text::kCommandFailed) : text;
 }
 
-// Connects with the link options; the saved connection settings give what is not named. Closes the
-// port when the command ends.
+// Port errors go to standard error; what the link learns goes on to the program model.
+class LinkReporter : public CoreLinkStatePublisher {
+ public:
+  void PortError(const std::string& text) override { Err(TerminalLine(text)); }
+};
+
+// The command's own link: connects with the link options, the saved connection settings give what
+// is not named. Closes the port when the command ends.
 class Link {
  public:
+  Link() { session_.SetObserver(&reporter_); }
   ~Link() {
-    if (IsConnected()) Disconnect();
+    if (session_.IsOpen()) Disconnect(session_);
+    session_.SetObserver(nullptr);
   }
 
   // kExitOk when connected; else the status of the line or usage already printed.
   int Open(const Arguments& args) {
-    SetPortErrorHandler([](const std::string&, const std::string& text) { Err(TerminalLine(text)); });
-    const SystemSettings& saved = GlobalSystemSettings();
+    const SystemSettings& saved = Home().System();
     long long baud = saved.baud, id = saved.devID, port = saved.com;
     if (args.Has("--baud") && (!ParseInt(args.Get("--baud"), baud) || baud < 0 || baud > 2))
       return UsageError("--baud takes 0, 1 or 2");
-    if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || id < 1 || id > 247))
+    if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || !IsValidDeviceId(int(id))))
       return UsageError("--id takes 1..247");
     if (args.Has("--port") && args.Has("--device")) return UsageError("--port and --device exclude each other");
     if (args.Has("--port") && (!ParseInt(args.Get("--port"), port) || port < 1 || port > 255))
       return UsageError("--port takes a port number 1..255");
-    SetDeviceId(uint8_t(id));
+    session_.SetDeviceId(uint8_t(id));
+    ExchangeOptions options = session_.Options();
+    options.end_at_frame = saved.fastLine != 0 || args.Flag("--fast");
+    session_.SetOptions(options);
     bool connected;
     if (args.Has("--device")) {
-      connected = ConnectDevice(args.Get("--device"), 0, int(baud));
+      connected = ConnectDevice(session_, args.Get("--device"), 0, int(baud));
     } else {
       if (SerialDevicePath(int(port)).empty()) return Fail(Format(TextOf(Text::kNoSuchPort), int(port)));
-      connected = Connect(int(port), int(baud));
+      connected = Connect(session_, int(port), int(baud));
     }
     if (connected) return kExitOk;
-    if (LastConnectError() == 1) return Fail(connection_texts::kCannotConnect);
-    return Fail(Replace(connection_texts::kOpenPortFailed, "%1", LastConnectErrorText()));
+    return Fail(ConnectFailureText(session_));
   }
+
+  LinkSession& session() { return session_; }
+
+ private:
+  LinkReporter reporter_;
+  LinkSession session_;
 };
 
-int AxisCountOfConnected() {
-  const ControllerModel* model = GlobalModelCatalogue().Find(ConnectedModelId());
+int AxisCountOfConnected(const LinkSession& session) {
+  const ControllerModel* model = Home().Models().Find(ConnectedModelId(session));
   return model && model->axes > 0 ? model->axes : kDefaultAxes;
 }
 
-// A download progress bar on a terminal: blocks acknowledged so far against all blocks of the three
-// parts. It watches the block requests on their way to the line; a block sent again counts once.
-class ProgressTransport : public FrameTransport {
+// A download progress bar on a terminal: blocks acknowledged so far against all blocks of the parts.
+class ProgressBar {
  public:
-  explicit ProgressTransport(size_t total_blocks) : total_(total_blocks) {}
-
-  bool IsOpen() const override { return SerialPort().IsOpen(); }
-  bool WriteFrame(const uint8_t* frame, size_t size) override {
-    const uint8_t* packet = frame + 2;
-    if (size > 2 + kBlkIndex + 2 && packet[kPktLength] > kFinishPacketLength) {
-      uint8_t code = packet[kPktCode];
-      if (code >= 0x81 && code <= 0x83) {
-        int index = GetU16(packet + kBlkIndex);
-        int& seen = blocks_[code];
-        if (index + 1 > seen) seen = index + 1;
-      }
-    }
-    return SerialPort().WriteFrame(frame, size);
+  void Draw(size_t done, size_t total) {
+    if (done > total) done = total;
+    constexpr size_t kWidth = 40;
+    size_t filled = total ? done * kWidth / total : kWidth;
+    std::string bar = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
+    std::fputs((bar + Format("%zu/%zu", done, total)).c_str(), stdout);
+    std::fflush(stdout);
+    drawn_ = true;
   }
-  int ReadReply(uint8_t* packet, int wait_periods) override {
-    int size = SerialPort().ReadReply(packet, wait_periods);
-    Draw();
-    return size;
-  }
-
   // Erases the bar before a line is printed.
   void Clear() {
     if (drawn_) std::fputs("\r\033[K", stdout);
@@ -126,56 +119,33 @@ class ProgressTransport : public FrameTransport {
   }
 
  private:
-  void Draw() {
-    size_t done = 0;
-    for (const auto& part : blocks_) done += size_t(part.second);
-    if (done > total_) done = total_;
-    constexpr size_t kWidth = 40;
-    size_t filled = total_ ? done * kWidth / total_ : kWidth;
-    std::string bar = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
-    std::fputs((bar + Format("%zu/%zu", done, total_)).c_str(), stdout);
-    std::fflush(stdout);
-    drawn_ = true;
-  }
-
-  size_t total_;
-  std::map<uint8_t, int> blocks_;
   bool drawn_ = false;
 };
 
-size_t BlocksOf(size_t bytes) {
-  const size_t block = CurrentExchangeOptions().block_size;
-  return block ? (bytes + block - 1) / block : 0;
-}
-
-// Blocks the three parts of the temporary build files take (after a split or a configuration build).
-size_t BlocksOfTempFiles() {
-  std::vector<uint8_t> payload;
-  size_t blocks = 0;
-  if (ReadParameterPayload(TempFolderPath(), payload)) blocks += BlocksOf(payload.size());
-  if (ReadSystemPayload(TempFolderPath(), payload)) blocks += BlocksOf(payload.size());
-  if (ReadProgramImage(TempFilePath(kProgramFileName), payload)) blocks += BlocksOf(payload.size());
-  return blocks;
-}
+std::atomic<bool> g_cancel_download{false};
+void OnDownloadInterrupt(int) { g_cancel_download = true; }
 
 // Runs the download worker with its progress lines, and the bar when standard output is a terminal.
-int RunDownload(DownloadRequest& request, size_t total_blocks) {
-  std::unique_ptr<ProgressTransport> bar;
-  if (isatty(STDOUT_FILENO) && total_blocks > 0) {
-    bar = std::make_unique<ProgressTransport>(total_blocks);
-    SetExchangeTransport(bar.get());
-  }
-  request.progress = [&bar](int code) {
-    std::string line = BuildMessageText(code, nullptr);
+// Ctrl-C stops the download between blocks with its line.
+int RunDownload(LinkSession& session, DownloadRequest& request) {
+  ProgressBar bar;
+  const bool terminal = isatty(STDOUT_FILENO);
+  if (terminal) request.blocks = [&bar](size_t done, size_t total) { bar.Draw(done, total); };
+  request.progress = [&bar](int, const std::string& line) {
     if (line.empty()) return;
-    if (bar) bar->Clear();
+    bar.Clear();
     Out(TerminalLine(line));
   };
-  bool ok = DownloadWorker(request);
-  if (bar) {
-    bar->Clear();
-    SetExchangeTransport(nullptr);
-  }
+  g_cancel_download = false;
+  request.cancel = &g_cancel_download;
+  struct sigaction stop {}, saved_int{}, saved_term{};
+  stop.sa_handler = OnDownloadInterrupt;
+  sigaction(SIGINT, &stop, &saved_int);
+  sigaction(SIGTERM, &stop, &saved_term);
+  bool ok = DownloadWorker(session, request);
+  sigaction(SIGINT, &saved_int, nullptr);
+  sigaction(SIGTERM, &saved_term, nullptr);
+  bar.Clear();
   return ok ? kExitOk : kExitFailed;
 }
 
@@ -212,92 +182,35 @@ std::string PasswordArgument(const Arguments& args) {
 
 // "下载当前系统配置": the special programs are examined and compiled, both configuration files built,
 // then the configuration goes down and the controller reloads.
-int DownloadConfiguration(const Arguments& args) {
+int DownloadConfiguration(LinkSession& session, const Arguments& args) {
   std::atomic<bool> busy{false};
   std::string line;
-  if (!CheckConfigurationDownload(busy, line)) return Fail(line);
+  if (!CheckConfigurationDownload(session, busy, line)) return Fail(line);
   DownloadPassword password;
   if (!PasswordFromField(PasswordArgument(args), password)) return Fail(kLinePasswordLength);
   LineSink sink;
-  ClearProgramQueue();
-  int special = CheckSpecialPrograms(sink);
-  if (special == kSpecialProgramRefused) return kExitFailed;
-  const uint32_t model = ConnectedModelId();
-  if (special == kSpecialProgramsQueued) {
-    if (CompilePrograms(sink, int32_t(model)) != 0) return kExitFailed;
-    Out(kLinePackageErased);
-  }
-  WriteParameterBlock(model);
-  if (!WriteSystemBlock(sink)) return kExitFailed;
+  const uint32_t model = ConnectedModelId(session);
+  Build build(SnapshotBuildInput(Home(), model, uint32_t(std::time(nullptr))));
+  bool compiled = false;
+  const bool made = build.RunConfiguration(model, sink, &compiled);
+  if (compiled) Out(kLinePackageErased);
+  if (!made) return kExitFailed;
   DownloadRequest request;
-  StartConfigurationDownload(password, busy, request);
-  return RunDownload(request, BlocksOfTempFiles());
-}
-
-// A register value shown signed by its width.
-std::string RegisterValueText(const uint16_t* words, int length_code) {
-  uint64_t raw = 0;
-  for (int w = 0; w < length_code; ++w) raw |= uint64_t(words[w]) << (16 * w);
-  switch (length_code) {
-    case 1: return Format("%d(0x%X)", int(int16_t(raw)), unsigned(raw));
-    case 2: return Format("%d(0x%X)", int32_t(uint32_t(raw)), unsigned(raw));
-    default: {
-      int64_t value = int64_t(raw << 16) >> 16;  // sign of bit 47
-      return Format("%lld(0x%llX)", (long long)value, (unsigned long long)raw);
-    }
-  }
-}
-
-// One "rd NAME": per-axis registers for all axes, single-value ones with axis 0.
-bool ReadRegisterLine(const RegisterEntry& entry, std::string& line) {
-  const int length = entry.length_code;
-  std::vector<uint16_t> words;
-  if (entry.IsGlobal()) {
-    if (!ReadRegister(entry.address, uint8_t(length), 0, words) || words.size() < size_t(length)) return false;
-    line = std::string(entry.name) + " = " + RegisterValueText(words.data(), length);
-    return true;
-  }
-  if (!ReadRegister(entry.address, 5, uint8_t(length), words)) return false;
-  line.clear();
-  for (size_t axis = 0; (axis + 1) * size_t(length) <= words.size() && axis < size_t(kAxisCountMax); ++axis)
-    line += Format("%s[%c] = ", entry.name, kAxisLetters[axis]) +
-            RegisterValueText(words.data() + axis * size_t(length), length) + ", ";
-  return true;
-}
-
-std::vector<std::vector<std::string>> SplitCommands(const std::string& text) {
-  std::vector<std::vector<std::string>> commands(1);
-  std::string word;
-  auto end_word = [&] {
-    if (!word.empty()) commands.back().push_back(word);
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == '\n' || c == '\r' || c == ';') {
-      end_word();
-      if (!commands.back().empty()) commands.emplace_back();
-    } else if (c == ' ' || c == '\t' || c == ',') {
-      end_word();
-    } else {
-      word += c;
-    }
-  }
-  end_word();
-  if (commands.back().empty()) commands.pop_back();
-  return commands;
+  StartConfigurationDownload(session, password, busy, request);
+  return RunDownload(session, request);
 }
 
 volatile sig_atomic_t g_stop = 0;
 void OnStopSignal(int) { g_stop = 1; }
 
-bool PollMonitor(const SettingsTextNames& names, int axes) {
+bool PollMonitor(LinkSession& session, const SettingsTextNames& names, int axes) {
   std::vector<double> positions;
   std::array<uint16_t, 2> inputs{};
   std::array<uint16_t, 3> outputs{};
   std::vector<uint8_t> status;
   float feed = 0;
-  if (!ReadAxisPositions(positions) || !ReadInputs(inputs) || !ReadOutputs(outputs) || !ReadRunStatus(status) ||
-      !ReadFeedRate(feed))
+  if (!ReadAxisPositions(session, positions) || !ReadInputs(session, inputs) || !ReadOutputs(session, outputs) ||
+      !ReadRunStatus(session, status) || !ReadFeedRate(session, feed))
     return false;
   Out("轴名称  位置");
   for (int axis = 0; axis < axes && size_t(axis) < positions.size(); ++axis)
@@ -306,50 +219,19 @@ bool PollMonitor(const SettingsTextNames& names, int axes) {
   Out(Format("输出：0x%04X%04X%04X", outputs[2], outputs[1], outputs[0]));
   auto byte = [&status](size_t at) { return at < status.size() && status[at] != 0; };
   for (int thread = 0; thread < 2; ++thread)
-    Out(Format("主线程%d：", thread + 1) + (byte(12 + size_t(thread)) ? "运行" : "停止"));
-  Out(std::string("暂停：") + (byte(16) ? "是" : "否") + "  急停：" + (byte(17) ? "是" : "否"));
+    Out(Format("主线程%d：", thread + 1) + (byte(kStatusThreadRunning + size_t(thread)) ? "运行" : "停止"));
+  Out(std::string("暂停：") + (byte(kStatusPaused) ? "是" : "否") + "  急停：" +
+      (byte(kStatusEmergencyStop) ? "是" : "否"));
   Out(Format("进给倍率：%0.2lf", double(feed)));
   return true;
 }
 
 }  // namespace
 
-bool RunRegisterCommands(const std::string& text, void (*line)(const std::string&)) {
-  int number = 0;
-  for (const std::vector<std::string>& words : SplitCommands(text)) {
-    ++number;
-    const bool write = words[0] == "wr";
-    const bool read = words[0] == "rd";
-    const int index = words.size() >= 2 ? FindRegister(words[1].c_str()) : -1;
-    double value = 0;
-    long long axis = 0;
-    const bool shape_ok = (read && words.size() == 2) ||
-                          (write && (words.size() == 3 || words.size() == 4) && ParseReal(words[2], value) &&
-                           std::isfinite(value) && std::fabs(value) < 9.2e18 &&
-                           (words.size() == 3 || (ParseInt(words[3], axis) && axis >= 0 && axis < 256)));
-    if (index < 0 || !shape_ok) {
-      line(Format(TextOf(Text::kSyntaxError), number));
-      return false;
-    }
-    const RegisterEntry& entry = RegisterAt(index);
-    if (read) {
-      std::string shown;
-      if (!ReadRegisterLine(entry, shown)) {
-        line(ExchangeFailure());
-        return false;
-      }
-      line(shown);
-    } else {
-      int64_t raw = int64_t(value);
-      if (entry.length_code < 3) raw = int64_t(int32_t(uint32_t(uint64_t(raw))));
-      if (!WriteRegister(entry.address, uint8_t(entry.length_code), uint8_t(axis), raw)) {
-        line(ExchangeFailure());
-        return false;
-      }
-      line(Format(TextOf(Text::kCommandDone), number));
-    }
-  }
-  return true;
+int WithLink(const Arguments& args, const std::function<int(LinkSession&)>& action) {
+  Link link;
+  const int status = link.Open(args);
+  return status == kExitOk ? action(link.session()) : status;
 }
 
 int PortsCommand(const Arguments&) {
@@ -360,27 +242,31 @@ int PortsCommand(const Arguments&) {
 // The saved connection (section DEVICE of the system settings): shown, or changed by the options given.
 // The model is the one new programs are written for and the editor's device page shows.
 int ConnectionCommand(const Arguments& args) {
-  SystemSettings& saved = GlobalSystemSettings();
-  long long port = saved.com, baud = saved.baud, id = saved.devID, model = saved.devType;
+  SystemSettings& saved = Home().System();
+  long long port = saved.com, baud = saved.baud, id = saved.devID, model = saved.devType, fast = saved.fastLine;
   if (args.Has("--port") && (!ParseInt(args.Get("--port"), port) || port < 1 || port > 255))
     return UsageError("--port takes a port number 1..255");
   if (args.Has("--baud") && (!ParseInt(args.Get("--baud"), baud) || baud < 0 || baud > 2))
     return UsageError("--baud takes 0, 1 or 2");
-  if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || id < 1 || id > 247))
+  if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || !IsValidDeviceId(int(id))))
     return UsageError("--id takes 1..247");
   if (args.Has("--model") &&
-      (!ParseInt(args.Get("--model"), model) || !GlobalModelCatalogue().Find(uint32_t(model))))
+      (!ParseInt(args.Get("--model"), model) || !Home().Models().Find(uint32_t(model))))
     return UsageError("--model takes a model code of the catalogue, e.g. 0x804A");
+  if (args.Has("--fast") && (!ParseInt(args.Get("--fast"), fast) || fast < 0 || fast > 1))
+    return UsageError("--fast takes 0 or 1");
   if (!args.options.empty()) {
     saved.com = uint8_t(port);
     saved.baud = uint8_t(baud);
     saved.devID = int32_t(id);
     saved.devType = int32_t(model);
-    if (!SaveDevice(SystemSettingsPath(), saved))
-      return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath().c_str()));
+    saved.fastLine = int32_t(fast);
+    if (!SaveDevice(SystemSettingsPath(Home().Folder()), saved))
+      return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(Home().Folder()).c_str()));
   }
-  Out(Format("COM%d  baud %d  id %d  %s", saved.com, saved.baud, saved.devID,
-             saved.devType > 0 ? ModelDisplayName(uint32_t(saved.devType)).c_str() : "-"));
+  Out(Format("COM%d  baud %d  id %d  %s%s", saved.com, saved.baud, saved.devID,
+             saved.devType > 0 ? ModelDisplayName(uint32_t(saved.devType)).c_str() : "-",
+             saved.fastLine ? "  fast" : ""));
   return kExitOk;
 }
 
@@ -388,7 +274,8 @@ int InfoCommand(const Arguments& args) {
   Link link;
   int status = link.Open(args);
   if (status != kExitOk) return status;
-  for (const auto& row : DeviceInfoLines(GlobalModelCatalogue().Find(ConnectedModelId())))
+  const LinkSession& session = link.session();
+  for (const auto& row : DeviceInfoLines(session, Home().Models().Find(ConnectedModelId(session))))
     Out(row.first + row.second);
   return kExitOk;
 }
@@ -405,18 +292,13 @@ int DownloadCommand(const Arguments& args) {
   Link link;
   status = link.Open(args);
   if (status != kExitOk) return status;
-  if (configuration) return DownloadConfiguration(args);
+  if (configuration) return DownloadConfiguration(link.session(), args);
 
   std::atomic<bool> busy{false};
   DownloadRequest request;
   std::string line;
-  if (!PreparePackageDownload(name, PasswordArgument(args), busy, request, line)) return Fail(line);
-  // The bar's total: the parts as the package holds them (the split writes exactly these).
-  size_t sizes[3] = {0, 0, 0};
-  size_t total = 0;
-  if (PackagePayloadSizes(path, sizes))
-    for (size_t bytes : sizes) total += BlocksOf(bytes);
-  return RunDownload(request, total);
+  if (!PreparePackageDownload(link.session(), name, PasswordArgument(args), busy, request, line)) return Fail(line);
+  return RunDownload(link.session(), request);
 }
 
 int MonitorCommand(const Arguments& args) {
@@ -426,13 +308,19 @@ int MonitorCommand(const Arguments& args) {
   Link link;
   int status = link.Open(args);
   if (status != kExitOk) return status;
-  const SettingsTextNames names(static_cast<int32_t>(ConnectedModelId()));
-  const int axes = AxisCountOfConnected();
-  if (period == 0) return PollMonitor(names, axes) ? kExitOk : Fail(ExchangeFailure());
+  LinkSession& session = link.session();
+  const SettingsTextNames names = TextNamesOf(Home(), static_cast<int32_t>(ConnectedModelId(session)));
+  const int axes = AxisCountOfConnected(session);
+  if (period == 0) return PollMonitor(session, names, axes) ? kExitOk : Fail(ExchangeFailure(session));
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
+  // A failed poll is shown and the watch goes on, as the monitor page does; it ends on Ctrl-C, or
+  // when the line is gone.
   while (!g_stop) {
-    if (!PollMonitor(names, axes)) return Fail(ExchangeFailure());
+    if (!PollMonitor(session, names, axes)) {
+      if (!session.IsOpen()) return Fail(ExchangeFailure(session));
+      Err(ExchangeFailure(session));
+    }
     Out("");
     for (long long waited = 0; waited < period && !g_stop; waited += 10)
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(10, period - waited)));
@@ -453,9 +341,10 @@ int VarCommand(const Arguments& args) {
   Link link;
   int status = link.Open(args);
   if (status != kExitOk) return status;
-  if (set && !WriteVariable(uint16_t(id), value)) return Fail(ExchangeFailure());
+  LinkSession& session = link.session();
+  if (set && !WriteVariable(session, uint16_t(id), value)) return Fail(ExchangeFailure(session));
   // After a write the value is read back: what the controller keeps (integers truncated).
-  if (!ReadVariable(uint16_t(id), value)) return Fail(ExchangeFailure());
+  if (!ReadVariable(session, uint16_t(id), value)) return Fail(ExchangeFailure(session));
   Out(Format("G%lld = %.10g", id, value));
   return kExitOk;
 }
@@ -468,7 +357,7 @@ int RegCommand(const Arguments& args) {
   std::string text;
   if (run) {
     // The command box text, by default the one the register page keeps (GBK).
-    const std::string path = args.positional.size() == 2 ? args.positional[1] : InstallPath("\\data\\d13.dat");
+    const std::string path = args.positional.size() == 2 ? args.positional[1] : Home().Path("\\data\\d13.dat");
     int status = kExitOk;
     if (!CheckReadableFile(path, status)) return status;
     std::string gbk;
@@ -480,7 +369,8 @@ int RegCommand(const Arguments& args) {
   Link link;
   int status = link.Open(args);
   if (status != kExitOk) return status;
-  return RunRegisterCommands(text, [](const std::string& line) { Out(line); }) ? kExitOk : kExitFailed;
+  return RunRegisterCommands(link.session(), text, [](const std::string& line) { Out(line); }) ? kExitOk
+                                                                                                 : kExitFailed;
 }
 
 }  // namespace zel::zelc

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/startup_load.h"
+#include "services/startup_load.h"
 #include "app/zelc.h"
 #include "platform/paths.h"
+#include "services/workspace.h"
 #include "platform/program_version.h"
 
 namespace zel::zelc {
@@ -31,6 +33,8 @@ struct CommandRow {
 };
 
 const std::vector<const char*> kLinkOptions = {"--port", "--device", "--baud", "--id"};
+// --fast: replies end at their last byte (a complete valid frame), not at a silent gap.
+const std::vector<const char*> kLinkFlags = {"--fast"};
 
 std::vector<const char*> With(std::vector<const char*> base, std::initializer_list<const char*> more) {
   base.insert(base.end(), more);
@@ -47,16 +51,18 @@ const std::vector<CommandRow>& Commands() {
       {"inspect", InspectCommand, {}, {}, 1, 1, true, "inspect PKG"},
       {"split", SplitCommand, {"--out"}, {}, 1, 1, true, "split PKG [--out DIR]"},
       {"ports", PortsCommand, {}, {}, 0, 0, true, "ports"},
-      {"connection", ConnectionCommand, {"--port", "--baud", "--id", "--model"}, {}, 0, 0, true,
-       "connection [--port N] [--baud 0|1|2] [--id 1..247] [--model CODE]"},
-      {"info", InfoCommand, kLinkOptions, {}, 0, 0, true,
-       "info [--port N | --device PATH] [--baud 0|1|2] [--id 1..247]"},
-      {"download", DownloadCommand, With(kLinkOptions, {"--password"}), {"--config"}, 0, 1, true,
-       "download (PKG | --config) [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--password XXXXXXXX|-]"},
-      {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), {}, 0, 0, true,
-       "monitor [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--watch MS]"},
-      {"var", VarCommand, kLinkOptions, {}, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},
-      {"reg", RegCommand, kLinkOptions, {}, 1, 4, true, "reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]  [link options]"},
+      {"connection", ConnectionCommand, {"--port", "--baud", "--id", "--model", "--fast"}, {}, 0, 0, true,
+       "connection [--port N] [--baud 0|1|2] [--id 1..247] [--model CODE] [--fast 0|1]"},
+      {"info", InfoCommand, kLinkOptions, kLinkFlags, 0, 0, true,
+       "info [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--fast]"},
+      {"download", DownloadCommand, With(kLinkOptions, {"--password"}), With(kLinkFlags, {"--config"}), 0, 1, true,
+       "download (PKG | --config) [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--fast] "
+       "[--password XXXXXXXX|-]"},
+      {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), kLinkFlags, 0, 0, true,
+       "monitor [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--fast] [--watch MS]"},
+      {"var", VarCommand, kLinkOptions, kLinkFlags, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},
+      {"reg", RegCommand, kLinkOptions, kLinkFlags, 1, 4, true,
+       "reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]  [link options]"},
       {"demo-install", DemoInstallCommand, {}, {}, 1, 1, false, "demo-install DIR"},
   };
   return rows;
@@ -121,9 +127,13 @@ int ChooseHome(const std::string& home) {
   return kExitOk;
 }
 
+std::unique_ptr<Workspace> g_home;
+
 }  // namespace
 
 int UsageError(const std::string& reason) { return Usage(reason); }
+
+Workspace& Home() { return *g_home; }
 
 int Main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
@@ -155,7 +165,8 @@ int Main(int argc, char** argv) {
   } else if (row->startup && access(InstallFolder().c_str(), R_OK | X_OK) != 0) {
     return Fail(Format(TextOf(Text::kHomeUnreadable), InstallFolder().c_str()));
   }
-  if (row->startup && RunStartupLoad() != StartupResult::kOk) return Fail(kStartupFailedText);
+  g_home = std::make_unique<Workspace>(InstallFolder());
+  if (row->startup && RunStartupLoad(*g_home) != StartupResult::kOk) return Fail(kStartupFailedText);
   return row->handler(args);
 }
 
