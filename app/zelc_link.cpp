@@ -3,7 +3,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,10 +22,12 @@
 #include "link/commands.h"
 #include "link/connection.h"
 #include "link/link_session.h"
+#include "link/register_map.h"
 #include "link/register_script.h"
 #include "link/run_status.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/serial_access.h"
 #include "platform/serial_ports.h"
 #include "platform/text.h"
 #include "services/core_link_state.h"
@@ -52,6 +56,60 @@ class LinkReporter : public CoreLinkStatePublisher {
   void PortError(const std::string& text) override { Err(TerminalLine(text)); }
 };
 
+// --baud: a rate of the connection's list (38400, 57600, 115200) or its index 0..2 as the settings
+// keep it; `index` gets the index.
+bool ParseBaud(const std::string& text, long long& index) {
+  long long number = 0;
+  if (!ParseInt(text, number)) return false;
+  for (size_t i = 0; i < kConnectionBauds.size(); ++i) {
+    if (number == kConnectionBauds[i] || number == (long long)i) {
+      index = (long long)i;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr char kBaudUsage[] = "--baud takes 38400, 57600 or 115200 (or the index 0, 1, 2)";
+
+// Register names like `name`, the closest first: the same letters in another case, names that
+// contain it or that it contains, and names a few typing slips away.
+std::vector<std::string> CloseRegisterNames(const std::string& name) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = char(std::tolower((unsigned char)c));
+    return text;
+  };
+  auto distance = [](const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= b.size(); ++j) {
+        const size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    return row[b.size()];
+  };
+  const std::string wanted = lower(name);
+  const size_t allowed = std::max<size_t>(2, wanted.size() / 3);
+  std::vector<std::pair<size_t, std::string>> found;
+  for (int i = 0; i < kRegisterCount; ++i) {
+    const std::string candidate = RegisterAt(i).name;
+    const std::string low = lower(candidate);
+    size_t score = distance(wanted, low);
+    if (wanted.size() >= 3 && (low.find(wanted) != std::string::npos || wanted.find(low) != std::string::npos))
+      score = std::min<size_t>(score, 1);
+    if (score <= allowed) found.emplace_back(score, candidate);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (size_t i = 0; i < found.size() && i < 6; ++i) names.push_back(found[i].second);
+  return names;
+}
+
 // The command's own link: connects with the link options, the saved connection settings give what
 // is not named. Closes the port when the command ends.
 class Link {
@@ -66,8 +124,8 @@ class Link {
   int Open(const Arguments& args) {
     const SystemSettings& saved = Home().System();
     long long baud = saved.baud, id = saved.devID, port = saved.com;
-    if (args.Has("--baud") && (!ParseInt(args.Get("--baud"), baud) || baud < 0 || baud > 2))
-      return UsageError("--baud takes 0, 1 or 2");
+    if (args.Has("--baud") && !ParseBaud(args.Get("--baud"), baud))
+      return UsageError(kBaudUsage);
     if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || !IsValidDeviceId(int(id))))
       return UsageError("--id takes 1..247");
     if (args.Has("--port") && args.Has("--device")) return UsageError("--port and --device exclude each other");
@@ -85,7 +143,11 @@ class Link {
       connected = Connect(session_, int(port), int(baud));
     }
     if (connected) return kExitOk;
-    return Fail(ConnectFailureText(session_));
+    const int error = session_.LastConnectError();
+    if (error == kConnectNoAnswer) return Fail(ConnectFailureText(session_));
+    const std::string device = args.Has("--device") ? args.Get("--device") : SerialDevicePath(int(port));
+    std::string text = kOpenPortFailedText;
+    return Fail(text.replace(text.find("%s"), 2, DescribePortOpenError(device, error)));
   }
 
   LinkSession& session() { return session_; }
@@ -246,8 +308,8 @@ int ConnectionCommand(const Arguments& args) {
   long long port = saved.com, baud = saved.baud, id = saved.devID, model = saved.devType, fast = saved.fastLine;
   if (args.Has("--port") && (!ParseInt(args.Get("--port"), port) || port < 1 || port > 255))
     return UsageError("--port takes a port number 1..255");
-  if (args.Has("--baud") && (!ParseInt(args.Get("--baud"), baud) || baud < 0 || baud > 2))
-    return UsageError("--baud takes 0, 1 or 2");
+  if (args.Has("--baud") && !ParseBaud(args.Get("--baud"), baud))
+    return UsageError(kBaudUsage);
   if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || !IsValidDeviceId(int(id))))
     return UsageError("--id takes 1..247");
   if (args.Has("--model") &&
@@ -264,7 +326,7 @@ int ConnectionCommand(const Arguments& args) {
     if (!SaveDevice(SystemSettingsPath(Home().Folder()), saved))
       return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(Home().Folder()).c_str()));
   }
-  Out(Format("COM%d  baud %d  id %d  %s%s", saved.com, saved.baud, saved.devID,
+  Out(Format("COM%d  baud %d  id %d  %s%s", saved.com, BaudOfIndex(saved.baud), saved.devID,
              saved.devType > 0 ? ModelDisplayName(uint32_t(saved.devType)).c_str() : "-",
              saved.fastLine ? "  fast" : ""));
   return kExitOk;
@@ -345,6 +407,8 @@ int VarCommand(const Arguments& args) {
   if (set && !WriteVariable(session, uint16_t(id), value)) return Fail(ExchangeFailure(session));
   // After a write the value is read back: what the controller keeps (integers truncated).
   if (!ReadVariable(session, uint16_t(id), value)) return Fail(ExchangeFailure(session));
+  if (set && !IsFloatVariable(int(id)))
+    Out(Format("G%lld 是整数变量：%s 按整数保存。", id, args.positional[2].c_str()));
   Out(Format("G%lld = %.10g", id, value));
   return kExitOk;
 }
@@ -365,6 +429,12 @@ int RegCommand(const Arguments& args) {
     text = FromGbk(gbk);
   } else {
     for (const std::string& word : args.positional) text += (text.empty() ? "" : " ") + word;
+  }
+  if (!run && FindRegister(args.positional[1].c_str()) < 0) {
+    std::string names;
+    for (const std::string& close : CloseRegisterNames(args.positional[1])) names += (names.empty() ? "" : ", ") + close;
+    return Fail(Format("没有名为“%s”的寄存器。", args.positional[1].c_str()) +
+                (names.empty() ? std::string() : "相近的名称：" + names));
   }
   Link link;
   int status = link.Open(args);

@@ -52,14 +52,14 @@ const std::vector<CommandRow>& Commands() {
       {"split", SplitCommand, {"--out"}, {}, 1, 1, true, "split PKG [--out DIR]"},
       {"ports", PortsCommand, {}, {}, 0, 0, true, "ports"},
       {"connection", ConnectionCommand, {"--port", "--baud", "--id", "--model", "--fast"}, {}, 0, 0, true,
-       "connection [--port N] [--baud 0|1|2] [--id 1..247] [--model CODE] [--fast 0|1]"},
+       "connection [--port N] [--baud RATE] [--id 1..247] [--model CODE] [--fast 0|1]"},
       {"info", InfoCommand, kLinkOptions, kLinkFlags, 0, 0, true,
-       "info [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--fast]"},
+       "info [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast]"},
       {"download", DownloadCommand, With(kLinkOptions, {"--password"}), With(kLinkFlags, {"--config"}), 0, 1, true,
-       "download (PKG | --config) [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--fast] "
+       "download (PKG | --config) [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast] "
        "[--password XXXXXXXX|-]"},
       {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), kLinkFlags, 0, 0, true,
-       "monitor [--port N | --device PATH] [--baud 0|1|2] [--id 1..247] [--fast] [--watch MS]"},
+       "monitor [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast] [--watch MS]"},
       {"var", VarCommand, kLinkOptions, kLinkFlags, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},
       {"reg", RegCommand, kLinkOptions, kLinkFlags, 1, 4, true,
        "reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]  [link options]"},

@@ -35,7 +35,7 @@ TEST_F(ZelcTest, WrongCommandLinesExitTwoWithUsageOnStandardError) {
       {{"build", "--bogus"}, "zelc: unknown option --bogus for build"},
       {{"build", "--name"}, "zelc: --name needs a value"},
       {{"info", "--port", "1", "--device", "/dev/null"}, "zelc: --port and --device exclude each other"},
-      {{"info", "--baud", "3"}, "zelc: --baud takes 0, 1 or 2"},
+      {{"info", "--baud", "9600"}, "zelc: --baud takes 38400, 57600 or 115200 (or the index 0, 1, 2)"},
       {{"info", "--id", "248"}, "zelc: --id takes 1..247"},
       {{"monitor", "--watch", "soon"}, "zelc: --watch takes a period in milliseconds"},
       {{"download"}, "zelc: download takes a package or --config"},
@@ -87,7 +87,12 @@ TEST_F(ZelcTest, BadInputGivesOneLineAndExitOne) {
       {{"inspect", home_ + "/plain.txt"}, "文件不是zelExe程序文件或已损坏：" + home_ + "/plain.txt"},
       {{"split", home_ + "/save/DEMO1.ilc"}, "文件不是zelExe程序文件或已损坏：" + home_ + "/save/DEMO1.ilc"},
       {{"download", home_ + "/plain.txt"}, "只能下载build文件夹中的zelExe文件：" + home_ + "/plain.txt"},
-      {{"info", "--device", "/dev/zelc-no-such-device"}, "无法连接设备，打开串口失败！原因： No such file or directory"},
+      {{"info", "--device", "/dev/zelc-no-such-device"},
+       "无法连接设备，打开串口失败！原因： 串口 /dev/zelc-no-such-device 不存在，请检查连接线和设备。"},
+      // An unknown register name is answered before any connection, with the names it may have meant.
+      {{"reg", "rd", "logicpo"}, "没有名为“logicpo”的寄存器。相近的名称：logicpos"},
+      {{"reg", "wr", "GOHOME", "0"}, "没有名为“GOHOME”的寄存器。相近的名称：gohome"},
+      {{"reg", "rd", "xyz"}, "没有名为“xyz”的寄存器。"},
       {{"info", "--port", "200"}, "没有串口 COM200。"},
       {{"var", "get", "1024"}, "全局变量ID超出范围！"},
   };
@@ -243,19 +248,21 @@ TEST_F(ZelcTest, PortsListsThePortsFileEntries) {
 }
 
 TEST_F(ZelcTest, ConnectionShowsAndSavesTheConnectionSettings) {
-  // The demo installation connects to the simulator's COM99 at 115200 (index 2), device 1, zEL804A.
-  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM99  baud 2  id 1  zEL804A"});
-  ZelcResult saved = Zelc({"connection", "--port", "3", "--baud", "0", "--id", "7", "--model", "0x806E"});
+  // The demo installation connects to the simulator's COM99 at 115200, device 1, zEL804A.
+  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM99  baud 115200  id 1  zEL804A"});
+  ZelcResult saved = Zelc({"connection", "--port", "3", "--baud", "38400", "--id", "7", "--model", "0x806E"});
   EXPECT_EQ(saved.status, 0);
   // What a later run (a fresh start-up load) reads back.
-  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM3  baud 0  id 7  zEL806E"});
+  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM3  baud 38400  id 7  zEL806E"});
   for (const auto& bad : std::vector<std::vector<std::string>>{
-           {"--model", "0x1234"}, {"--port", "0"}, {"--baud", "3"}, {"--id", "248"}}) {
+           {"--model", "0x1234"}, {"--port", "0"}, {"--baud", "3"}, {"--baud", "9600"}, {"--id", "248"}}) {
     std::vector<std::string> args{"connection"};
     args.insert(args.end(), bad.begin(), bad.end());
     EXPECT_EQ(Zelc(args).status, 2) << bad[0];
   }
-  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM3  baud 0  id 7  zEL806E"});
+  EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM3  baud 38400  id 7  zEL806E"});
+  // The index the settings file keeps is still understood.
+  EXPECT_EQ(Zelc({"connection", "--baud", "1"}).out, std::vector<std::string>{"COM3  baud 57600  id 7  zEL806E"});
 }
 
 }  // namespace

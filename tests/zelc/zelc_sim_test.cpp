@@ -235,7 +235,8 @@ TEST_F(ZelcSimTest, VariablesAreWrittenAndReadBack) {
   StartSim();
   ZelcResult set_int = Zelc({"var", "set", "5", "-12.7", "--port", "99"});
   EXPECT_EQ(set_int.status, 0);
-  EXPECT_EQ(set_int.out, Lines{"G5 = -12"});  // integer variables truncate
+  // Integer variables keep the integer part, and say so.
+  EXPECT_EQ(set_int.out, (Lines{"G5 是整数变量：-12.7 按整数保存。", "G5 = -12"}));
   EXPECT_EQ(Zelc({"var", "get", "5", "--port", "99"}).out, Lines{"G5 = -12"});
   EXPECT_EQ(Zelc({"var", "set", "600", "2.5", "--port", "99"}).status, 0);
   EXPECT_EQ(Zelc({"var", "get", "600", "--port", "99"}).out, Lines{"G600 = 2.5"});
@@ -255,7 +256,8 @@ TEST_F(ZelcSimTest, RegistersFollowTheCommandBox) {
       // encsctr (0x213) is global, 16 bits: 0xFFFF shows as -1.
       {{"reg", "wr", "encsctr", "65535"}, 0, {"执行第1条指令！"}},
       {{"reg", "rd", "encsctr"}, 0, {"encsctr = -1(0xFFFF)"}},
-      {{"reg", "rd", "HOMEPOS"}, 1, {"第1条指令语法错误！"}},
+      // Names are case-sensitive; an unknown one is refused with the close names before connecting.
+      {{"reg", "rd", "HOMEPOS"}, 1, {}},
       {{"reg", "wr", "homepos", "many"}, 1, {"第1条指令语法错误！"}},
   };
   for (const Case& c : cases) {
