@@ -102,6 +102,8 @@ int DownloadCommand(const Arguments& args);
 int MonitorCommand(const Arguments& args);
 int VarCommand(const Arguments& args);
 int RegCommand(const Arguments& args);
+int RunCommand(const Arguments& args);
+int PreviewCommand(const Arguments& args);
 
 // Runs `action` on a link opened with the command's link options (the saved connection settings give
 // what is not named) and closes it; the action's status, or the status of a link that did not open.
