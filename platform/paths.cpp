@@ -73,8 +73,10 @@ bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0
 
 bool IsSafeFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
+  // Control characters would make a file whose name differs from what the settings files record
+  // (they cannot hold CR, LF or TAB in a value) and from what a listing shows.
   for (char c : name)
-    if (c == '/' || c == '\\' || c == '\0') return false;
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   return true;
 }
 

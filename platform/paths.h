@@ -30,7 +30,8 @@ bool IsDirectory(const std::string& path);
 bool MakeFolder(const std::string& path);
 
 // A name given by a user or a file for something inside a working folder (a program, a package):
-// refused when it could leave that folder or name something else ("/", "\", ".", "..", NUL, empty).
+// refused when it could leave that folder or name something else ("/", "\", ".", "..", empty) or holds
+// a control character (NUL, TAB, CR, LF, ...).
 bool IsSafeFileName(const std::string& name);
 
 }  // namespace zel

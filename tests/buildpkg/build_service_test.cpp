@@ -150,6 +150,9 @@ TEST_F(BuildTest, RefusalsBeforeTheWorkerStarts) {
   } cases[] = {
       {"no package name", "", {{1, "A"}}, "生成失败！ 请先输入目标文件名。"},
       {"a package name leaving the build folder", "../x", {{1, "A"}}, "生成失败！ 请先输入目标文件名。"},
+      // A name the selection file could not record as it is (it holds no line breaks).
+      {"a package name with a line break", "a\nb", {{1, "A"}}, "生成失败！ 请先输入目标文件名。"},
+      {"a package name with a tab", "a\tb", {{1, "A"}}, "生成失败！ 请先输入目标文件名。"},
       {"all program fields empty", "job", {}, "生成失败！ 请先选择程序。"},
       {"one program in both threads", "job", {{2, "A"}, {13, "A"}}, "主线程1和主线程2不能选择相同的程序。"},
       {"programs of two models", "job", {{1, "A"}, {16, "A6"}}, "有用于不同型号的程序文件被选择。"},

@@ -57,6 +57,8 @@ TEST(Paths, BackslashPathsBecomeInstallationPaths) {
 TEST(Paths, UnsafeNamesAreRefused) {
   for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b"}) EXPECT_FALSE(IsSafeFileName(bad)) << bad;
   EXPECT_FALSE(IsSafeFileName(std::string("a\0b", 3)));
+  for (const char* control : {"a\nb", "a\rb", "a\tb", "\x1b[31m", "a\x7f"})
+    EXPECT_FALSE(IsSafeFileName(control)) << int(control[1]);
   for (const char* good : {"prog", "程序1", "..x", "a.b"}) EXPECT_TRUE(IsSafeFileName(good)) << good;
 }
 
