@@ -170,7 +170,12 @@ int Main(int argc, char** argv) {
     return Fail(Format(TextOf(Text::kHomeUnreadable), InstallFolder().c_str()));
   }
   g_home = std::make_unique<Workspace>(InstallFolder());
-  if (row->startup && RunStartupLoad(*g_home) != StartupResult::kOk) return Fail(kStartupFailedText);
+  if (row->startup) {
+    // A folder that is no installation is refused before the start-up load creates anything in it.
+    const std::string models = g_home->Path("\\data\\sd8.isd");
+    if (!PathExists(models)) return Fail(Format(TextOf(Text::kFileMissing), models.c_str()));
+    if (RunStartupLoad(*g_home) != StartupResult::kOk) return Fail(kStartupFailedText);
+  }
   return row->handler(args);
 }
 

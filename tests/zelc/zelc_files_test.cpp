@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/file.h"
@@ -108,11 +109,17 @@ TEST_F(ZelcTest, InstallationFolderProblemsStopBeforeTheCommand) {
   ASSERT_TRUE(WriteFileAtomic(dir_ + "/file", std::string("x")));
   EXPECT_EQ(RunZelc({"--home", dir_ + "/none", "ports"}).err, Lines{"找不到安装文件夹：" + dir_ + "/none"});
   EXPECT_EQ(RunZelc({"--home", dir_ + "/file", "ports"}).err, Lines{"不是文件夹：" + dir_ + "/file"});
-  // Without a model catalogue the start-up load fails as the editor's does.
+  // A folder without the model catalogue is no installation: refused before anything is made in it.
+  const std::string empty = dir_ + "/empty";
+  ASSERT_EQ(mkdir(empty.c_str(), 0755), 0);
+  ZelcResult not_installation = RunZelc({"--home", empty, "ports"});
+  EXPECT_EQ(not_installation.status, 1);
+  EXPECT_EQ(not_installation.err, Lines{"找不到文件：" + empty + "/data/sd8.isd"});
+  EXPECT_TRUE(std::filesystem::is_empty(empty));
   ASSERT_EQ(unlink((home_ + "/data/sd8.isd").c_str()), 0);
   ZelcResult no_catalogue = Zelc({"show", "DEMO1"});
   EXPECT_EQ(no_catalogue.status, 1);
-  EXPECT_EQ(no_catalogue.err, Lines{"文件丢失或出错，无法启动程序！"});
+  EXPECT_EQ(no_catalogue.err, Lines{"找不到文件：" + home_ + "/data/sd8.isd"});
   if (geteuid() != 0) {  // root reads any folder
     ASSERT_EQ(chmod(home_.c_str(), 0), 0);
     ZelcResult closed = Zelc({"ports"});
