@@ -75,7 +75,8 @@ class Worker {
     const bool keep = r_.mode != kDownloadTrial;
     if (r_.mode == kDownloadPackage) {
       // A name that could leave the build folder is no package of ours.
-      int split = IsSafeFileName(r_.package_name)
+      int split = !r_.package_path.empty() ? SplitPackage(home, r_.package_path, r_.expected_model, s_.Identity().firmware)
+                  : IsSafeFileName(r_.package_name)
                       ? SplitPackage(home, PackagePath(home, r_.package_name), r_.expected_model, s_.Identity().firmware)
                       : kSplitCannotOpen;
       if (split != kSplitOk) {
@@ -172,7 +173,9 @@ class Worker {
   // finish that went unanswered may or may not have been applied.
   bool Finish(PartIndex part, Cmd id, bool keep) {
     if (Cancelled()) return false;
+    r_.finish_failed = true;
     if (FinishTransfer(s_, TransferCode(id), keep)) {
+      r_.finish_failed = false;
       held_[part] = Held::kNew;
       return true;
     }
