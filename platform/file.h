@@ -24,6 +24,11 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
   return WriteFileAtomic(path, text.data(), text.size());
 }
 
+// Removes the temporary files ("NAME.tmp<PID>") that writes of processes no longer running left in
+// `folder` (not below it) when they were killed. Files of running processes are left alone. The
+// number removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+
 bool RemoveFile(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);
 

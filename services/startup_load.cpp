@@ -5,6 +5,7 @@
 #include "core/name_tables.h"
 #include "core/working_folders.h"
 #include "ext/ext_registry.h"
+#include "platform/file.h"
 #include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
@@ -24,6 +25,8 @@ StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer) {
 
   step(StartupStep::kWorkingFolders);
   CreateWorkingFolders(folder);
+  // What writes killed half-way left behind; the files they were replacing are whole.
+  for (const char* working : kWorkingFolders) RemoveStaleTemporaryFiles(ws.Path(working));
 
   step(StartupStep::kNameTables);
   ws.Names().Reset();

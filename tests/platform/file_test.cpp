@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -46,6 +48,33 @@ TEST_F(FileTest, ReadRefusesOversizedFilesAndFolders) {
   EXPECT_EQ(ReadFileBytes(path, bytes, 99), ReadResult::kTooLarge);
   EXPECT_EQ(ReadFileBytes(dir_, bytes), ReadResult::kCannotOpen);
   EXPECT_EQ(ReadFileBytes(dir_ + "/none", bytes), ReadResult::kCannotOpen);
+}
+
+TEST_F(FileTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+  // A process id that has certainly ended: a child that exited and was reaped.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), alive = std::to_string(getpid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"sd2.isd.tmp" + dead, true},
+      {"P1.ilc.tmp" + dead, true},
+      {"sd2.isd", false},                // the file the write was replacing
+      {"sd1.isd.tmp" + alive, false},    // a write of a running process
+      {"notes.tmpx", false},
+      {".tmp" + dead, false},
+      {"a.tmp", false},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(WriteFileAtomic(dir_ + "/" + c.name, std::string("x"))) << c.name;
+  ASSERT_EQ(mkdir((dir_ + "/folder.tmp" + dead).c_str(), 0755), 0);  // only files go
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir_), 2);
+  for (const auto& c : cases) EXPECT_EQ(access((dir_ + "/" + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
+  EXPECT_EQ(access((dir_ + "/folder.tmp" + dead).c_str(), F_OK), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir_ + "/none"), 0);
 }
 
 TEST(Paths, BackslashPathsBecomeInstallationPaths) {

@@ -128,6 +128,18 @@ TEST_F(StartupLoadTest, PasswordsThatDisagreeWithTheRecordStopTheStart) {
   EXPECT_EQ(Run(), StartupResult::kProfileMismatch);
 }
 
+TEST_F(StartupLoadTest, StartRemovesWhatKilledWritesLeftBehind) {
+  CopyDeliveredFiles();
+  MakeFolder(InstallPath("\\save"));
+  // Process ids above the kernel's limit never run.
+  WriteBytes(InstallPath("\\data\\sd2.isd.tmp99999999"), "[DEVICE]\r\n");
+  WriteBytes(InstallPath("\\save\\P1.ilc.tmp99999998"), "half");
+  ASSERT_EQ(Run(), StartupResult::kOk);
+  EXPECT_FALSE(PathExists(InstallPath("\\data\\sd2.isd.tmp99999999")));
+  EXPECT_FALSE(PathExists(InstallPath("\\save\\P1.ilc.tmp99999998")));
+  EXPECT_TRUE(PathExists(InstallPath("\\data\\sd8.isd")));
+}
+
 TEST_F(StartupLoadTest, TwoWorkspacesOnTwoInstallationsLoadIndependently) {
   const std::string other = dir_.File("other");
   ASSERT_TRUE(MakeFolder(other));
