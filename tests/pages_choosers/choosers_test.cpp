@@ -153,9 +153,10 @@ TEST_F(FileChooserTest, ConfirmRefusesAndKeepsTheChooserOpen) {
       {FilePurpose::kOpen, too_long, "名称不能多于63个字符！"},
       {FilePurpose::kChooseName, too_long, "名称不能多于63个字符！"},
       {FilePurpose::kChooseName, "", "没有任何选择！"},
-      {FilePurpose::kNewName, "../abc", "文件名不能含有“/”“\\”，也不能是“.”或“..”！"},
-      {FilePurpose::kSaveAs, "a/b", "文件名不能含有“/”“\\”，也不能是“.”或“..”！"},
-      {FilePurpose::kChooseName, "..", "文件名不能含有“/”“\\”，也不能是“.”或“..”！"},
+      {FilePurpose::kNewName, "../abc", "文件名不能含有“/”“\\”或控制字符，也不能是“.”或“..”！"},
+      {FilePurpose::kSaveAs, "a/b", "文件名不能含有“/”“\\”或控制字符，也不能是“.”或“..”！"},
+      {FilePurpose::kChooseName, "..", "文件名不能含有“/”“\\”或控制字符，也不能是“.”或“..”！"},
+      {FilePurpose::kNewName, "a\tb", "文件名不能含有“/”“\\”或控制字符，也不能是“.”或“..”！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
