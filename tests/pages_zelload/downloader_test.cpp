@@ -20,50 +20,16 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "tests/link/sim_process.h"
+#include "tests/pages_zelload/package_fixture.h"
 #include "tests/support/temp_install.h"
 
 namespace zel {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::Package;
+
 using Lines = std::vector<std::string>;
-
-// QVX header by hand: magic, format, minor 1, reserved, record size, record count; then the payload.
-Bytes Qvx(int32_t format, int32_t record_size, int32_t record_count, const Bytes& payload) {
-  Bytes file = {'Q', 'V', 'X', 0, uint8_t(format), 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  PutI32(&file[16], record_size);
-  PutI32(&file[20], record_count);
-  file.insert(file.end(), payload.begin(), payload.end());
-  return file;
-}
-
-Bytes Filled(size_t size, uint8_t seed) {
-  Bytes b(size);
-  for (size_t i = 0; i < size; ++i) b[i] = uint8_t(seed ^ (i * 13));
-  return b;
-}
-
-// A package for `model`: 2 parameter items of 8 bytes, the system block, and a program image of 385
-// bytes (a 100-byte table listing one program of 285 bytes, then its code).
-Bytes Package(uint32_t model) {
-  Bytes image(100, 0);
-  PutU16(&image[10], 1);
-  PutU32(&image[84], 285);
-  Bytes code = Filled(285, 5);
-  image.insert(image.end(), code.begin(), code.end());
-  const Bytes parts[3] = {Qvx(11, 8, 2, Filled(16, 1)), Qvx(11, 1, int32_t(kSystemBlockSize), Filled(kSystemBlockSize, 2)),
-                          Qvx(11, 100, 1, image)};
-  Bytes body(20, 0);
-  PutU32(&body[0], model);
-  PutU32(&body[4], 0x02031909);
-  size_t total = 0;
-  for (int p = 0; p < 3; ++p) {
-    PutI32(&body[8 + 4 * p], int32_t(parts[p].size()));
-    total += parts[p].size();
-    body.insert(body.end(), parts[p].begin(), parts[p].end());
-  }
-  return Qvx(12, 1, int32_t(total), body);
-}
 
 // One logged request: its command code (frame byte 6) and packet length (frame byte 5).
 struct Request {
