@@ -148,6 +148,10 @@ BuildOutcome Build::Run(BuildMessageSink& sink, const std::atomic<bool>* cancel)
   }
   if (!EncodeBlocks(target_model_, sink)) return end(BuildOutcome::kFailed);
   if (Cancelled(cancel)) return end(BuildOutcome::kCancelled);
+  // The three intermediate files and the package of one build are written together: another build
+  // or a download in the same installation waits until they are all in place.
+  EnsureFolder(TempFolderPath(input_.install_folder));
+  FileLock lock(InstallationLockPath(input_.install_folder));
   if (!WriteIntermediateFiles(sink)) return end(BuildOutcome::kFailed);
 
   sink.Send(kMsgBuildSucceeded, nullptr);
@@ -170,7 +174,10 @@ bool Build::RunConfiguration(uint32_t model, BuildMessageSink& sink, bool* compi
     if (Compile(model, sink, nullptr) != 0) return false;
     *compiled = true;
   }
-  return EncodeBlocks(model, sink) && WriteIntermediateFiles(sink);
+  if (!EncodeBlocks(model, sink)) return false;
+  EnsureFolder(TempFolderPath(input_.install_folder));
+  FileLock lock(InstallationLockPath(input_.install_folder));
+  return WriteIntermediateFiles(sink);
 }
 
 }  // namespace zel

@@ -56,6 +56,10 @@ std::string PackagePath(const std::string& install_folder, const std::string& pa
   return InstallPath(install_folder, "\\build\\" + package_name + ".zelExe");
 }
 
+std::string InstallationLockPath(const std::string& install_folder) {
+  return JoinPath(TempFolderPath(install_folder), ".lock");
+}
+
 std::vector<uint8_t> BuildBlockFile(int32_t record_size, int32_t record_count, const std::vector<uint8_t>& payload) {
   std::vector<uint8_t> file;
   file.reserve(kQvxHeaderSize + payload.size());

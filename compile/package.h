@@ -24,6 +24,8 @@ constexpr const char* kProgramFileName = "_tmp_.bin";
 std::string TempFolderPath(const std::string& install_folder);                              // <inst>/tmp
 std::string TempFilePath(const std::string& install_folder, const char* file_name);        // <inst>/tmp/<file_name>
 std::string PackagePath(const std::string& install_folder, const std::string& package_name);  // <inst>/build/<name>.zelExe
+// The lock file held while a build writes, or a download splits, the intermediate files of "tmp".
+std::string InstallationLockPath(const std::string& install_folder);  // <inst>/tmp/.lock
 
 // An intermediate file's bytes: QVX header of format 11 with the given record size and count, then
 // the payload.

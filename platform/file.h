@@ -29,6 +29,21 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
 // number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
+// An exclusive advisory lock (flock) on a lock file, created when missing, held until destruction.
+// The constructor waits while another process or another lock object holds it.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // False when the lock file could not be opened (then nothing is held).
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 bool RemoveFile(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);
 

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "compile/build.h"
+#include "compile/package.h"
 #include "core/program_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -150,6 +155,94 @@ TEST(ParallelBuilds, TwoBuildServicesOnDiskGiveWhatEachGivesAlone) {
     EXPECT_EQ(a.Files(), alone_a) << round;
     EXPECT_EQ(b.Files(), alone_b) << round;
   }
+}
+
+// Two processes building different selections in one installation: each package is the one its build
+// makes alone, and the intermediate files in "tmp" always come from one build, never a mix.
+TEST(ParallelBuilds, TwoProcessesInOneInstallationNeverMixTheirFiles) {
+  Installation inst(0);
+  inst.Write("OTHER", {P2p(1, 7.0), P2p(2, 8.0)});
+  BuildInput first = SnapshotBuildInput(*inst.ws, 0, kClock);
+  BuildInput second = first;
+  second.selection.package_name = "other";
+  second.selection.slots = {};
+  second.selection.slots[0] = "OTHER";
+  auto run = [](const BuildInput& input) {
+    Build build(input);
+    RecordingSink sink;
+    BuildRefusal refusal{};
+    EXPECT_TRUE(build.CheckSelection(refusal));
+    EXPECT_TRUE(build.QueuePrograms(sink));
+    EXPECT_EQ(build.Run(sink), BuildOutcome::kMade);
+    return build.Output();
+  };
+  const BuildOutput alone_first = run(first), alone_second = run(second);
+  const std::vector<std::vector<uint8_t>> trio_first = {alone_first.parameter_file, alone_first.system_file,
+                                                        alone_first.program_file};
+  const std::vector<std::vector<uint8_t>> trio_second = {alone_second.parameter_file, alone_second.system_file,
+                                                         alone_second.program_file};
+  ASSERT_NE(trio_first, trio_second);
+
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Build build(second);
+      RecordingSink sink;
+      BuildRefusal refusal{};
+      const bool ok = build.CheckSelection(refusal) && build.QueuePrograms(sink) && build.Run(sink) == BuildOutcome::kMade;
+      _exit(ok ? 0 : 1);
+    }
+    run(first);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    EXPECT_EQ(inst.File("build/pkg0.zelExe"), alone_first.package) << round;
+    EXPECT_EQ(inst.File("build/other.zelExe"), alone_second.package) << round;
+    const std::vector<std::vector<uint8_t>> trio = {inst.File("tmp/_tmp_.cfgp"), inst.File("tmp/_tmp_.cfgs"),
+                                                    inst.File("tmp/_tmp_.bin")};
+    EXPECT_TRUE(trio == trio_first || trio == trio_second) << round;
+  }
+}
+
+// While another process holds the installation's lock, a build has made everything in memory but
+// writes nothing; it writes as soon as the lock is given up.
+TEST(ParallelBuilds, ABuildWaitsForTheInstallationLockBeforeWriting) {
+  Installation inst(0);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    FileLock lock(InstallationLockPath(inst.root));
+    char byte = lock.Held() ? 1 : 0;
+    if (write(ready[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 1);
+
+  auto build = PreparedBuild(inst);
+  RecordingSink sink;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    EXPECT_EQ(build->Run(sink), BuildOutcome::kMade);
+    done.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_FALSE(done.load());
+  EXPECT_TRUE(inst.File("tmp/_tmp_.bin").empty());
+  EXPECT_TRUE(inst.File("build/pkg0.zelExe").empty());
+
+  const char go = 1;
+  ASSERT_EQ(write(release[1], &go, 1), 1);
+  worker.join();
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  EXPECT_EQ(inst.File("build/pkg0.zelExe"), build->Output().package);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 // A sink that cancels the build when the first program is announced.
