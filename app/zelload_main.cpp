@@ -1,0 +1,25 @@
+// zelload: downloads an existing package into one controller, without the editor. `zelload FILE.zelExe`
+// opens with that package chosen.
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+
+#include "platform/paths.h"
+#include "platform/program_version.h"
+#include "platform/user_folder.h"
+#include "ui/page_context.h"
+#include "ui/zelload/download_dlg.h"
+
+int main(int argc, char** argv) {
+  if (zel::PrintVersionIfAsked(argc, argv, "zelload")) return 0;
+  zel::EnsureRuntimeFolder();
+  QApplication app(argc, argv);
+  const QStringList args = QApplication::arguments();
+  const QString package = args.size() > 1 ? QDir::current().absoluteFilePath(args.at(1)) : QString();
+  const QString simulator = QString::fromStdString(zel::ProgramFolder()) + "/zelsim";
+  zel::PopupMessageBox messages;
+  zel::CQorCtr_DownloadDlg dialog(messages, package, simulator);
+  dialog.resize(1000, 560);
+  dialog.show();
+  return app.exec();
+}
