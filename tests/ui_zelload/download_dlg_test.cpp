@@ -108,6 +108,25 @@ class DownloadDlgTest : public QObject {
     QVERIFY(std::filesystem::is_empty(root_ + "/private_tmp"));
   }
 
+  void disconnectingDuringADownloadCancelsItBeforeTheLineCloses() {
+    QVERIFY(StartSim({"--baud-emulate", "9600"}));
+    RecordedMessages messages;
+    CQorCtr_DownloadDlg dialog(messages, QString::fromStdString(package_), QString());
+    Connect(dialog);
+    QSignalSpy ended(&dialog, &CQorCtr_DownloadDlg::DownloadEnded);
+    QSignalSpy settled(&dialog, &CQorCtr_DownloadDlg::LinkSettled);
+    dialog.OnDownload();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.MessageLines().contains("正在下载系统配置..."), 10000);
+    dialog.OnConnect();
+    QVERIFY(settled.wait(10000));
+    // The download ended by its cancel, not by a closed line under it.
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(dialog.MessageLines().contains("下载已取消。"));
+    QVERIFY(!dialog.MessageLines().contains("下载失败(1)！"));
+    QCOMPARE(messages.shown, QStringList{"设备已断开！"});
+    QVERIFY(!dialog.Session().IsOpen());
+  }
+
   void closingDuringADownloadCancelsItAndWaitsForTheWorker() {
     // At 9600 baud the system configuration takes seconds: the window closes in the middle of it.
     QVERIFY(StartSim({"--baud-emulate", "9600"}));
