@@ -1,0 +1,112 @@
+#include "pages/editor/program_actions.h"
+
+#include <utility>
+
+#include "platform/paths.h"
+
+namespace zel {
+
+namespace texts = program_action_texts;
+
+std::string SavedProgramPath(const std::string& install_folder, const std::string& name) {
+  if (!IsSafeFileName(name)) return std::string();
+  return JoinPath(JoinPath(install_folder, "save"), name + ".ilc");
+}
+
+ProgramActions::ProgramActions(OpenProgram& program, ProgramActionsHost& host, ProgramActionsEnvironment environment)
+    : program_(program), host_(host), env_(std::move(environment)) {}
+
+// Opening or creating a program replaces the lines in the editor: unsaved changes are only dropped
+// when the user says so.
+bool ProgramActions::ConfirmDiscard() { return !env_.modified() || host_.Ask(texts::kDiscardChanges); }
+
+ActionOutcome ProgramActions::Open() {
+  if (!ConfirmDiscard()) return ActionOutcome::kCancelled;
+  std::string name;
+  bool text_export = false;
+  if (!host_.ChooseProgram(ProgramChoice::kOpen, name, text_export)) return ActionOutcome::kCancelled;
+  ProgramData data;
+  const ProgramReadResult result = ReadProgramFile(SavedProgramPath(env_.install_folder, name), true, data);
+  if (result != ProgramReadResult::kOk) {
+    host_.Show(ProgramReadMessage(result));
+    return ActionOutcome::kRefused;
+  }
+  program_.lines.Load(data);
+  program_.name = name;
+  program_.model = data.model;
+  env_.set_modified(false);
+  return ActionOutcome::kDone;
+}
+
+ActionOutcome ProgramActions::New() {
+  const int32_t model = env_.current_model();
+  if (model < 1) {
+    host_.Show(ModelCheckMessage(ModelCheckResult::kNoModelChosen));
+    return ActionOutcome::kRefused;
+  }
+  if (!ConfirmDiscard()) return ActionOutcome::kCancelled;
+  std::string name;
+  bool text_export = false;
+  if (!host_.ChooseProgram(ProgramChoice::kNew, name, text_export)) return ActionOutcome::kCancelled;
+  // The editor is emptied only once the new file exists, so a failed write loses nothing.
+  if (WriteProgramFile(SavedProgramPath(env_.install_folder, name), model, {}, nullptr) != ProgramWriteResult::kOk) {
+    host_.Show(texts::kSaveFailed);
+    return ActionOutcome::kRefused;
+  }
+  program_.lines.Load({}, {});
+  program_.name = name;
+  program_.model = model;
+  env_.set_modified(false);
+  return ActionOutcome::kDone;
+}
+
+ActionOutcome ProgramActions::Save() {
+  if (program_.name.empty()) return SaveAs();
+  const AttachmentChunks chunks = program_.lines.Chunks();
+  if (WriteProgramFile(SavedProgramPath(env_.install_folder, program_.name), program_.model, program_.lines.Records(), &chunks) != ProgramWriteResult::kOk) {
+    host_.Show(texts::kSaveFailed);
+    return ActionOutcome::kRefused;
+  }
+  env_.set_modified(false);
+  return ActionOutcome::kDone;
+}
+
+ActionOutcome ProgramActions::SaveAs() {
+  const ModelCheckResult check = CheckModelCompatibility(program_.model, env_.current_model(), env_.model_counts);
+  if (check != ModelCheckResult::kPass) {
+    host_.Show(ModelCheckMessage(check));
+    return ActionOutcome::kRefused;
+  }
+  return WriteUnderNewName();
+}
+
+ActionOutcome ProgramActions::WriteUnderNewName() {
+  std::string name;
+  bool text_export = false;
+  if (!host_.ChooseProgram(ProgramChoice::kSaveAs, name, text_export)) return ActionOutcome::kCancelled;
+  if (text_export) return ExportText();
+  const int32_t model = env_.current_model();
+  const AttachmentChunks chunks = program_.lines.Chunks();
+  if (WriteProgramFile(SavedProgramPath(env_.install_folder, name), model, program_.lines.Records(), &chunks) != ProgramWriteResult::kOk) {
+    host_.Show(texts::kSaveFailed);
+    return ActionOutcome::kRefused;
+  }
+  program_.name = name;
+  program_.model = model;
+  env_.set_modified(false);
+  return ActionOutcome::kDone;
+}
+
+ActionOutcome ProgramActions::ExportText() {
+  std::string path;
+  if (!host_.ChooseExportFile(path)) return ActionOutcome::kCancelled;
+  const std::unique_ptr<InstructionTextNames> names = env_.text_names(program_.model);
+  if (!ExportProgramText(path, program_.name, program_.lines.Records(), program_.lines.Attachments(), *names)) {
+    host_.Show(texts::kExportFailed);
+    return ActionOutcome::kRefused;
+  }
+  if (host_.Ask(texts::kExportSaved)) host_.OpenTextFile(path);
+  return ActionOutcome::kDone;
+}
+
+}  // namespace zel
