@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <signal.h>
 #include <stdlib.h>
+
+#include <QProcess>
 
 #include <filesystem>
 
@@ -78,6 +81,23 @@ class DownloadDlgTest : public QObject {
     QCOMPARE(messages.shown, QStringList{"设备已断开！"});
     QVERIFY(!dialog.Session().IsOpen());
     QCOMPARE(Fields(dialog), (QStringList{"", "", "", ""}));
+  }
+
+  void theSimulatorEntryStartsZelsimAndConnectsToIt() {
+    QVERIFY(StartSim());
+    RecordedMessages messages;
+    auto dialog = std::make_unique<CQorCtr_DownloadDlg>(messages, QString(), QString(ZEL_INSTALL_DIR "/zelsim"));
+    QSignalSpy settled(dialog.get(), &CQorCtr_DownloadDlg::LinkSettled);
+    QVERIFY(dialog->SelectPort(CQorCtr_DownloadDlg::kSimulatorEntry));
+    dialog->OnConnect();
+    QVERIFY(settled.wait(10000));
+    QCOMPARE(settled.front().front().toBool(), true);
+    QCOMPARE(Fields(*dialog).front(), QString("zEL804A"));
+    auto* simulator = dialog->findChild<QProcess*>();
+    QVERIFY(simulator && simulator->state() == QProcess::Running);
+    const qint64 pid = simulator->processId();
+    dialog.reset();
+    QVERIFY(::kill(pid_t(pid), 0) != 0);  // stopped with the dialog
   }
 
   void aSilentPortCannotConnect() {
