@@ -91,6 +91,9 @@ Workspace& Home();
 int ShowCommand(const Arguments& args);
 int DescribeCommand(const Arguments& args);
 int ExportCommand(const Arguments& args);
+// A program as UTF-8 text and back (app/zelc_dump.cpp).
+int DumpCommand(const Arguments& args);
+int LoadCommand(const Arguments& args);
 int DemoInstallCommand(const Arguments& args);
 int BuildCommand(const Arguments& args);
 int InspectCommand(const Arguments& args);

@@ -46,6 +46,8 @@ const std::vector<CommandRow>& Commands() {
       {"show", ShowCommand, {}, {}, 1, 1, true, "show PROGRAM"},
       {"describe", DescribeCommand, {}, {}, 2, 2, true, "describe PROGRAM LINE"},
       {"export", ExportCommand, {}, {}, 2, 2, true, "export PROGRAM FILE"},
+      {"dump", DumpCommand, {}, {}, 1, 2, true, "dump PROGRAM [FILE]"},
+      {"load", LoadCommand, {}, {"--force"}, 2, 2, true, "load FILE PROGRAM [--force]"},
       {"build", BuildCommand, {"--name", "--t1", "--t2"}, {"--force"}, 0, 0, true,
        "build --name PKG [--t1 P1,P2,...] [--t2 P9,...] [--force]"},
       {"inspect", InspectCommand, {}, {}, 1, 1, true, "inspect PKG"},
