@@ -14,6 +14,7 @@
 #include "core/display_texts.h"
 #include "services/workspace.h"
 #include "settings/catalogues.h"
+#include "settings/system_settings.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about.h"
 #include "ui/main_window.h"
@@ -326,6 +327,7 @@ class NavigationTest : public QObject {
   void leavingEditingWithUnsavedProgramAsks() {
     auto window = OpenWindow();
     QVERIFY(window);
+    ws_->System().devType = 0x804A;  // a chosen model: the editor page does not ask for one
     QVERIFY(window->SwitchGroup(2, GroupId::ProgramEdit));
     CMyDlg* editor = window->ItemMenu()->CurrentItem()->page;
     QCOMPARE(editor->objectName(), QStringLiteral("CED_Edit"));
@@ -447,6 +449,7 @@ class NavigationTest : public QObject {
   void cancelledOpenProgramReturnsToThePreviousItem() {
     auto window = OpenWindow();
     QVERIFY(window);
+    ws_->System().devType = 0x804A;  // a chosen model: the editor page does not ask for one
     QVERIFY(window->SwitchGroup(2, GroupId::ProgramEdit));
     CItemMenuDlg* menu = window->ItemMenu();
     QTest::mouseClick(menu->SlotButton(5), Qt::LeftButton);  // "全局变量"

@@ -1,0 +1,114 @@
+// Screenshots of the program editor page with a sample program of a demo installation open, and of the
+// program management page, each at the page area of a 1366x768 and a 1920x1080 editor window:
+//   editor_screenshots OUTDIR
+// writes editor_<page>_<width>x<height>.png. Run under Xvfb for the real fonts; needs zelc built.
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/program_file.h"
+#include "platform/paths.h"
+#include "services/startup_load.h"
+#include "services/workspace.h"
+#include "ui/editor/ced_edit.h"
+#include "ui/editor/ced_filemg.h"
+#include "ui/main_window.h"
+#include "ui/qor_app.h"
+
+namespace {
+
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+bool Save(QWidget* page, const QString& out, const char* name, const QSize& window) {
+  const QString path = QStringLiteral("%1/editor_%2_%3x%4.png").arg(out, QLatin1String(name)).arg(window.width()).arg(window.height());
+  const bool saved = page->grab().save(path, "PNG");
+  std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zel::CQorCtrApp app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: editor_screenshots OUTDIR\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QTemporaryDir dir;
+  const QString home = dir.path() + QStringLiteral("/demo");
+  qputenv("ZEL_REGISTRY", (dir.path() + QStringLiteral("/registry.ini")).toLocal8Bit());
+  if (QProcess::execute(QStringLiteral(ZEL_INSTALL_DIR "/zelc"), {QStringLiteral("demo-install"), home}) != 0) {
+    std::fprintf(stderr, "zelc demo-install failed\n");
+    return 1;
+  }
+  zel::Workspace workspace(home.toStdString());
+  if (zel::RunStartupLoad(workspace) != zel::StartupResult::kOk) {
+    std::fprintf(stderr, "start-up load failed\n");
+    return 1;
+  }
+  zel::ProgramData demo;
+  if (zel::ReadProgram(workspace.Folder(), "DEMO1", true, demo) != zel::ProgramReadResult::kOk) return 1;
+  zel::PopupMessageBox messages;
+  zel::PageContext context;
+  context.workspace = &workspace;
+  context.messages = &messages;
+
+  // A removable drive with a folder of programs beside the home folder.
+  const std::string drive = (dir.path() + QStringLiteral("/media/U盘")).toStdString();
+  zel::MakeFolder(dir.path().toStdString() + "/media");
+  zel::MakeFolder(drive);
+  zel::MakeFolder(drive + "/备份");
+  zel::MakeFolder(drive + "/程序");
+  zel::WriteProgram(workspace.Folder(), "CUT_A", demo.model, demo.records, &demo.chunks);
+  zel::WriteProgramFile(drive + "/程序/LINE2.ilc", demo.model, demo.records, nullptr);
+  zel::WriteProgramFile(drive + "/程序/PALLET.ilc", 0x0806, demo.records, nullptr);
+
+  const QSize windows[] = {{1366, 768}, {1920, 1080}};
+  bool ok = true;
+  for (const QSize& window : windows) {
+    const QRect area(0, 0, window.width() - zel::CItemMenuDlg::kWidth, window.height() - zel::CMainMenuDlg::kHeight);
+    workspace.Program().name = "DEMO1";
+    workspace.Program().model = demo.model;
+    workspace.Program().lines.Load(demo);
+    {
+      zel::CED_Edit page(context, QStringLiteral("编程"), nullptr);
+      page.PlaceInPageArea(area);
+      page.InitPage();
+      page.show();
+      page.Presenter().SelectRow(2);
+      page.Refresh();
+      Wait(150);
+      ok &= Save(&page, out, "CED_Edit", window);
+    }
+    {
+      zel::CED_FileMg page(context, QStringLiteral("程序管理"), nullptr, [&] {
+        return std::vector<std::string>{home.toStdString(), drive};
+      });
+      page.PlaceInPageArea(area);
+      page.show();
+      Wait(50);
+      QTreeWidgetItem* usb = page.ItemOf(page.Presenter().Root().children[1].get());
+      emit page.Tree()->itemClicked(usb, 0);
+      QTreeWidgetItem* programs = usb->child(1);
+      page.Tree()->setCurrentItem(programs);
+      emit page.Tree()->itemClicked(programs, 0);
+      Wait(150);
+      ok &= Save(&page, out, "CED_FileMg", window);
+    }
+  }
+  return ok ? 0 : 1;
+}

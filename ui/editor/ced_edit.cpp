@@ -1,0 +1,400 @@
+#include "ui/editor/ced_edit.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/instruction_text.h"
+#include "ext/ext_edit.h"
+#include "link/connection.h"
+#include "services/workspace.h"
+#include "settings/factory_settings.h"
+#include "settings/instruction_text_names.h"
+#include "settings/system_settings.h"
+#include "ui/editor/instruction_dialog.h"
+#include "ui/palette.h"
+#include "ui/styled_controls.h"
+
+namespace zel {
+
+namespace texts = edit_page_texts;
+
+namespace {
+
+constexpr int kListFontPixels = 24;
+constexpr int kNumberColumnWidth = 80;
+constexpr int kTextMargin = 16;
+constexpr int kPaletteRows = 4;
+constexpr int kPaletteColumns = 5;
+
+QString Tr(const std::string& text) { return QCoreApplication::translate("zel::editor", text.c_str()); }
+QString Tr(const char* text) { return QCoreApplication::translate("zel::editor", text); }
+
+EditPageEnvironment EnvironmentOf(Workspace& ws) {
+  EditPageEnvironment env;
+  env.palette = [&ws] {
+    const auto& shown = ws.System().showID;
+    return std::vector<uint16_t>(shown.begin(), shown.end());
+  };
+  env.chosen_model = [&ws] { return ws.System().devType; };
+  env.instruction_name = [&ws](int type) { return ws.Names().InstructionName(type); };
+  env.model_name = [](int32_t model) { return ModelName(uint32_t(model)); };
+  env.short_text = [&ws](const InstructionRecord& r, int32_t model) { return ShortText(r, TextNamesOf(ws, model)); };
+  env.describe = [&ws](const InstructionRecord& r, int32_t model) {
+    return DescribeInstruction(r, TextNamesOf(ws, model));
+  };
+  env.defaults = [&ws] {
+    RecordDefaultsContext context;
+    context.inter_vel1 = ws.Factory().vel.interVel1;
+    context.arc_distance_factors = {{ws.Factory().usua.axis[0].distF, ws.Factory().usua.axis[1].distF}};
+    return context;
+  };
+  return env;
+}
+
+}  // namespace
+
+CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, DialogRunner dialogs)
+    : CMyDlg(parent), context_(context), dialogs_(std::move(dialogs)) {
+  if (!dialogs_) {
+    dialogs_ = [this](InstructionRecord& record, std::string& comment, int line) {
+      return RunInstructionDialog(context_, this, record, comment, line);
+    };
+  }
+  setObjectName(QStringLiteral("CED_Edit"));
+  setAccessibleName(label);
+  EditPageHost& host = *this;
+  presenter_ = std::make_unique<EditPage>(context.workspace->Program(), host, EnvironmentOf(*context.workspace));
+  SetDesignedSize(QSize(960, 600));
+
+  auto* page = new QVBoxLayout(Content());
+  page->setContentsMargins(12, 8, 12, 8);
+  page->setSpacing(6);
+  status_ = new QLabel(Content());
+  status_->setFont(SongFont(18, QFont::Bold));
+  page->addWidget(status_);
+
+  auto* middle = new QHBoxLayout();
+  middle->setSpacing(10);
+  list_ = new QTableWidget(0, 2, Content());
+  list_->setFont(SongFont(kListFontPixels));
+  list_->setHorizontalHeaderLabels({Tr(texts::kLineColumn), Tr(texts::kInstructionColumn)});
+  list_->verticalHeader()->hide();
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setShowGrid(true);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  list_->horizontalHeader()->setStretchLastSection(true);
+  list_->setColumnWidth(0, kNumberColumnWidth);
+  list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(list_->font()).height() + 8);
+  list_->setStyleSheet(QStringLiteral(
+      "QTableWidget { background: rgb(250,250,250); color: rgb(3,78,141); gridline-color: rgb(180,200,220);"
+      " selection-background-color: rgb(3,78,141); selection-color: rgb(250,240,0); }"
+      "QHeaderView::section { background: rgb(3,113,181); color: rgb(250,240,0); border: 1px solid rgb(250,250,250);"
+      " padding: 2px; font-size: 18px; }"));
+  list_->viewport()->installEventFilter(this);
+  list_->installEventFilter(this);
+  connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row); });
+  connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    if (presenter_->Lines().RowLine(row) == ProgramLines::kNone) return;
+    presenter_->SelectRow(row);
+    presenter_->Edit();
+    Refresh();
+  });
+  middle->addWidget(list_, 1);
+
+  auto* side = new QVBoxLayout();
+  side->setSpacing(6);
+  info_ = new QPlainTextEdit(Content());
+  info_->setReadOnly(true);
+  info_->setFont(SongFont(15));
+  info_->setMinimumWidth(260);
+  side->addWidget(info_, 1);
+  auto* buttons = new QGridLayout();
+  buttons->setSpacing(6);
+  const char* line_buttons[] = {texts::kEdit, texts::kAppend, texts::kInsert, texts::kDelete,
+                                texts::kPreviousPage, texts::kNextPage};
+  for (size_t i = 0; i < std::size(line_buttons); ++i)
+    buttons->addWidget(AddButton(line_buttons[i], Content()), int(i / 2), int(i % 2));
+  auto* go = new QHBoxLayout();
+  page_field_ = new QLineEdit(Content());
+  page_field_->setValidator(new QIntValidator(-999999, 999999, page_field_));
+  page_field_->setFixedWidth(70);
+  page_count_ = new QLabel(Content());
+  go->addWidget(AddButton(texts::kGoToPage, Content()));
+  go->addWidget(page_field_);
+  go->addWidget(page_count_);
+  go->addStretch();
+  const char* history_buttons[] = {texts::kUndo, texts::kRedo, texts::kCut, texts::kCopy, texts::kPaste};
+  auto* history = new QGridLayout();
+  history->setSpacing(6);
+  for (size_t i = 0; i < std::size(history_buttons); ++i)
+    history->addWidget(AddButton(history_buttons[i], Content()), 0, int(i));
+  auto* find = new QHBoxLayout();
+  find_field_ = new QLineEdit(Content());
+  find_field_->setPlaceholderText(Tr("指令名称或备注"));
+  find->addWidget(find_field_, 1);
+  find->addWidget(AddButton(texts::kFind, Content()));
+  side->addLayout(buttons);
+  side->addLayout(go);
+  side->addLayout(history);
+  side->addLayout(find);
+  middle->addLayout(side);
+  page->addLayout(middle, 1);
+
+  auto* palette_row = new QHBoxLayout();
+  palette_row->setSpacing(6);
+  palette_row->addWidget(AddButton(texts::kPaletteForward, Content()));
+  auto* grid = new QGridLayout();
+  grid->setSpacing(4);
+  for (int i = 0; i < kPaletteButtons; ++i) {
+    auto* b = new CMyButton(QString(), Content());
+    b->setFixedHeight(34);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(b, &CMyButton::clicked, this, [this, i] {
+      presenter_->PaletteClick(i);
+      Refresh();
+    });
+    grid->addWidget(b, i / kPaletteColumns, i % kPaletteColumns);
+    palette_.push_back(b);
+  }
+  static_assert(kPaletteRows * kPaletteColumns == kPaletteButtons, "the palette is four rows of five");
+  palette_row->addLayout(grid, 1);
+  palette_row->addWidget(AddButton(texts::kPaletteBack, Content()));
+  page->addLayout(palette_row);
+
+  auto connect_button = [this](const char* text, auto action) {
+    connect(Button(text), &CMyButton::clicked, this, action);
+  };
+  connect_button(texts::kEdit, [this] { Run(&EditPage::Edit); });
+  connect_button(texts::kAppend, [this] { Run(&EditPage::Append); });
+  connect_button(texts::kInsert, [this] { Run(&EditPage::Insert); });
+  connect_button(texts::kDelete, [this] { Run(&EditPage::Delete); });
+  connect_button(texts::kPreviousPage, [this] { Run(&EditPage::PreviousPage); });
+  connect_button(texts::kNextPage, [this] { Run(&EditPage::NextPage); });
+  connect_button(texts::kUndo, [this] { Run(&EditPage::Undo); });
+  connect_button(texts::kRedo, [this] { Run(&EditPage::Redo); });
+  connect_button(texts::kCut, [this] { Run(&EditPage::Cut); });
+  connect_button(texts::kCopy, [this] { Run(&EditPage::Copy); });
+  connect_button(texts::kPaste, [this] { Run(&EditPage::Paste); });
+  connect_button(texts::kGoToPage, [this] {
+    const QString field = QString::fromStdString(presenter_->GoToPage(page_field_->text().toStdString()));
+    Refresh();
+    page_field_->setText(field);
+  });
+  connect_button(texts::kFind, [this] {
+    presenter_->Find(find_field_->text().toStdString());
+    Refresh();
+  });
+  connect(find_field_, &QLineEdit::returnPressed, Button(texts::kFind), &CMyButton::click);
+  connect_button(texts::kPaletteForward, [this] {
+    presenter_->PaletteForward();
+    RefreshPalette();
+  });
+  connect_button(texts::kPaletteBack, [this] {
+    presenter_->PaletteBack();
+    RefreshPalette();
+  });
+}
+
+CED_Edit::~CED_Edit() = default;
+
+CMyButton* CED_Edit::AddButton(const char* text, QWidget* parent) {
+  auto* b = new CMyButton(Tr(text), parent);
+  b->setFixedHeight(34);
+  b->setMinimumWidth(std::max(64, QFontMetrics(b->font()).horizontalAdvance(b->text()) + 24));
+  buttons_.emplace_back(text, b);
+  return b;
+}
+
+CMyButton* CED_Edit::Button(const char* text) const {
+  for (const auto& [label, button] : buttons_)
+    if (std::string(label) == text) return button;
+  return nullptr;
+}
+
+QString CED_Edit::OpenProgramName() const { return QString::fromStdString(context_.workspace->Program().name); }
+
+void CED_Edit::InitPage() {
+  presenter_->FirstInit();
+  UpdateLinesPerPage();
+  Refresh();
+}
+
+void CED_Edit::showEvent(QShowEvent* event) {
+  CMyDlg::showEvent(event);
+  presenter_->Shown();
+  UpdateLinesPerPage();
+  Refresh();
+}
+
+void CED_Edit::resizeEvent(QResizeEvent* event) {
+  CMyDlg::resizeEvent(event);
+  UpdateLinesPerPage();
+  RefreshRows();
+}
+
+// As many rows as fit the list with room for two more, at least one.
+void CED_Edit::UpdateLinesPerPage() {
+  const int row_height = list_->verticalHeader()->defaultSectionSize();
+  const int client = list_->viewport()->height();
+  const int rows = std::max(1, (client - 2 * row_height) / row_height + 1);
+  if (rows == presenter_->Lines().LinesPerPage() && list_->rowCount() == rows) return;
+  presenter_->Lines().SetLinesPerPage(rows);
+  list_->setRowCount(rows);
+}
+
+void CED_Edit::Refresh() {
+  RefreshRows();
+  status_->setText(Tr(presenter_->StatusText()));
+  page_count_->setText(Tr(presenter_->PageCountText()));
+  const ProgramLines& lines = presenter_->Lines();
+  if (lines.Count() > 0) page_field_->setText(QString::number(lines.CurrentPage() + 1));
+  info_->setPlainText(QString::fromStdString(presenter_->InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  Button(texts::kUndo)->setEnabled(lines.CanUndo());
+  Button(texts::kRedo)->setEnabled(lines.CanRedo());
+  Button(texts::kPaste)->setEnabled(presenter_->HasClipboard());
+  RefreshPalette();
+}
+
+void CED_Edit::RefreshRows() {
+  const int rows = list_->rowCount();
+  const QFontMetrics metrics(list_->font());
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      if (!list_->item(row, column)) {
+        auto* item = new QTableWidgetItem();
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        list_->setItem(row, column, item);
+      }
+    }
+    const QString number = QString::fromStdString(presenter_->RowNumberText(row));
+    const QString text = QString::fromStdString(presenter_->RowText(row));
+    if (list_->item(row, 0)->text() != number) list_->item(row, 0)->setText(number);
+    if (list_->item(row, 1)->text() != text) list_->item(row, 1)->setText(text);
+    widest_text_ = std::max(widest_text_, metrics.horizontalAdvance(text) + kTextMargin);
+  }
+  list_->horizontalHeader()->setStretchLastSection(widest_text_ <= list_->viewport()->width() - kNumberColumnWidth);
+  if (!list_->horizontalHeader()->stretchLastSection()) list_->setColumnWidth(1, widest_text_);
+  const int selected = presenter_->Lines().SelectedRow();
+  QSignalBlocker block(list_);
+  if (selected >= 0)
+    list_->selectRow(selected);
+  else
+    list_->clearSelection();
+}
+
+void CED_Edit::RefreshPalette() {
+  const std::vector<PaletteButton> buttons = presenter_->PaletteButtons();
+  for (size_t i = 0; i < palette_.size(); ++i) {
+    const bool used = i < buttons.size();
+    palette_[i]->setVisible(used);
+    if (!used) continue;
+    palette_[i]->setText(Tr(buttons[i].label));
+    palette_[i]->setToolTip(Tr(buttons[i].tooltip));
+  }
+}
+
+void CED_Edit::RowClicked(int row) {
+  if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+    presenter_->ExtendSelection(row);
+  else
+    presenter_->SelectRow(row);
+  Refresh();
+}
+
+void CED_Edit::Run(bool (EditPage::*action)()) {
+  ((*presenter_).*action)();
+  Refresh();
+}
+
+void CED_Edit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo)) return Run(&EditPage::Undo);
+  if (event->matches(QKeySequence::Redo) || (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Y))
+    return Run(&EditPage::Redo);
+  if (event->matches(QKeySequence::Cut)) return Run(&EditPage::Cut);
+  if (event->matches(QKeySequence::Copy)) return Run(&EditPage::Copy);
+  if (event->matches(QKeySequence::Paste)) return Run(&EditPage::Paste);
+  if (event->matches(QKeySequence::Find)) return find_field_->setFocus();
+  // Enter and Esc never close or change the page.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) return;
+  CMyDlg::keyPressEvent(event);
+}
+
+// The list's own keys: the arrows move the selection across pages, Shift extends it, the clipboard and
+// history keys reach the page.
+bool CED_Edit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+    UpdateLinesPerPage();
+    RefreshRows();
+  }
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const ProgramLines& lines = presenter_->Lines();
+    const long selected = lines.SelectedLine();
+    const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+    if (step != 0 && selected != ProgramLines::kNone) {
+      const long target = selected + step;
+      if (target >= 0 && size_t(target) < lines.Count()) {
+        presenter_->MoveTo(size_t(target), key->modifiers() & Qt::ShiftModifier);
+        Refresh();
+      }
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      Run(&EditPage::Edit);
+      return true;
+    }
+    if (key->matches(QKeySequence::Delete)) {
+      Run(&EditPage::Delete);
+      return true;
+    }
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::Cut) ||
+        key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+        (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y)) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return CMyDlg::eventFilter(watched, event);
+}
+
+void CED_Edit::Show(const std::string& text) { context_.messages->Show(this, Tr(text)); }
+
+bool CED_Edit::Ask(const std::string& text) { return context_.messages->Ask(this, Tr(text)); }
+
+bool CED_Edit::EditInstruction(InstructionRecord& record, std::string& comment, int line) {
+  return dialogs_(record, comment, line);
+}
+
+EditResult CED_Edit::EditExtension(InstructionRecord& record, ExtensionData& data) {
+  return EditExtensionLine(context_.workspace->Extensions(), ExtensionAxisCountOf(context_), record, data);
+}
+
+void CED_Edit::PostRepeat(const InstructionRecord& filled) {
+  // After the dialog has closed and the row shows the new line, the next dialog opens.
+  QTimer::singleShot(0, this, [this, filled] {
+    presenter_->RepeatEntry(filled);
+    Refresh();
+  });
+}
+
+void CED_Edit::SetModified() { context_.workspace->Dirty().Set(Dirty::kProgramModified); }
+
+}  // namespace zel
