@@ -4,6 +4,7 @@
 #include <array>
 
 #include "settings/catalogues.h"
+#include "ui/choosers/ced_gvar.h"
 #include "ui/factory/fact_axis_page.h"
 #include "ui/factory/fact_pages.h"
 #include "ui/pending_pages.h"
