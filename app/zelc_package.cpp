@@ -202,7 +202,7 @@ std::string SavedSelectionLine(const BuildSelection& saved) {
   for (int thread = 0; thread < 2; ++thread) {
     std::string names;
     for (int k = 0; k < kSlotsPerThread; ++k) {
-      const std::string& name = saved.slots[size_t(thread * kSlotsPerThread + k)];
+      const std::string& name = saved.slot_programs[size_t(thread * kSlotsPerThread + k)];
       if (!name.empty()) names += (names.empty() ? "" : ",") + name;
     }
     line += Format("%s主线程%d %s", thread ? "；" : "", thread + 1, names.empty() ? "（无）" : names.c_str());
@@ -274,7 +274,7 @@ int BuildCommand(const Arguments& args) {
     if (!FillThreadSlots(args.Get("--t1"), 0, input) || !FillThreadSlots(args.Get("--t2"), 1, input))
       return UsageError("at most 8 programs per main thread");
   } else {
-    input.program_fields = saved.slots;
+    input.program_fields = saved.slot_programs;
     Out(SavedSelectionLine(saved));
   }
 

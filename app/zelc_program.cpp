@@ -187,8 +187,8 @@ int DemoInstallCommand(const Arguments& args) {
 
   BuildSelection selection;
   selection.package_name = "demo";
-  selection.slots[0] = "DEMO1";
-  selection.slots[kSlotsPerThread] = "DEMO2";
+  selection.slot_programs[0] = "DEMO1";
+  selection.slot_programs[kSlotsPerThread] = "DEMO2";
   if (!WriteBuildSelection(BuildSelectionPath(home), selection))
     return Fail(Format(TextOf(Text::kCannotWrite), BuildSelectionPath(home).c_str()));
   Out(Format(TextOf(Text::kDemoWritten), home.c_str()));

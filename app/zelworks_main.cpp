@@ -2,6 +2,7 @@
 // ends the process when the exit sequence is over.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -11,8 +12,11 @@
 #include "platform/paths.h"
 #include "platform/program_version.h"
 #include "platform/user_folder.h"
+#include "services/build_service.h"
+#include "services/core_link_state.h"
 #include "services/startup_load.h"
 #include "services/workspace.h"
+#include "ui/editor_link.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 
@@ -55,9 +59,18 @@ int main(int argc, char** argv) {
   zel::CQorCtrApp app(argc, argv);
   zel::Workspace workspace(zel::InstallFolder());
   zel::PopupMessageBox messages;
+  // The editor's one link: its session, the worker every exchange goes through, the simulator's entry.
+  zel::CoreLinkStatePublisher link_state;
+  zel::EditorLink link(zel::JoinPath(zel::ProgramFolder(), "zelsim"), workspace.Path("\\tmp\\zelsim.tty"), &link_state);
+  QObject::connect(&link, &zel::EditorLink::PortError, &app,
+                   [](const QString& text) { QMessageBox::critical(nullptr, QString::fromUtf8(zel::kPortErrorCaption), text); });
+  zel::BuildService builds;
   zel::PageContext context;
   context.workspace = &workspace;
   context.messages = &messages;
+  context.link = &link.Client();
+  context.connection = &link;
+  context.builds = &builds;
   zel::CQorCtrDlg window(context);
   QObject::connect(&window, &zel::CQorCtrDlg::ExitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   if (const char* clicks = std::getenv("ZEL_UI_CLICKS")) {

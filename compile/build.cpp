@@ -45,7 +45,7 @@ bool SlotProgramsModel(const std::string& install_folder, const std::array<std::
 Build::Build(BuildInput input) : input_(std::move(input)) {}
 
 bool Build::CheckSelection(BuildRefusal& refusal) {
-  const std::array<std::string, kSlotCount>& slots = input_.selection.slots;
+  const std::array<std::string, kSlotCount>& slots = input_.selection.slot_programs;
   if (!SlotProgramsModel(input_.install_folder, slots, target_model_)) {
     refusal = BuildRefusal::kModelMix;
     return false;
@@ -66,7 +66,7 @@ bool Build::CheckSelection(BuildRefusal& refusal) {
 bool Build::QueuePrograms(BuildMessageSink& sink) {
   queue_.Clear();
   for (int slot = 0; slot < kSlotCount; ++slot)
-    queue_.Enqueue(input_.selection.slots[size_t(slot)], uint32_t(slot + 1), "", 0, 0);
+    queue_.Enqueue(input_.selection.slot_programs[size_t(slot)], uint32_t(slot + 1), "", 0, 0);
   if (CheckSpecialPrograms(input_.install_folder, input_.factory.other, queue_, special_, sink) ==
       kSpecialProgramRefused) {
     queue_.Clear();
@@ -81,7 +81,7 @@ int Build::Compile(uint32_t model, BuildMessageSink& sink, const std::atomic<boo
   inputs.follow = &input_.follow;
   inputs.registers = &input_.registers;
   inputs.variables = input_.variables;
-  for (size_t k = 0; k < inputs.slot_names.size(); ++k) inputs.slot_names[k] = input_.selection.slots[k];
+  for (size_t k = 0; k < inputs.slot_names.size(); ++k) inputs.slot_names[k] = input_.selection.slot_programs[k];
   inputs.model_axes = input_.models.Axes(model);
   inputs.build_time = input_.build_time;
   SavedProgramSource source(input_.install_folder);

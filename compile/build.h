@@ -100,7 +100,7 @@ class Build {
 
 // The installation's programs that the build button compares: the model of the first readable slot
 // program, or false when two readable programs disagree.
-bool SlotProgramsModel(const std::string& install_folder, const std::array<std::string, kSlotCount>& slots,
+bool SlotProgramsModel(const std::string& install_folder, const std::array<std::string, kSlotCount>& slot_names,
                        uint32_t& model);
 
 }  // namespace zel

@@ -27,7 +27,7 @@ BuildSelection ReadBuildSelection(const std::string& path) {
   BuildSelection selection;
   selection.package_name = file.ReadString(kSection, kPackageKey, "", kStoredValueMaxChars);
   for (int slot = 0; slot < kSlotCount; ++slot)
-    selection.slots[size_t(slot)] = file.ReadString(kSection, SlotKey(slot), "", kStoredValueMaxChars);
+    selection.slot_programs[size_t(slot)] = file.ReadString(kSection, SlotKey(slot), "", kStoredValueMaxChars);
   return selection;
 }
 
@@ -37,7 +37,7 @@ bool WriteBuildSelection(const std::string& path, const BuildSelection& selectio
   file.DeleteSection(kSection);
   if (!selection.package_name.empty()) file.WriteValue(kSection, kPackageKey, selection.package_name);
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const std::string& name = selection.slots[size_t(slot)];
+    const std::string& name = selection.slot_programs[size_t(slot)];
     if (!name.empty()) file.WriteValue(kSection, SlotKey(slot), name);
   }
   return file.Save();

@@ -12,7 +12,7 @@ constexpr size_t kBuildNameMaxChars = 63;  // package and program names typed on
 
 struct BuildSelection {
   std::string package_name;                   // without ".zelExe"
-  std::array<std::string, kSlotCount> slots;  // slot k + 1 at index k; empty = no program
+  std::array<std::string, kSlotCount> slot_programs;  // slot k + 1 at index k; empty = no program
 };
 
 // "<install_folder>/data/sd4.isd".

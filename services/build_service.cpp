@@ -53,7 +53,7 @@ BuildButtonResult BuildService::Press(Workspace& ws, const BuildButtonInput& inp
 
   if (hooks.clear_messages) hooks.clear_messages();
   for (int slot = 0; slot < kSlotCount; ++slot)
-    selection.slots[size_t(slot)] = ProgramNameKey(input.program_fields[size_t(slot)]);
+    selection.slot_programs[size_t(slot)] = ProgramNameKey(input.program_fields[size_t(slot)]);
 
   auto build = std::make_shared<Build>(SnapshotBuildInput(ws, input.connected_model, clock_()));
   BuildRefusal refusal{};

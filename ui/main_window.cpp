@@ -22,7 +22,8 @@
 #include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "ui/about.h"
-#include "ui/connection.h"
+#include "ui/editor_link.h"
+#include "ui/link_client.h"
 #include "ui/editor/program_actions_view.h"
 #include "ui/fade.h"
 #include "ui/main_texts.h"
@@ -38,7 +39,11 @@ namespace zel {
 namespace {
 
 
-bool LinkConnected() { return EditorLink().IsOpen(); }
+// The link state as the link worker last reported it; never an exchange on this thread.
+bool LinkConnected(CQorCtrDlg* window) {
+  const LinkClient* link = window->Context().link;
+  return link && link->Connected();
+}
 
 // The password gate: which permission bit, password slot and installation mask bit guard a group.
 struct GateRow {
@@ -91,7 +96,7 @@ void CMainDlg::Refresh() {
   const DisplayTexts& texts = owner_->Context().workspace->Texts();
   system_name_->setText(ShownDisplayText(texts, DisplayText::kSystemName));
   company_->setText(ShownDisplayText(texts, DisplayText::kCompany));
-  lamp_->SetImage(LinkConnected() ? kPngLampConnected : kPngLampDisconnected);
+  lamp_->SetImage(LinkConnected(owner_) ? kPngLampConnected : kPngLampDisconnected);
   Layout();
 }
 
@@ -148,7 +153,7 @@ void CMainMenuDlg::SetGroupLabel(const QString& label) { group_label_->setText(l
 QString CMainMenuDlg::TitleText() const { return title_->text(); }
 
 void CMainMenuDlg::RefreshTitle(bool force) {
-  const int state = LinkConnected() ? 1 : 0;
+  const int state = LinkConnected(owner_) ? 1 : 0;
   if (!force && state == shown_state_) return;
   shown_state_ = state;
   const QString name = ShownDisplayText(owner_->Context().workspace->Texts(), DisplayText::kSystemName);
@@ -360,11 +365,20 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
 
   context_.workspace->Dirty().ClearAllBut();
   setWindowTitle(ShownDisplayText(context_.workspace->Texts(), DisplayText::kSystemName));
-  ConnectWithSavedSettingsInBackground(context_.workspace->System(), this, [this] {
+  if (context_.link) connect(context_.link, &LinkClient::ConnectionChanged, this, &CQorCtrDlg::RefreshLinkState);
+  const auto startup_connect_over = [this] {
     startup_connect_done_ = true;
     RefreshLinkState();
     ShowModelNoticeIfDiffers();
-  });
+  };
+  if (context_.connection) {
+    // The start-up connection with the saved settings, silent when it fails; the window shows at once.
+    const SystemSettings& ss = context_.workspace->System();
+    context_.connection->Connect(ss.com, ss.baud, ss.devID, ss.fastLine != 0,
+                                 [startup_connect_over](bool, const QString&) { startup_connect_over(); });
+  } else {
+    QTimer::singleShot(0, this, startup_connect_over);
+  }
 
   const int start_page = StartPageSetting();
   const GroupId first = start_page >= 0 && start_page < int(kStartPages.size()) ? kStartPages[size_t(start_page)]
@@ -393,7 +407,8 @@ void CQorCtrDlg::ShowModelNoticeIfDiffers() {
   if (!revealed_ || !startup_connect_done_ || model_notice_checked_ || exiting_) return;
   model_notice_checked_ = true;
   const uint32_t chosen = uint32_t(context_.workspace->System().devType);
-  if (chosen != 0 && CheckLink(EditorLink()) && ConnectedModelId(EditorLink()) != chosen) ShowNotice(this, Utf8(main_texts::kModelDiffers));
+  if (chosen != 0 && LinkConnected(this) && context_.link->Session().Identity().model_id != chosen)
+    ShowNotice(this, Utf8(main_texts::kModelDiffers));
 }
 
 void CQorCtrDlg::LayoutPanels() {
@@ -581,7 +596,7 @@ void CQorCtrDlg::ConfirmExit() {
   groups_.clear();
   InstallationRecord& record = context_.workspace->Record();
   if (record.changed) SaveInstallationRecord(record);
-  CloseConnection();
+  if (context_.connection) context_.connection->Close();
   // The faded window is hidden already when it closes, so closing it is not "the last window
   // closed": the application is told to end in so many words.
   FadeOut(this, kWindowFadeMs, [this](QWidget* window) {
@@ -630,7 +645,7 @@ void CQorCtrDlg::OpenAbout() {
 }
 
 void CQorCtrDlg::OpenDevices() {
-  CPopup_Dev dialog(*context_.workspace, this);
+  CPopup_Dev dialog(*context_.workspace, context_.connection, this);
   dialog.exec();
   RefreshLinkState();
 }

@@ -14,6 +14,7 @@ namespace zel {
 class Workspace;
 class LinkClient;
 class BuildService;
+class EditorLink;
 
 // The message box the pages show their results in. The editor's shows CPopup_Warn; tests record.
 class MessageBox {
@@ -34,7 +35,8 @@ class PopupMessageBox : public MessageBox {
 
 struct PageContext {
   Workspace* workspace = nullptr;
-  LinkClient* link = nullptr;
+  LinkClient* link = nullptr;          // every exchange of a page goes through it
+  EditorLink* connection = nullptr;    // connecting and disconnecting (the main window, the device dialog)
   BuildService* builds = nullptr;
   MessageBox* messages = nullptr;
 };

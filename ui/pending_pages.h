@@ -20,8 +20,6 @@ ZEL_PENDING_PAGE(CMonitor_Analog)
 ZEL_PENDING_PAGE(CMonitor_Gvar)
 ZEL_PENDING_PAGE(CMonitor_Home)
 // Program editing
-ZEL_PENDING_PAGE(CED_Edit)
-ZEL_PENDING_PAGE(CED_FileMg)
 ZEL_PENDING_PAGE(CED_Debug)
 ZEL_PENDING_PAGE(CED_Build1)
 // System settings

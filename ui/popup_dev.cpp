@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -15,7 +16,8 @@
 #include "settings/catalogues.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
-#include "ui/connection.h"
+#include "ui/editor_link.h"
+#include "ui/link_client.h"
 #include "ui/connection_texts.h"
 #include "ui/main_texts.h"
 #include "ui/main_window.h"
@@ -66,7 +68,8 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
 
 // The six counts a model has, with the labels the device table uses for them.
 void FillModelDetails(QTableWidget* table, const ControllerModel& model) {
-  const auto lines = DeviceInfoLines(EditorLink(), &model);
+  const LinkSession no_link;  // only the labels are wanted
+  const auto lines = DeviceInfoLines(no_link, &model);
   SetInfoRow(table, 0, Utf8(lines[0].first), Utf8(ModelName(model.code)));
   for (int row = 1; row <= 6; ++row) SetInfoRow(table, row, Utf8(lines[size_t(row)].first), Utf8(lines[size_t(row)].second));
 }
@@ -140,8 +143,8 @@ void CPopup_DevType::Confirm() {
 
 // ==================================================================== CPopup_Dev
 
-CPopup_Dev::CPopup_Dev(Workspace& workspace, CQorCtrDlg* owner)
-    : CPopupBase(PaletteColour(Colour::ButtonText), owner), workspace_(workspace), owner_(owner) {
+CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner)
+    : CPopupBase(PaletteColour(Colour::ButtonText), owner), workspace_(workspace), link_(link), owner_(owner) {
   setObjectName(QStringLiteral("CPopup_Dev"));
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(20, 16, 20, 16);
@@ -212,11 +215,14 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, CQorCtrDlg* owner)
   disconnect_->setEnabled(false);
   ShowNotConnected();
   QTimer::singleShot(kFirstStateCheckMs, this, [this] {
-    if (CheckLink(EditorLink())) {
-      ShowDeviceInformation();
-    } else {
-      ShowNotConnected();
-    }
+    if (!link_) return;
+    link_->Client().Run(this, [](LinkSession& s) { CheckLink(s); }, [this] {
+      if (link_->Session().IsOpen()) {
+        ShowDeviceInformation();
+      } else {
+        ShowNotConnected();
+      }
+    });
   });
 }
 
@@ -244,7 +250,8 @@ void CPopup_Dev::ShowNotConnected() {
 
 void CPopup_Dev::ShowDeviceInformation() {
   state_->setText(Utf8(connection_texts::kConnected));
-  const auto lines = DeviceInfoLines(EditorLink(), workspace_.Models().Find(ConnectedModelId(EditorLink())));
+  const LinkSession& session = link_->Session();
+  const auto lines = DeviceInfoLines(session, workspace_.Models().Find(ConnectedModelId(session)));
   info_->clearContents();
   for (size_t row = 0; row < lines.size() && int(row) < info_->rowCount(); ++row) {
     SetInfoRow(info_, int(row), Utf8(lines[row].first), Utf8(lines[row].second));
@@ -256,42 +263,54 @@ void CPopup_Dev::ShowDeviceInformation() {
 }
 
 void CPopup_Dev::NoticeIfModelDiffers() {
-  if (chosen_ != 0 && chosen_ != ConnectedModelId(EditorLink())) ShowNotice(this, Utf8(main_texts::kModelDiffers));
+  if (chosen_ != 0 && chosen_ != ConnectedModelId(link_->Session())) ShowNotice(this, Utf8(main_texts::kModelDiffers));
 }
 
 void CPopup_Dev::ConnectClicked() {
   const int port = ports_->currentData().toInt();
   const int device_id = device_ids_->currentIndex() + 1;
   const int baud = bauds_->currentIndex();
-  CheckLink(EditorLink());
-  if (EditorLink().IsOpen()) Disconnect(EditorLink());
+  if (!link_ || connecting_) return;
   SystemSettings& ss = workspace_.System();
   ss.com = uint8_t(port);
   ss.devID = device_id;
   ss.baud = uint8_t(baud);
-  QString simulator_error;
-  const bool connected = ConnectPort(port, baud, device_id, &simulator_error);
-  if (connected) {
-    ShowDeviceInformation();
-    SaveDevice(SystemSettingsPath(workspace_.Folder()), ss);
-  } else {
-    ShowNotConnected();
-    if (!simulator_error.isEmpty()) {
-      ShowNotice(this, Utf8(connection_texts::kSimulatorFailed).arg(simulator_error));
-    } else if (EditorLink().LastConnectError() == kConnectNoAnswer) {
-      ShowNotice(this, Utf8(connection_texts::kCannotConnect));
+  // The exchanges run on the link worker; the dialog waits for the answer without holding the window.
+  connecting_ = true;
+  connect_->setEnabled(false);
+  disconnect_->setEnabled(false);
+  link_->Disconnect();
+  QPointer<CPopup_Dev> self(this);  // the dialog may be closed before the answer comes
+  link_->Connect(port, baud, device_id, ss.fastLine != 0, [this, self](bool connected, const QString& simulator_error) {
+    if (!self) return;
+    connecting_ = false;
+    connect_->setEnabled(true);
+    SystemSettings& saved = workspace_.System();
+    if (connected) {
+      ShowDeviceInformation();
+      SaveDevice(SystemSettingsPath(workspace_.Folder()), saved);
     } else {
-      ShowNotice(this, Utf8(connection_texts::kOpenPortFailed).arg(Utf8(LastConnectErrorText(EditorLink()))));
+      ShowNotConnected();
+      if (!simulator_error.isEmpty()) {
+        ShowNotice(this, Utf8(connection_texts::kSimulatorFailed).arg(simulator_error));
+      } else if (link_->Session().LastConnectError() == kConnectNoAnswer) {
+        ShowNotice(this, Utf8(connection_texts::kCannotConnect));
+      } else {
+        ShowNotice(this, Utf8(connection_texts::kOpenPortFailed).arg(Utf8(LastConnectErrorText(link_->Session()))));
+      }
     }
-  }
-  if (owner_) owner_->RefreshLinkState();
+    if (owner_) owner_->RefreshLinkState();
+  });
 }
 
 void CPopup_Dev::DisconnectClicked() {
-  CheckLink(EditorLink());
-  Disconnect(EditorLink());
-  ShowNotConnected();
-  if (owner_) owner_->RefreshLinkState();
+  if (!link_ || connecting_) return;
+  QPointer<CPopup_Dev> self(this);
+  link_->Disconnect([this, self] {
+    if (!self) return;
+    ShowNotConnected();
+    if (owner_) owner_->RefreshLinkState();
+  });
 }
 
 void CPopup_Dev::ChooseModelClicked() {
@@ -300,7 +319,8 @@ void CPopup_Dev::ChooseModelClicked() {
   if (tree.exec() != QDialog::Accepted) return;
   chosen_ = tree.ChosenModel();
   model_->setText(Utf8(ModelName(chosen_)));
-  if (CheckLink(EditorLink()) && chosen_ != ConnectedModelId(EditorLink())) ShowNotice(this, Utf8(main_texts::kModelDiffers));
+  if (link_ && link_->Client().Connected() && chosen_ != ConnectedModelId(link_->Session()))
+    ShowNotice(this, Utf8(main_texts::kModelDiffers));
 }
 
 void CPopup_Dev::CloseClicked() {

@@ -16,6 +16,8 @@ class QTreeWidgetItem;
 
 namespace zel {
 
+class EditorLink;
+
 class ModelCatalogue;
 class Workspace;
 
@@ -47,7 +49,9 @@ class CPopup_Dev : public CPopupBase {
   Q_OBJECT
  public:
   static constexpr int kFirstStateCheckMs = 50;
-  CPopup_Dev(Workspace& workspace, CQorCtrDlg* owner);
+  // `link` connects and disconnects the editor's session (null: the dialog only shows and saves the
+  // settings).
+  CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner);
 
   QComboBox* Ports() const { return ports_; }
   QComboBox* Bauds() const { return bauds_; }
@@ -72,7 +76,9 @@ class CPopup_Dev : public CPopupBase {
   void FillPorts();
 
   Workspace& workspace_;
+  EditorLink* link_;
   CQorCtrDlg* owner_;
+  bool connecting_ = false;
   QComboBox* ports_;
   QComboBox* bauds_;
   QComboBox* device_ids_;

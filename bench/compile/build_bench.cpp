@@ -71,7 +71,7 @@ void BM_RunBuildTwoThreadsOf8x4096Lines(benchmark::State& state) {
   for (int slot = 0; slot < zel::kSlotCount; ++slot) {
     std::string name = "p" + std::to_string(slot + 1);
     zel::WriteProgram(dir, name, 0x0806, Program(slot / zel::kSlotsPerThread, 4096), nullptr);
-    selection.slots[size_t(slot)] = name;
+    selection.slot_programs[size_t(slot)] = name;
   }
 
   NullSink sink;

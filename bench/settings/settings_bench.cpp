@@ -53,7 +53,7 @@ class FullInstallation {
 
     BuildSelection selection;
     selection.package_name = "machine";
-    for (int k = 0; k < kSlotCount; ++k) selection.slots[k] = "程序" + std::to_string(k);
+    for (int k = 0; k < kSlotCount; ++k) selection.slot_programs[k] = "程序" + std::to_string(k);
     WriteBuildSelection(BuildSelectionPath(inst_), selection);
 
     // Passwords set: the record and sd7.isd agree.

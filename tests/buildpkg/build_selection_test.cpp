@@ -22,17 +22,17 @@ class BuildSelectionTest : public TempInstallTest {
 TEST_F(BuildSelectionTest, MissingFileGivesAnEmptySelection) {
   BuildSelection loaded = ReadBuildSelection(BuildSelectionPath(root_));
   EXPECT_EQ(loaded.package_name, "");
-  for (const std::string& slot : loaded.slots) EXPECT_EQ(slot, "");
+  for (const std::string& slot : loaded.slot_programs) EXPECT_EQ(slot, "");
   EXPECT_FALSE(PathExists(Path("data/sd4.isd")));
 }
 
 TEST_F(BuildSelectionTest, WritesOnlyTheNamesThatAreSet) {
   BuildSelection selection;
   selection.package_name = "job";
-  selection.slots[0] = "A";
-  selection.slots[7] = "H";
-  selection.slots[8] = "程序二";
-  selection.slots[15] = "P";
+  selection.slot_programs[0] = "A";
+  selection.slot_programs[7] = "H";
+  selection.slot_programs[8] = "程序二";
+  selection.slot_programs[15] = "P";
   ASSERT_TRUE(WriteBuildSelection(BuildSelectionPath(root_), selection));
   const std::string text = Text("data/sd4.isd");
   // The build header first, then the section in GBK with CR LF.
@@ -46,19 +46,19 @@ TEST_F(BuildSelectionTest, WritesOnlyTheNamesThatAreSet) {
 
   BuildSelection loaded = ReadBuildSelection(BuildSelectionPath(root_));
   EXPECT_EQ(loaded.package_name, "job");
-  EXPECT_EQ(loaded.slots, selection.slots);
+  EXPECT_EQ(loaded.slot_programs, selection.slot_programs);
 }
 
 TEST_F(BuildSelectionTest, RewritingReplacesTheWholeSection) {
   const std::string path = Path("data/sd4.isd");
   ASSERT_TRUE(WriteFileAtomic(path, std::string("[OTHER]\r\nkeep=1\r\n[BIANYI]\r\nzelExe=old\r\nTH1_3=Q\r\n")));
   BuildSelection selection;
-  selection.slots[1] = "B";
+  selection.slot_programs[1] = "B";
   ASSERT_TRUE(WriteBuildSelection(path, selection));
   BuildSelection read = ReadBuildSelection(path);
   EXPECT_EQ(read.package_name, "");  // an empty name writes no key
-  EXPECT_EQ(read.slots[1], "B");
-  EXPECT_EQ(read.slots[11], "");
+  EXPECT_EQ(read.slot_programs[1], "B");
+  EXPECT_EQ(read.slot_programs[11], "");
   EXPECT_EQ(ProfileFile(path).ReadInt("OTHER", "keep", 0), 1);
   // An existing file gets no header.
   EXPECT_EQ(Text("data/sd4.isd").rfind("[OTHER]", 0), 0u);
@@ -72,7 +72,7 @@ TEST_F(BuildSelectionTest, ValuesAreReadUpTo62Characters) {
   ASSERT_TRUE(WriteFileAtomic(path, ToGbk("[BIANYI]\r\nzelExe=" + long_name + "\r\nTH0_2=" + wide + "\r\n")));
   BuildSelection read = ReadBuildSelection(path);
   EXPECT_EQ(read.package_name, std::string(62, 'n'));
-  EXPECT_EQ(Utf16Length(read.slots[2]), 62u);
+  EXPECT_EQ(Utf16Length(read.slot_programs[2]), 62u);
 }
 
 TEST_F(BuildSelectionTest, LineBreaksInANameCannotAddEntries) {
@@ -80,7 +80,7 @@ TEST_F(BuildSelectionTest, LineBreaksInANameCannotAddEntries) {
   selection.package_name = "a\r\n[X]\r\nTH0_5=evil";
   ASSERT_TRUE(WriteBuildSelection(Path("data/sd4.isd"), selection));
   BuildSelection read = ReadBuildSelection(Path("data/sd4.isd"));
-  EXPECT_EQ(read.slots[5], "");
+  EXPECT_EQ(read.slot_programs[5], "");
   EXPECT_FALSE(ProfileFile(Path("data/sd4.isd")).HasSection("X"));
 }
 

@@ -121,11 +121,11 @@ TEST_F(BuildTest, TwoProgramsOneCallingAThird) {
   EXPECT_EQ(GetU16(&b[24 + 10]), 3u);  // three programs compiled
 
   // The selection was kept in the workspace and saved.
-  EXPECT_EQ(ws_->Selection().slots[8], "B");
+  EXPECT_EQ(ws_->Selection().slot_programs[8], "B");
   BuildSelection saved = ReadBuildSelection(Path("data/sd4.isd"));
   EXPECT_EQ(saved.package_name, "job");
-  EXPECT_EQ(saved.slots[0], "A");
-  EXPECT_EQ(saved.slots[8], "B");
+  EXPECT_EQ(saved.slot_programs[0], "A");
+  EXPECT_EQ(saved.slot_programs[8], "B");
 }
 
 TEST_F(BuildTest, TheSameProgramTwiceInOneThreadIsOneEntry) {
@@ -281,7 +281,7 @@ TEST_F(BuildTest, APackageThatCannotBeWrittenEndsAfter200) {
 
 TEST_F(BuildTest, DebugBuildWritesThePackageWithoutItsLines) {
   Program("A", {InstructionRecord(code::kEmpty)});
-  ws_->Selection().slots[0] = "A";
+  ws_->Selection().slot_programs[0] = "A";
   ws_->Selection().package_name = "__debug__";
   BuildInput input = SnapshotBuildInput(*ws_, 0, 1);
   input.write_package = false;

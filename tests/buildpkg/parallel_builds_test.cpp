@@ -74,7 +74,7 @@ struct Installation {
     if (variant == 1) ws->Factory().other.irq[2] = "IRQ";  // a special program in one only
     ws->VariableInits().entries = {{5, 1.5 * (variant + 1)}};
     ws->Selection().package_name = "pkg" + std::to_string(variant);
-    ws->Selection().slots[0] = "MAIN" + std::to_string(variant);
+    ws->Selection().slot_programs[0] = "MAIN" + std::to_string(variant);
   }
   ~Installation() { std::system(("rm -rf '" + root + "'").c_str()); }
 
@@ -130,7 +130,7 @@ TEST(ParallelBuilds, TwoBuildServicesOnDiskGiveWhatEachGivesAlone) {
   auto press = [](BuildService& service, Installation& inst, RecordingSink& sink) {
     BuildButtonInput input;
     input.package_field = inst.ws->Selection().package_name;
-    input.program_fields = inst.ws->Selection().slots;
+    input.program_fields = inst.ws->Selection().slot_programs;
     BuildButtonHooks hooks;
     hooks.sink = &sink;
     hooks.confirm_overwrite = [] { return true; };
@@ -165,8 +165,8 @@ TEST(ParallelBuilds, TwoProcessesInOneInstallationNeverMixTheirFiles) {
   BuildInput first = SnapshotBuildInput(*inst.ws, 0, kClock);
   BuildInput second = first;
   second.selection.package_name = "other";
-  second.selection.slots = {};
-  second.selection.slots[0] = "OTHER";
+  second.selection.slot_programs = {};
+  second.selection.slot_programs[0] = "OTHER";
   auto run = [](const BuildInput& input) {
     Build build(input);
     RecordingSink sink;

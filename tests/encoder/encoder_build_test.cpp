@@ -524,7 +524,7 @@ TEST(EncoderBuildTest, BuildsFromTheInstallationFolder) {
   ASSERT_EQ(WriteProgram(install.Folder(), "Main", kModel, {P2p(0, 1.0)}, nullptr), ProgramWriteResult::kOk);
   BuildInput input;
   input.install_folder = install.Folder();
-  input.selection.slots[0] = "Main";
+  input.selection.slot_programs[0] = "Main";
   auto run = [&input](RecordingSink& sink) {
     zel::Build build(input);
     BuildRefusal refusal{};
@@ -544,14 +544,14 @@ TEST(EncoderBuildTest, BuildsFromTheInstallationFolder) {
 
   // A slot program that moves axis index 4 on a model the catalogue does not know (4 axes).
   ASSERT_EQ(WriteProgram(install.Folder(), "Wide", kModel, {P2p(4, 1.0)}, nullptr), ProgramWriteResult::kOk);
-  input.selection.slots[1] = "Wide";
+  input.selection.slot_programs[1] = "Wide";
   RecordingSink wide;
   EXPECT_EQ(run(wide), BuildOutcome::kFailed);
   EXPECT_EQ(wide.Codes(), (std::vector<int>{kMsgCompiling, kMsgCompiling, kMsgTooManyAxes, kMsgBuildFailed}));
   EXPECT_FALSE(PathExists(install.Folder() + "/tmp/_tmp_.bin"));
 
   // The folder of the image is a plain file: neither the folder nor the file can be made.
-  input.selection.slots[1].clear();
+  input.selection.slot_programs[1].clear();
   std::system(("rm -rf '" + install.Folder() + "/tmp'").c_str());
   ASSERT_TRUE(WriteFileAtomic(install.Folder() + "/tmp", std::string("not a folder")));
   RecordingSink blocked;

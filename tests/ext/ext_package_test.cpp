@@ -52,7 +52,7 @@ class ExtPackageTest : public ExtInstall {
   }
 
   bool Build() {
-    ws_->Selection().slots[0] = "Main";
+    ws_->Selection().slot_programs[0] = "Main";
     ws_->Selection().package_name = "pkg";
     zel::Build build(SnapshotBuildInput(*ws_, 0, 1));
     BuildRefusal refusal{};

@@ -17,7 +17,8 @@
 #include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "tests/ui/ui_fixture.h"
-#include "ui/connection.h"
+#include "ui/editor_link.h"
+#include "ui/link_client.h"
 #include "ui/main_window.h"
 #include "ui/popup_dev.h"
 #include "ui/styled_controls.h"
@@ -64,21 +65,25 @@ class ConnectionTest : public QObject {
  private:
   std::unique_ptr<TempInstallation> inst_;
   std::unique_ptr<Workspace> ws_;
+  std::unique_ptr<EditorLink> link_;
+
+  bool LinkOpen() { return link_->Session().IsOpen(); }
 
  private slots:
   void init() {
     inst_ = std::make_unique<TempInstallation>();
     ws_ = std::make_unique<Workspace>(inst_->Folder());
     QVERIFY(RunStartupLoad(*ws_) == StartupResult::kOk);
+    link_ = std::make_unique<EditorLink>(inst_->Path("zelsim"), inst_->Path("tmp/zelsim.tty"));
   }
   void cleanup() {
-    CloseConnection();
+    link_.reset();  // closes the line and stops the simulator it started
     ws_.reset();
     inst_.reset();
   }
 
   void connectToSimulatorFillsTheDeviceTable() {
-    CPopup_Dev dialog(*ws_, nullptr);
+    CPopup_Dev dialog(*ws_, link_.get(), nullptr);
     QCOMPARE(dialog.Ports()->itemText(0), QStringLiteral("模拟控制器"));
     QCOMPARE(dialog.ChosenModelText(), QStringLiteral("无"));
     QCOMPARE(dialog.Bauds()->currentText(), QStringLiteral("115200"));
@@ -86,8 +91,9 @@ class ConnectionTest : public QObject {
     SelectPort(dialog, QStringLiteral("模拟控制器"));
     PopupScript script;  // nothing may pop up
     dialog.ConnectClicked();
+    // The exchanges run on the link worker: the dialog answers when they are over.
+    QTRY_COMPARE(dialog.StateText(), QStringLiteral("已连接"));
     QVERIFY(script.Seen().isEmpty());
-    QCOMPARE(dialog.StateText(), QStringLiteral("已连接"));
     const QList<QPair<QString, QString>> expected = {
         {"控制器型号：", "zEL804A"},        {"最大可控轴数：", "4"},
         {"开关量输入端口数：", "32"},       {"开关量输出端口数：", "48"},
@@ -107,8 +113,8 @@ class ConnectionTest : public QObject {
     QCOMPARE(int(saved.com), kSimulatorPortNumber);
 
     dialog.DisconnectClicked();
-    QVERIFY(!EditorLink().IsOpen());
-    QCOMPARE(dialog.StateText(), QStringLiteral("未连接"));
+    QTRY_COMPARE(dialog.StateText(), QStringLiteral("未连接"));
+    QVERIFY(!LinkOpen());
     QCOMPARE(dialog.ConnectButton()->text(), QStringLiteral("连接"));
     QVERIFY(!dialog.DisconnectButton()->isEnabled());
     QCOMPARE(dialog.Icon()->Image(), int(kPngLampDisconnected));
@@ -126,14 +132,14 @@ class ConnectionTest : public QObject {
         {"COM8", QStringLiteral("无法连接设备，打开串口失败！原因：\r\n\r\n  ")},
     };
     for (const auto& c : cases) {
-      CPopup_Dev dialog(*ws_, nullptr);
+      CPopup_Dev dialog(*ws_, link_.get(), nullptr);
       SelectPort(dialog, QString::fromLatin1(c.port));
       PopupScript script;
       script.Then(PopupScript::Click(QStringLiteral("确定")));
       dialog.ConnectClicked();
-      QCOMPARE(script.Seen().size(), 1);
+      QTRY_COMPARE_WITH_TIMEOUT(script.Seen().size(), 1, 10000);
       QVERIFY2(script.Seen()[0].startsWith(c.message), qPrintable(script.Seen()[0]));
-      QVERIFY(!EditorLink().IsOpen());
+      QVERIFY(!LinkOpen());
       QCOMPARE(dialog.StateText(), QStringLiteral("未连接"));
       QCOMPARE(dialog.Icon()->Image(), int(kPngLampDisconnected));
     }
@@ -141,7 +147,7 @@ class ConnectionTest : public QObject {
 
   void modelNoticeWhenTheChosenModelDiffers() {
     ws_->System().devType = 0x8040;
-    CPopup_Dev dialog(*ws_, nullptr);
+    CPopup_Dev dialog(*ws_, link_.get(), nullptr);
     QTest::qWait(2 * CPopup_Dev::kFirstStateCheckMs);  // the dialog's own first look at the link
     QCOMPARE(dialog.ChosenModelText(), QStringLiteral("zEL8040"));
     SelectPort(dialog, QStringLiteral("模拟控制器"));
@@ -149,7 +155,7 @@ class ConnectionTest : public QObject {
       PopupScript script;
       script.Then(PopupScript::Click(QStringLiteral("确定")));
       dialog.ConnectClicked();
-      QCOMPARE(script.Seen(), QStringList{QStringLiteral("注意：选定的设备型号与连接的设备型号不相同！")});
+      QTRY_COMPARE(script.Seen(), QStringList{QStringLiteral("注意：选定的设备型号与连接的设备型号不相同！")});
     }
     // The model tree: OK without a leaf refuses; the connected model then needs no notice.
     {
@@ -183,7 +189,7 @@ class ConnectionTest : public QObject {
   }
 
   void closingWithoutAModelAsks() {
-    CPopup_Dev dialog(*ws_, nullptr);
+    CPopup_Dev dialog(*ws_, link_.get(), nullptr);
     PopupScript script;
     script.Then(PopupScript::Click(QStringLiteral("否")));
     script.Then(PopupScript::Click(QStringLiteral("是")));
@@ -203,11 +209,13 @@ class ConnectionTest : public QObject {
     PageContext context;
     context.workspace = &ws;
     context.messages = &messages;
+    context.link = &link_->Client();
+    context.connection = link_.get();
     CQorCtrDlg window(context);
     QVERIFY(window.Initialise([&ws] { return RunStartupLoad(ws) == StartupResult::kOk; }));
     // The port counts as open before the device query on the worker is over: wait for its answer.
-    QTRY_COMPARE(ConnectedModelId(EditorLink()), 0x804Au);
-    QVERIFY(EditorLink().IsOpen());
+    QTRY_COMPARE(ConnectedModelId(link_->Session()), 0x804Au);
+    QVERIFY(LinkOpen());
     QTRY_COMPARE(window.StartScreen()->Lamp()->Image(), int(kPngLampConnected));
     QVERIFY(window.SwitchGroup(2, GroupId::Monitor));
     QCOMPARE(window.TopBar()->TitleText(), QStringLiteral("ZEL8xxK/B控制器编程系统"));

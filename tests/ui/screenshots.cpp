@@ -13,7 +13,8 @@
 #include "services/startup_load.h"
 #include "services/workspace.h"
 #include "tests/ui/ui_fixture.h"
-#include "ui/connection.h"
+#include "ui/editor_link.h"
+#include "ui/link_client.h"
 #include "ui/main_window.h"
 #include "ui/popup_dev.h"
 #include "ui/qor_app.h"
@@ -44,9 +45,12 @@ int main(int argc, char** argv) {
   zel::test::TempInstallation inst;
   zel::Workspace ws(inst.Folder());
   zel::PopupMessageBox messages;
+  zel::EditorLink link(inst.Path("zelsim"), inst.Path("tmp/zelsim.tty"));
   zel::PageContext context;
   context.workspace = &ws;
   context.messages = &messages;
+  context.link = &link.Client();
+  context.connection = &link;
   zel::CQorCtrDlg window(context);
   if (!window.Initialise([&ws] { return zel::RunStartupLoad(ws) == zel::StartupResult::kOk; })) return 1;
   Wait(1200);  // reveal and fade-in
@@ -57,15 +61,14 @@ int main(int argc, char** argv) {
   ok &= Shoot(out + "/open_group.png");
 
   window.SwitchGroup(1, zel::GroupId::None);
-  zel::CPopup_Dev dialog(ws, &window);
+  zel::CPopup_Dev dialog(ws, &link, &window);
   dialog.show();
   dialog.move((window.width() - dialog.width()) / 2, (window.height() - dialog.height()) / 2);
   Wait(200);
   dialog.Ports()->setCurrentIndex(dialog.Ports()->findText(QStringLiteral("模拟控制器")));
   dialog.ConnectClicked();
-  window.RefreshLinkState();
-  Wait(400);
+  Wait(1500);  // the simulator starts and answers on the link worker
   ok &= Shoot(out + "/connection_dialog.png");
-  zel::CloseConnection();
+  link.Close();
   return ok ? 0 : 1;
 }

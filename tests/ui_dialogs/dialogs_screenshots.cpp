@@ -18,6 +18,7 @@
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
 #include "tests/ui/page_test_support.h"
+#include "tests/ui/simulator_link.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui_dialogs/sample_lines.h"
 #include "ui/dialogs/ccmd_main.h"

@@ -12,6 +12,7 @@
 #include "pages/dialogs/motion_editors.h"
 #include "services/workspace.h"
 #include "tests/ui/page_test_support.h"
+#include "tests/ui/simulator_link.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/dialogs/ccmd_main.h"
 #include "ui/dialogs/cmd_dlg.h"

@@ -1,0 +1,68 @@
+#pragma once
+// The editor's link: its one session, the link worker every exchange goes through, and the built-in
+// controller simulator, offered as one more port, started on demand and stopped with the editor.
+// Connecting runs on the worker; the window thread only starts it and hears the result.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/link_session.h"
+#include "ui/link_client.h"
+
+class QProcess;
+
+namespace zel {
+
+// The port number the simulator's entry is saved under ("com" of the connection settings): the
+// delivered data/ports.ini names the simulator's link "tmp/zelsim.tty" as COM99, so the downloader and
+// the command-line tool reach the same simulator.
+constexpr int kSimulatorPortNumber = 99;
+
+class EditorLink : public QObject {
+  Q_OBJECT
+ public:
+  // `simulator_program` is zelsim beside the editor's programs; `simulator_link` the name its line is
+  // linked as ("tmp/zelsim.tty" of the working folders). `also_tell` hears the session's reports on
+  // the worker thread (the program model's link state); may be null.
+  EditorLink(std::string simulator_program, std::string simulator_link, LinkObserver* also_tell = nullptr,
+             QObject* parent = nullptr);
+  ~EditorLink() override;
+
+  LinkSession& Session() { return session_; }
+  LinkClient& Client() { return *client_; }
+
+  // Connects to COMn at the index's baud rate with `device_id`, or to the simulator for its entry
+  // (started first unless one is already on its line). The fast line is used when `fast_line` is set
+  // and always for the simulator, whose timing is ours. `done(connected, failure)` runs on the window
+  // thread; `failure` is the simulator's start failure, empty otherwise. A connect asked for while one
+  // runs waits for it in the worker's queue.
+  using Done = std::function<void(bool connected, const QString& failure)>;
+  void Connect(int port_number, int baud_index, int device_id, bool fast_line, Done done);
+  // Closes the line on the worker; `done` (may be empty) when it is closed.
+  void Disconnect(std::function<void()> done = {});
+  // The exit: waits for the worker's queue, closes the line and stops a simulator the editor started.
+  void Close();
+
+  bool SimulatorRunning() const;
+
+ signals:
+  // A port's configuration or a write failed: the error box's text (caption "错误").
+  void PortError(const QString& text);
+
+ private:
+  void StartSimulator(std::function<void(const QString& device, const QString& failure)> ready);
+  void StartOwnSimulatorAndConnect(int port_number, int baud_index, uint8_t device_id, bool fast_line,
+                                   std::shared_ptr<bool> connected, std::function<void(const QString&)> reply);
+
+  std::string simulator_program_;
+  std::string simulator_link_;
+  LinkSession session_;
+  std::unique_ptr<LinkClient> client_;
+  std::unique_ptr<QProcess> simulator_;
+  QString simulator_device_;
+};
+
+}  // namespace zel
