@@ -8,6 +8,7 @@
 #include "ui/factory/fact_axis_page.h"
 #include "ui/factory/fact_choice_pages.h"
 #include "ui/factory/fact_pages.h"
+#include "ui/factory/fact_places.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/editor/ced_filemg.h"
 #include "ui/pending_pages.h"
