@@ -494,6 +494,7 @@ void CQorCtrDlg::CreateItemPage(MenuItem& item) {
   creating_page_ = true;
   item.owner = this;
   CMyDlg* page = item.create(context_, item.label, this);
+  page->setObjectName(item.page_class);  // every page is found by its class name
   page->SetOwner(this);
   page->hide();
   page->PlaceInPageArea(PageArea());

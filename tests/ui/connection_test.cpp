@@ -165,6 +165,7 @@ class ConnectionTest : public QObject {
       script.Then([&](QWidget* popup) {
         auto* tree = static_cast<CPopup_DevType*>(popup);
         for (QTreeWidgetItemIterator it(tree->Tree()); *it; ++it) tree_labels << (*it)->text(0);
+        tree->Tree()->setCurrentItem(nullptr);  // the chosen model comes preselected: take it away
         // Steps must not block the script: what opens a popup runs after the step.
         QMetaObject::invokeMethod(tree, &CPopup_DevType::Confirm, Qt::QueuedConnection);  // nothing selected
       });
