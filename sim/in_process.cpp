@@ -99,6 +99,9 @@ class InProcessLine final : public ByteLine {
 
 InProcessController::InProcessController(const Identity& identity) : state_(std::make_shared<State>(identity)) {}
 
+std::mutex& InProcessController::DeviceMutex() { return state_->mutex; }
+Device& InProcessController::DeviceModel() { return state_->device; }
+
 InProcessController::~InProcessController() = default;
 
 std::unique_ptr<ByteLine> InProcessController::OpenLine() {

@@ -33,13 +33,17 @@ class InProcessController {
   // Runs `inspect` on the device while no line touches it.
   template <typename F>
   auto WithDevice(F inspect) {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    return inspect(state_->device);
+    std::lock_guard<std::mutex> lock(DeviceMutex());
+    return inspect(DeviceModel());
   }
 
   struct State;
 
  private:
+  // The state is complete only in the source file.
+  std::mutex& DeviceMutex();
+  Device& DeviceModel();
+
   std::shared_ptr<State> state_;
 };
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "compile/package.h"
-#include "core/link_state.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -25,12 +24,6 @@ const std::string& Folder() {
     const char* base = zel::IsDirectory("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string tmpl = std::string(base) + "/zel_fuzz_pkg_XXXXXX";
     std::string dir = mkdtemp(&tmpl[0]) ? tmpl : std::string(base) + "/zel_fuzz_pkg";
-    zel::SetInstallFolder(dir);
-    zel::LinkState state;
-    state.connected = true;
-    state.model_id = 0x0803;
-    state.firmware = 0x02030000;
-    zel::SetLinkState(state);
     return dir;
   }();
   return folder;
@@ -39,7 +32,7 @@ const std::string& Folder() {
 struct FolderForOneInput {
   FolderForOneInput() {
     zel::MakeFolder(Folder());
-    zel::MakeFolder(zel::TempFolderPath());
+    zel::MakeFolder(zel::TempFolderPath(Folder()));
   }
   ~FolderForOneInput() {
     std::error_code ignored;
@@ -62,15 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
 
-  int result = zel::SplitPackage(package, 0x0803);
+  int result = zel::SplitPackage(Folder(), package, 0x0803, 0x02030000);
   if (result < 0 || result > 5) abort();
   if (result != zel::kSplitOk) {
-    if (zel::PathExists(zel::TempFilePath(zel::kParameterFileName))) abort();  // a failed split wrote
+    if (zel::PathExists(zel::TempFilePath(Folder(), zel::kParameterFileName))) abort();  // a failed split wrote
     return 0;
   }
   std::vector<uint8_t> joined, part;
   for (const char* name : {zel::kParameterFileName, zel::kSystemFileName, zel::kProgramFileName}) {
-    zel::ReadFileBytes(zel::TempFilePath(name), part);
+    zel::ReadFileBytes(zel::TempFilePath(Folder(), name), part);
     joined.insert(joined.end(), part.begin(), part.end());
   }
   if (joined.size() > file.size() - zel::kPackageHeaderSize ||
@@ -78,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     abort();
 
   std::vector<uint8_t> payload;
-  zel::ReadParameterPayload(zel::TempFolderPath(), payload);
-  zel::ReadSystemPayload(zel::TempFolderPath(), payload);
-  zel::ReadProgramImage(zel::TempFilePath(zel::kProgramFileName), payload);
+  zel::ReadParameterPayload(zel::TempFolderPath(Folder()), payload);
+  zel::ReadSystemPayload(zel::TempFolderPath(Folder()), payload);
+  zel::ReadProgramImage(zel::TempFilePath(Folder(), zel::kProgramFileName), payload);
   return 0;
 }

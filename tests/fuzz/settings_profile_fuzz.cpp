@@ -11,6 +11,7 @@
 #include "settings/factory_settings.h"
 #include "settings/profile_file.h"
 #include "settings/slave_device.h"
+#include "core/name_tables.h"
 #include "settings/system_settings.h"
 
 namespace {
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: {
       SystemSettings ss;
-      LoadSystemSettings(path, ss);
+      NameTables names;
+      LoadSystemSettings(path, ss, names);
       break;
     }
     case 2: {
