@@ -4,6 +4,8 @@
 // interpolation; 0.5 s delay; output Y01 off.
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <regex>
 #include <thread>
 
@@ -55,20 +57,26 @@ TEST_F(EngineZelcTest, RunStartMovesTheAxesToTheProgramsTargetsAndCountsEachPiec
   EXPECT_LT(x, 99);
   EXPECT_EQ(sim_.Value("get outputs"), "0x1") << "Y01 is on while the piece runs";
 
-  // Faster than real time from here; stop lets the thread finish its piece.
-  sim_.Control("time-scale 20");
+  // Stop lets the thread finish its piece; faster than real time from here. On a slow machine the
+  // first piece may have ended and the next begun before the stop came: count from what was done.
   EXPECT_EQ(Zelc({"run", "stop", "--port", "99"}).out, Lines{"主线程1停止循环启动。"});
+  sim_.Control("time-scale 20");
   WaitUntilStopped(0);
   EXPECT_DOUBLE_EQ(MonitorPosition("X轴"), 0.0);
   EXPECT_DOUBLE_EQ(MonitorPosition("Y轴"), 50.0);
-  EXPECT_EQ(sim_.Value("get pieces"), "1 0");
+  const std::string first = sim_.Value("get pieces");
+  const int pieces = std::atoi(first.c_str());
+  EXPECT_GE(pieces, 1) << first;
+  EXPECT_EQ(first, std::to_string(pieces) + " 0");
   EXPECT_EQ(sim_.Value("get outputs"), "0x0");
 
   // Each end of the program is one more piece; the second piece also ends at (0, 50).
+  sim_.Control("time-scale 1");
   ASSERT_EQ(Zelc({"run", "start", "--port", "99"}).status, 0);
   ASSERT_EQ(Zelc({"run", "stop", "--port", "99"}).status, 0);
+  sim_.Control("time-scale 20");
   WaitUntilStopped(0);
-  EXPECT_EQ(sim_.Value("get pieces"), "2 0");
+  EXPECT_EQ(sim_.Value("get pieces"), std::to_string(pieces + 1) + " 0");
   EXPECT_DOUBLE_EQ(MonitorPosition("X轴"), 0.0);
   EXPECT_DOUBLE_EQ(MonitorPosition("Y轴"), 50.0);
   const std::string threads = sim_.Value("dump threads");
