@@ -82,6 +82,11 @@ class Workspace {
   OpenProgram& Program() { return program_; }
   const OpenProgram& Program() const { return program_; }
 
+  // Controller values the monitor and debug pages share: the feed-rate override last polled (-1: not
+  // known, read it again before showing it) and the current coordinate system (-1: temporary).
+  double& PolledFeedRate() { return polled_feed_rate_; }
+  int32_t& CurrentCoordinateSystem() { return coordinate_system_; }
+
   // What was changed and not yet saved; the leave hooks clear it.
   DirtyFlags& Dirty() { return dirty_; }
   const DirtyFlags& Dirty() const { return dirty_; }
@@ -102,6 +107,8 @@ class Workspace {
   std::unique_ptr<NameTables> names_;
   std::unique_ptr<DisplayTexts> texts_;
   OpenProgram program_;
+  double polled_feed_rate_ = -1;
+  int32_t coordinate_system_ = -1;
   DirtyFlags dirty_;
 };
 
