@@ -317,15 +317,16 @@ int ConnectionCommand(const Arguments& args) {
     return UsageError("--model takes a model code of the catalogue, e.g. 0x804A");
   if (args.Has("--fast") && (!ParseInt(args.Get("--fast"), fast) || fast < 0 || fast > 1))
     return UsageError("--fast takes 0 or 1");
-  if (!args.options.empty()) {
-    saved.com = uint8_t(port);
-    saved.baud = uint8_t(baud);
-    saved.devID = int32_t(id);
-    saved.devType = int32_t(model);
-    saved.fastLine = int32_t(fast);
-    if (!SaveDevice(SystemSettingsPath(Home().Folder()), saved))
-      return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(Home().Folder()).c_str()));
-  }
+  // Only the keys given change: another program may be changing the others at the same time.
+  auto change = [&](SystemSettings& ss) {
+    if (args.Has("--port")) ss.com = uint8_t(port);
+    if (args.Has("--baud")) ss.baud = uint8_t(baud);
+    if (args.Has("--id")) ss.devID = int32_t(id);
+    if (args.Has("--model")) ss.devType = int32_t(model);
+    if (args.Has("--fast")) ss.fastLine = int32_t(fast);
+  };
+  if (!args.options.empty() && !EditDevice(SystemSettingsPath(Home().Folder()), saved, change))
+    return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(Home().Folder()).c_str()));
   Out(Format("COM%d  baud %d  id %d  %s%s", saved.com, BaudOfIndex(saved.baud), saved.devID,
              saved.devType > 0 ? ModelDisplayName(uint32_t(saved.devType)).c_str() : "-",
              saved.fastLine ? "  fast" : ""));

@@ -32,15 +32,14 @@ BuildSelection ReadBuildSelection(const std::string& path) {
 }
 
 bool WriteBuildSelection(const std::string& path, const BuildSelection& selection) {
-  EnsureSettingsFile(path, SettingsHeader::kBuild);
-  ProfileFile file(path);
-  file.DeleteSection(kSection);
-  if (!selection.package_name.empty()) file.WriteValue(kSection, kPackageKey, selection.package_name);
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const std::string& name = selection.slot_programs[size_t(slot)];
-    if (!name.empty()) file.WriteValue(kSection, SlotKey(slot), name);
-  }
-  return file.Save();
+  return EditSettingsFile(path, SettingsHeader::kBuild, [&](ProfileFile& file) {
+    file.DeleteSection(kSection);
+    if (!selection.package_name.empty()) file.WriteValue(kSection, kPackageKey, selection.package_name);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const std::string& name = selection.slot_programs[size_t(slot)];
+      if (!name.empty()) file.WriteValue(kSection, SlotKey(slot), name);
+    }
+  });
 }
 
 }  // namespace zel

@@ -105,11 +105,12 @@ bool ExtensionRegistry::WriteEntry(ProfileFile& file, size_t index) const {
 }
 
 bool ExtensionRegistry::Rewrite() const {
-  if (!EnsureSettingsFile(registry_path_, SettingsHeader::kShortA)) return false;
-  ProfileFile file(registry_path_);
-  bool ok = file.WriteValue(kInfoSection, kCountKey, std::to_string(entries_.size()));
-  for (size_t i = 0; i < entries_.size(); ++i) ok = WriteEntry(file, i) && ok;
-  return file.Save() && ok;
+  bool ok = true;
+  const bool saved = EditSettingsFile(registry_path_, SettingsHeader::kShortA, [&](ProfileFile& file) {
+    ok = file.WriteValue(kInfoSection, kCountKey, std::to_string(entries_.size()));
+    for (size_t i = 0; i < entries_.size(); ++i) ok = WriteEntry(file, i) && ok;
+  });
+  return saved && ok;
 }
 
 int32_t ExtensionRegistry::FreeCode() const {
@@ -137,11 +138,10 @@ RegisterResult ExtensionRegistry::Register(const std::string& library_path, cons
 
   RegisteredExtension entry{FreeCode(), name, library};
   entries_.push_back(entry);
-  EnsureSettingsFile(registry_path_, SettingsHeader::kShortA);
-  ProfileFile file(registry_path_);
-  file.WriteValue(kInfoSection, kCountKey, std::to_string(entries_.size()));
-  WriteEntry(file, entries_.size() - 1);
-  file.Save();
+  EditSettingsFile(registry_path_, SettingsHeader::kShortA, [&](ProfileFile& file) {
+    file.WriteValue(kInfoSection, kCountKey, std::to_string(entries_.size()));
+    WriteEntry(file, entries_.size() - 1);
+  });
   return RegisterResult::kOk;
 }
 
@@ -162,10 +162,8 @@ bool ExtensionRegistry::Rename(int32_t code, const std::string& name) {
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].code != code) continue;
     entries_[i].name = name;
-    EnsureSettingsFile(registry_path_, SettingsHeader::kShortA);
-    ProfileFile file(registry_path_);
-    file.WriteValue(EntrySection(i), kNameKey, name);
-    return file.Save();
+    return EditSettingsFile(registry_path_, SettingsHeader::kShortA,
+                            [&](ProfileFile& file) { file.WriteValue(EntrySection(i), kNameKey, name); });
   }
   return false;
 }

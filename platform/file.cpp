@@ -105,6 +105,8 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
 
 FileLock::FileLock(const std::string& path) {
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A folder is locked through a read-only handle of its own.
+  if (fd_ < 0 && errno == EISDIR) fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;

@@ -29,8 +29,9 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
 // number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
-// An exclusive advisory lock (flock) on a lock file, created when missing, held until destruction.
-// The constructor waits while another process or another lock object holds it.
+// An exclusive advisory lock (flock) on a lock file, created when missing, or on an existing folder,
+// held until destruction. The constructor waits while another process or another lock object holds it
+// (two lock objects of one thread on one path therefore wait for each other for ever).
 class FileLock {
  public:
   explicit FileLock(const std::string& path);

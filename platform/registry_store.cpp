@@ -45,6 +45,12 @@ std::string RegistryStore::DefaultPath() {
   return JoinPath(JoinPath(config, "Kelvane"), "registry.ini");
 }
 
+std::string RegistryLockPath(const std::string& store_path) {
+  if (store_path.empty()) return std::string();
+  MakeParentFolders(store_path);
+  return store_path + ".lock";
+}
+
 RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) { Load(); }
 
 void RegistryStore::Load() {

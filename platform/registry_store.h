@@ -11,6 +11,11 @@
 
 namespace zel {
 
+// The lock file beside the store at `store_path` (its folder is created when missing); a FileLock on it
+// is held around each read-modify-write of the store, so programs starting at once keep each other's
+// values. Empty when there is no store.
+std::string RegistryLockPath(const std::string& store_path);
+
 class RegistryStore {
  public:
   // The store at its default location.

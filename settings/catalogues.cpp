@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/file.h"
 #include "platform/registry_store.h"
 #include "platform/text.h"
 #include "settings/profile_file.h"
@@ -194,7 +195,9 @@ bool LoadMenuOptions(const std::string& path, MenuOptions& options) {
 
 bool LoadInstallationRecord(const std::string& install_folder, InstallationRecord& record) {
   record = InstallationRecord{};
-  RegistryStore store;
+  const std::string store_path = RegistryStore::DefaultPath();
+  FileLock lock(RegistryLockPath(store_path));
+  RegistryStore store(store_path);
   bool existed = false;
   if (store.OpenKey(kParamKey, true, &existed)) {
     const uint32_t count = existed ? store.ReadDword(kParamKey, "AppNum").value_or(0) : 0;
@@ -224,7 +227,9 @@ bool LoadInstallationRecord(const std::string& install_folder, InstallationRecor
 
 bool SaveInstallationRecord(InstallationRecord& record) {
   if (!record.changed) return true;
-  RegistryStore store;
+  const std::string store_path = RegistryStore::DefaultPath();
+  FileLock lock(RegistryLockPath(store_path));
+  RegistryStore store(store_path);
   const std::string key = InstallationKey(record.index);
   bool ok = store.WriteDword(key, "Mask", record.mask) && store.WriteDword(key, "Offset", record.offset);
   for (int i = 0; i < 4 && ok; ++i) ok = store.WriteDword(key, "Pef" + std::to_string(i), record.pef[size_t(i)]);
@@ -303,20 +308,19 @@ ProfileCheck LoadAccessProfiles(const std::string& path, const InstallationRecor
 }
 
 bool SaveAccessProfiles(const std::string& path, const AccessProfiles& profiles, InstallationRecord& record) {
-  EnsureSettingsFile(path, SettingsHeader::kShortB);
-  ProfileFile pf(path);
-  WriteInt(pf, kSoftInfo, "ID", profiles.id);
-  WriteInt(pf, kSoftInfo, "num", int64_t(profiles.profiles.size()));
-  for (size_t n = 0; n < profiles.profiles.size(); ++n) {
-    const std::string s = IndexedKey("INFO_ID", int(n));
-    const AccessProfile& p = profiles.profiles[n];
-    pf.DeleteSection(s);
-    WriteInt(pf, s.c_str(), "mk", p.mk);
-    WriteInt(pf, s.c_str(), "offset", p.offset);
-    for (int i = 0; i < kPasswordSlots; ++i)
-      WriteText(pf, s.c_str(), IndexedKey("info", i), EncodePasswordText(p.info[size_t(i)]), true);
-  }
-  const bool saved = pf.Save();
+  const bool saved = EditSettingsFile(path, SettingsHeader::kShortB, [&](ProfileFile& pf) {
+    WriteInt(pf, kSoftInfo, "ID", profiles.id);
+    WriteInt(pf, kSoftInfo, "num", int64_t(profiles.profiles.size()));
+    for (size_t n = 0; n < profiles.profiles.size(); ++n) {
+      const std::string s = IndexedKey("INFO_ID", int(n));
+      const AccessProfile& p = profiles.profiles[n];
+      pf.DeleteSection(s);
+      WriteInt(pf, s.c_str(), "mk", p.mk);
+      WriteInt(pf, s.c_str(), "offset", p.offset);
+      for (int i = 0; i < kPasswordSlots; ++i)
+        WriteText(pf, s.c_str(), IndexedKey("info", i), EncodePasswordText(p.info[size_t(i)]), true);
+    }
+  });
   const bool recorded = SaveInstallationRecord(record);
   return saved && recorded;
 }

@@ -376,17 +376,14 @@ bool LoadFactorySettings(const std::string& path, FactorySettings& fs) {
 }
 
 bool SaveFactorySection(const std::string& path, const FactorySettings& fs, FactorySection section) {
-  EnsureSettingsFile(path, SettingsHeader::kFactory);
-  ProfileFile pf(path);
-  WriteSection(pf, fs, kSections[int(section)]);
-  return pf.Save();
+  return EditSettingsFile(path, SettingsHeader::kFactory,
+                          [&](ProfileFile& pf) { WriteSection(pf, fs, kSections[int(section)]); });
 }
 
 bool SaveAllFactorySections(const std::string& path, const FactorySettings& fs) {
-  EnsureSettingsFile(path, SettingsHeader::kFactory);
-  ProfileFile pf(path);
-  for (const SectionIo& io : kSections) WriteSection(pf, fs, io);
-  return pf.Save();
+  return EditSettingsFile(path, SettingsHeader::kFactory, [&](ProfileFile& pf) {
+    for (const SectionIo& io : kSections) WriteSection(pf, fs, io);
+  });
 }
 
 bool RestoreFactoryBackup(const std::string& path, FactorySettings& fs) {

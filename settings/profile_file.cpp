@@ -56,4 +56,13 @@ bool EnsureSettingsFile(const std::string& path, SettingsHeader header) {
   return WriteFileAtomic(path, SettingsHeaderBytes(header));
 }
 
+bool EditSettingsFile(const std::string& path, SettingsHeader header, const std::function<void(ProfileFile&)>& edit) {
+  const size_t slash = path.rfind('/');
+  FileLock lock(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash));
+  EnsureSettingsFile(path, header);
+  ProfileFile pf(path);
+  edit(pf);
+  return pf.Save();
+}
+
 }  // namespace zel

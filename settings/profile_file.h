@@ -1,6 +1,7 @@
 #pragma once
 // The settings files of an installation: INI files (platform/profile_file.h) that begin with the header
 // comments the editor writes when it creates them.
+#include <functional>
 #include <string>
 
 #include "platform/profile_file.h"
@@ -23,5 +24,10 @@ const std::string& SettingsHeaderBytes(SettingsHeader header);
 // True when the file exists; otherwise creates it holding only the header bytes. False only when it
 // cannot be created.
 bool EnsureSettingsFile(const std::string& path, SettingsHeader header);
+
+// One read-modify-write of a settings file: under a lock on the file's folder, creates the file with
+// `header` when missing, reads it, lets `edit` change the document and writes it back. Programs editing
+// the same installation at once wait for each other, so neither loses the other's keys.
+bool EditSettingsFile(const std::string& path, SettingsHeader header, const std::function<void(ProfileFile&)>& edit);
 
 }  // namespace zel

@@ -64,6 +64,14 @@ void LoadDevice(const ProfileFile& pf, SystemSettings& ss) {
   ss.fastLine = pf.ReadInt(kDevice, "fastLine", 0) != 0 ? 1 : 0;
 }
 
+void WriteDevice(ProfileFile& pf, const SystemSettings& ss) {
+  WriteInt(pf, kDevice, "com", ss.com);
+  WriteInt(pf, kDevice, "baud", ss.baud);
+  WriteInt(pf, kDevice, "devID", ss.devID);
+  WriteInt(pf, kDevice, "devType", ss.devType);
+  WriteInt(pf, kDevice, "fastLine", ss.fastLine);
+}
+
 void LoadInstructions(const ProfileFile& pf, SystemSettings& ss, NameTables& names) {
   // A stored count above the list's 256 entries is cut to 256.
   const int show_num = std::min(pf.ReadInt(kCmd, "showNum", 0), kShownInstructionCapacity);
@@ -122,10 +130,7 @@ void WritePortNames(ProfileFile& pf, const PortSection& ps, const NameTables& na
 // Opens the system settings file (created with its header when missing), applies the writer, saves.
 template <class Write>
 bool UpdateSystemFile(const std::string& path, Write write) {
-  EnsureSettingsFile(path, SettingsHeader::kSystem);
-  ProfileFile pf(path);
-  write(pf);
-  return pf.Save();
+  return EditSettingsFile(path, SettingsHeader::kSystem, write);
 }
 
 }  // namespace
@@ -162,12 +167,14 @@ bool RestoreSystemBackup(const std::string& path, SystemSettings& ss, NameTables
 }
 
 bool SaveDevice(const std::string& path, const SystemSettings& ss) {
+  return UpdateSystemFile(path, [&](ProfileFile& pf) { WriteDevice(pf, ss); });
+}
+
+bool EditDevice(const std::string& path, SystemSettings& ss, const std::function<void(SystemSettings&)>& change) {
   return UpdateSystemFile(path, [&](ProfileFile& pf) {
-    WriteInt(pf, kDevice, "com", ss.com);
-    WriteInt(pf, kDevice, "baud", ss.baud);
-    WriteInt(pf, kDevice, "devID", ss.devID);
-    WriteInt(pf, kDevice, "devType", ss.devType);
-    WriteInt(pf, kDevice, "fastLine", ss.fastLine);
+    LoadDevice(pf, ss);
+    change(ss);
+    WriteDevice(pf, ss);
   });
 }
 
@@ -205,15 +212,14 @@ bool LoadVariableInitList(const std::string& path, VariableInitList& list) {
 }
 
 bool SaveVariableInitList(const std::string& path, const VariableInitList& list) {
-  EnsureSettingsFile(path, SettingsHeader::kVariable);
-  ProfileFile pf(path);
-  pf.DeleteSection(kGvarInit);
-  WriteInt(pf, kGvarInit, "num", int64_t(list.entries.size()));
-  for (size_t n = 0; n < list.entries.size(); ++n) {
-    WriteInt(pf, kGvarInit, IndexedKey("id", int(n)), list.entries[n].id);
-    WriteReal(pf, kGvarInit, IndexedKey("data", int(n)), list.entries[n].value);
-  }
-  return pf.Save();
+  return EditSettingsFile(path, SettingsHeader::kVariable, [&](ProfileFile& pf) {
+    pf.DeleteSection(kGvarInit);
+    WriteInt(pf, kGvarInit, "num", int64_t(list.entries.size()));
+    for (size_t n = 0; n < list.entries.size(); ++n) {
+      WriteInt(pf, kGvarInit, IndexedKey("id", int(n)), list.entries[n].id);
+      WriteReal(pf, kGvarInit, IndexedKey("data", int(n)), list.entries[n].value);
+    }
+  });
 }
 
 std::string SystemSettingsPath(const std::string& install_folder) {

@@ -7,6 +7,7 @@
 // (core/name_tables.h); the loader and writers here read and rename their entries.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ bool LoadSystemSettings(const std::string& path, SystemSettings& ss, NameTables&
 // Writers; each creates the file with the system header when missing. DEVICE is overwritten, the others
 // replaced.
 bool SaveDevice(const std::string& path, const SystemSettings& ss);
+// Applies `change` to the connection stored in the file now, under the file's lock, writes it back and
+// leaves the result in `ss`: two programs changing different connection keys at once keep both changes.
+bool EditDevice(const std::string& path, SystemSettings& ss, const std::function<void(SystemSettings&)>& change);
 bool SaveInstructionNames(const std::string& path, const SystemSettings& ss, const NameTables& names);
 bool SaveVariableAliases(const std::string& path, const SystemSettings& ss);
 enum class PortKind { kInput, kOutput, kAxisSignal };

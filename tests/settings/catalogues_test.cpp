@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/registry_store.h"
@@ -232,6 +235,40 @@ TEST_F(RegistryTest, InstallationsAreRegisteredOnceAndFoundWithoutRegardToCase) 
   RegistryStore store;
   EXPECT_EQ(store.ReadDword("SOFTWARE\\Kelvane\\Param", "AppNum"), 2u);
   EXPECT_EQ(store.ReadString("software\\kelvane\\param", "appdir1"), "/opt/zel/B");
+}
+
+TEST_F(RegistryTest, TwentyFirstStartsAtOnceKeepTwentyRegistrations) {
+  // Twenty programs on twenty installations start together on a store that does not exist yet.
+  setenv("ZEL_REGISTRY", dir_.File("Kelvane/registry.ini").c_str(), 1);
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int n = 0; n < 20; ++n) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(start[1]);
+      char go;
+      if (read(start[0], &go, 1) != 0) _exit(2);
+      InstallationRecord record;
+      LoadInstallationRecord("/opt/zel/" + std::to_string(n), record);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);  // the end of the pipe starts them all
+  for (pid_t pid : children) {
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  RegistryStore store;
+  ASSERT_EQ(store.ReadDword("SOFTWARE\\Kelvane\\Param", "AppNum"), 20u);
+  std::set<std::string> folders;
+  for (int n = 0; n < 20; ++n)
+    folders.insert(store.ReadString("SOFTWARE\\Kelvane\\Param", "AppDir" + std::to_string(n)).value_or(""));
+  EXPECT_EQ(folders.size(), 20u);
+  EXPECT_EQ(folders.count(""), 0u);
 }
 
 TEST_F(RegistryTest, RecordIsWrittenOnlyWhenChangedAndReadBack) {

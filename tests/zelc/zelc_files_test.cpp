@@ -1,9 +1,13 @@
 // zelc without a controller: usage errors, bad input, program and package commands, the build.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -270,6 +274,23 @@ TEST_F(ZelcTest, ConnectionShowsAndSavesTheConnectionSettings) {
   EXPECT_EQ(Zelc({"connection"}).out, std::vector<std::string>{"COM3  baud 38400  id 7  zEL806E"});
   // The index the settings file keeps is still understood.
   EXPECT_EQ(Zelc({"connection", "--baud", "1"}).out, std::vector<std::string>{"COM3  baud 57600  id 7  zEL806E"});
+}
+
+TEST_F(ZelcTest, ConcurrentConnectionEditsOfTwoKeysKeepBoth) {
+  // Each round two programs change different keys at the same moment; a later run sees both.
+  const char* const kBauds[] = {"38400", "57600", "115200"};
+  for (int round = 0; round < 30; ++round) {
+    const std::string id = std::to_string(10 + round);
+    const std::string baud = kBauds[round % 3];
+    ZelcResult by_id, by_baud;
+    std::thread other([&] { by_baud = Zelc({"connection", "--baud", baud}); });
+    by_id = Zelc({"connection", "--id", id});
+    other.join();
+    ASSERT_EQ(by_id.status, 0);
+    ASSERT_EQ(by_baud.status, 0);
+    ASSERT_EQ(Zelc({"connection"}).out,
+              std::vector<std::string>{"COM99  baud " + baud + "  id " + id + "  zEL804A"}) << "round " << round;
+  }
 }
 
 }  // namespace
