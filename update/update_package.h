@@ -27,7 +27,7 @@ enum class InstallResult : int {
   kCannotOpen = 1,   // the package file cannot be read
   kChecksum = 2,     // checksum (or the announced SHA-256) does not match
   kFormat = 3,       // wrong magic, damaged layout or a refused entry name
-  kCannotWrite = 4,  // a target file cannot be written; the files before it stay replaced
+  kCannotWrite = 4,  // a target file cannot be written (or leads out of the folder); no file is changed
 };
 
 struct PackageEntry {
@@ -49,8 +49,10 @@ bool PackageEntryPath(const std::u16string& name, std::string& path);
 InstallResult ParsePackage(const uint8_t* data, size_t size, std::vector<PackageEntry>& entries);
 
 // Installs the package file into `install_folder`. When `expected_sha256` (hexadecimal) is given,
-// the file must also have that SHA-256 (else kChecksum). Each file is written beside its target and
-// renamed over it, keeping a replaced file's permission bits. Does not delete the package.
+// the file must also have that SHA-256 (else kChecksum). All files or none: every target is checked
+// (its folder writable and, with every symbolic link resolved, inside the installation) and every
+// content written beside its target before the first target is replaced; a failure after that puts
+// the replaced files back. A replaced file keeps its permission bits. Does not delete the package.
 InstallResult InstallPackage(const std::string& package_path, const std::string& install_folder,
                              const std::string& expected_sha256 = "");
 

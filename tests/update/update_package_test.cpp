@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/text.h"
 #include "tests/update/update_fixture.h"
@@ -121,16 +124,54 @@ TEST(UpdatePackage, DamagedPackagesAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(InstallPackage(inst.Path("tool"), inst.folder()), InstallResult::kCannotOpen);
 }
 
-TEST(UpdatePackage, UnwritableSecondFileKeepsTheFirstReplaced) {
+TEST(UpdatePackage, UnwritableSecondFileLeavesEveryFileAsItWas) {
   TempInstallation inst;
   inst.Write("one", "old");
   MakeFolder(inst.Path("two"));  // a folder where the second file goes: it cannot be replaced
   inst.Write("tool/dup.bak", BuildPackage({{u"\\one", "new"}, {u"\\two", "2"}, {u"\\three", "3"}}));
   EXPECT_EQ(InstallPackage(inst.Path("tool/dup.bak"), inst.folder()), InstallResult::kCannotWrite);
-  EXPECT_EQ(inst.Read("one"), "new");
+  EXPECT_EQ(inst.Read("one"), "old");
   EXPECT_TRUE(IsDirectory(inst.Path("two")));
   EXPECT_FALSE(inst.Exists("three"));
   EXPECT_TRUE(inst.Exists("tool/dup.bak"));  // the installer never deletes the package itself
+  // Nothing is left beside the targets.
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(inst.folder())) files += e.is_regular_file();
+  EXPECT_EQ(files, size_t(inst.Exists("zelworks")) + 1);
+}
+
+TEST(UpdatePackage, SymbolicLinksLeadingOutOfTheFolderAreRefused) {
+  TempInstallation outside;
+  outside.Write("victim", "outside");
+  struct Case {
+    const char* link;    // made inside the installation
+    std::string to;      // where it points
+    std::u16string name; // the entry written through it
+    bool accepted;
+  } cases[] = {
+      {"out", outside.folder(), u"\\out\\victim", false},            // a linked folder outside
+      {"victim", outside.Path("victim"), u"\\victim", false},          // a linked file outside
+      {"docs", "doc", u"\\docs\\manual.txt", true},                  // a linked folder inside
+  };
+  for (const Case& c : cases) {
+    TempInstallation inst;
+    MakeFolder(inst.Path("doc"));
+    ASSERT_EQ(symlink(c.to.c_str(), inst.Path(c.link).c_str()), 0);
+    inst.Write("tool/dup.bak", BuildPackage({{u"\\first", "1"}, {c.name, "new"}}));
+    EXPECT_EQ(InstallPackage(inst.Path("tool/dup.bak"), inst.folder()),
+              c.accepted ? InstallResult::kOk : InstallResult::kCannotWrite) << c.link;
+    EXPECT_EQ(inst.Exists("first"), c.accepted) << c.link;
+  }
+  EXPECT_EQ(outside.Read("victim"), "outside");
+  EXPECT_FALSE(outside.Exists("manual.txt"));
+}
+
+TEST(UpdatePackage, AFileNamedTwiceGetsTheLastContent) {
+  TempInstallation inst;
+  inst.Write("one", "old");
+  inst.Write("tool/dup.bak", BuildPackage({{u"\\one", "first"}, {u"one", "second"}}));
+  ASSERT_EQ(InstallPackage(inst.Path("tool/dup.bak"), inst.folder()), InstallResult::kOk);
+  EXPECT_EQ(inst.Read("one"), "second");
 }
 
 TEST(UpdatePackage, ReplacedExecutablesStayExecutable) {

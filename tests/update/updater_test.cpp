@@ -208,7 +208,7 @@ TEST_F(UpdaterTest, UnwritableFileKeepsThePackageForTheNextUpdate) {
   InstallAndWait();
   EXPECT_EQ(view.Log(), (std::vector<std::string>{"正在下载文件...\r\n", "文件下载完成，正在更新...\r\n",
                                                   "无法更新文件，请检查程序是否正在运行！\r\n", "更新失败！\r\n"}));
-  EXPECT_EQ(inst.Read("one"), "new");
+  EXPECT_EQ(inst.Read("one"), "old");  // all files or none
   EXPECT_TRUE(inst.Exists("tool/dup.bak"));
   EXPECT_EQ(LoadUpdateState(inst.folder()).package_kept, 1);
   EXPECT_TRUE(view.update_enabled.load());
@@ -221,6 +221,7 @@ TEST_F(UpdaterTest, UnwritableFileKeepsThePackageForTheNextUpdate) {
   EXPECT_EQ(server.Hits(Package()), 1);
   EXPECT_EQ(view.Log()[2], "更新完成！\r\n");
   EXPECT_EQ(inst.Read("two"), "2");
+  EXPECT_EQ(inst.Read("one"), "new");
   EXPECT_FALSE(inst.Exists("tool/dup.bak"));
   EXPECT_EQ(LoadUpdateState(inst.folder()).package_kept, 0);
   EXPECT_EQ(LoadUpdateState(inst.folder()).cur, 57);
