@@ -1,13 +1,17 @@
 // zelc commands on program files: show, describe, export, and the demo installation.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "services/startup_load.h"
 #include "app/zelc.h"
 #include "compile/build_selection.h"
 #include "core/instruction_text.h"
 #include "core/program_file.h"
+#include "core/working_folders.h"
 #include "link/connection.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -125,44 +129,46 @@ int ExportCommand(const Arguments& args) {
   return kExitOk;
 }
 
-// A fresh installation in DIR: the delivered catalogue files of zelc's own installation, factory
-// settings, the connection to the simulator's port COM99 (ports.ini), two sample programs for model
-// zEL804A and a build selection that puts one into each main thread.
-int DemoInstallCommand(const Arguments& args) {
-  const std::string folder = args.positional[0];
+namespace {
+
+// The leftovers of demo installations into `home` that were killed: "<home>.tmp<PID>" folders of
+// processes no longer running.
+void RemoveStaleDemoFolders(const std::string& home) {
+  const std::filesystem::path target(home);
+  const std::string prefix = target.filename().string() + ".tmp";
   std::error_code error;
-  if (PathExists(folder)) {
-    if (!IsDirectory(folder)) return Fail(Format(TextOf(Text::kNotAFolder), folder.c_str()));
-    if (!std::filesystem::is_empty(folder, error))
-      return Fail(Format(TextOf(Text::kDemoFolderNotEmpty), folder.c_str()));
-  } else if (!std::filesystem::create_directories(folder, error)) {
-    return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size()) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    const pid_t pid = pid_t(std::stol(digits));
+    if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH || !entry.is_directory(error)) continue;
+    std::filesystem::remove_all(entry.path(), error);
   }
-  const std::string home = std::filesystem::absolute(folder, error).lexically_normal().string();
+}
+
+// The demo installation's files, written into `home`.
+int WriteDemoInstallation(const std::string& home) {
   const std::string delivered = JoinPath(ProgramFolder(), "data");
   const std::string data = JoinPath(home, "data");
-  MakeFolder(data);
+  CreateWorkingFolders(home);
   for (const char* file : {"sd5.isd", "sd6.isd", "sd8.isd", "zelCtr.ini", "ports.ini"}) {
     const std::string from = JoinPath(delivered, file);
     if (!PathExists(from)) return Fail(Format(TextOf(Text::kDemoDataMissing), from.c_str()));
     if (!CopyFile(from, JoinPath(data, file))) return Fail(Format(TextOf(Text::kCannotWrite), data.c_str()));
   }
 
-  Workspace demo(home);
-  if (RunStartupLoad(demo) != StartupResult::kOk) return Fail(kStartupFailedText);
-
   constexpr int32_t kDemoModel = 0x804A;
-  demo.Factory() = FactorySettings();
-  if (!SaveAllFactorySections(FactorySettingsPath(home), demo.Factory()))
+  if (!SaveAllFactorySections(FactorySettingsPath(home), FactorySettings()))
     return Fail(Format(TextOf(Text::kCannotWrite), FactorySettingsPath(home).c_str()));
-  SystemSettings& system = demo.System();
+  SystemSettings system;
   system.com = 99;
   system.baud = 2;
   system.devID = 1;
   system.devType = kDemoModel;
   if (!SaveDevice(SystemSettingsPath(home), system))
     return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(home).c_str()));
-
   int status = kExitOk;
   DemoLines first;
   first.context.inter_vel1 = 50.0;
@@ -191,6 +197,41 @@ int DemoInstallCommand(const Arguments& args) {
   selection.slot_programs[kSlotsPerThread] = "DEMO2";
   if (!WriteBuildSelection(BuildSelectionPath(home), selection))
     return Fail(Format(TextOf(Text::kCannotWrite), BuildSelectionPath(home).c_str()));
+  return kExitOk;
+}
+
+}  // namespace
+
+// A fresh installation in DIR: the delivered catalogue files of zelc's own installation, factory
+// settings, the connection to the simulator's port COM99 (ports.ini), two sample programs for model
+// zEL804A and a build selection that puts one into each main thread. Written into a folder beside DIR
+// and renamed into place, so a demo installation that is stopped half-way leaves DIR as it was.
+int DemoInstallCommand(const Arguments& args) {
+  const std::string folder = args.positional[0];
+  std::error_code error;
+  if (PathExists(folder)) {
+    if (!IsDirectory(folder)) return Fail(Format(TextOf(Text::kNotAFolder), folder.c_str()));
+    if (!std::filesystem::is_empty(folder, error))
+      return Fail(Format(TextOf(Text::kDemoFolderNotEmpty), folder.c_str()));
+  }
+  std::filesystem::path target = std::filesystem::absolute(folder, error).lexically_normal();
+  if (!target.has_filename()) target = target.parent_path();
+  const std::string home = target.string();
+  if (!std::filesystem::exists(target.parent_path(), error) &&
+      !std::filesystem::create_directories(target.parent_path(), error))
+    return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
+  RemoveStaleDemoFolders(home);
+
+  const std::string scratch = home + ".tmp" + std::to_string(getpid());
+  if (!MakeFolder(scratch)) return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
+  int status = WriteDemoInstallation(scratch);
+  if (status == kExitOk && rename(scratch.c_str(), home.c_str()) != 0)
+    status = Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
+  if (status != kExitOk) {
+    std::filesystem::remove_all(scratch, error);
+    return status;
+  }
+
   Out(Format(TextOf(Text::kDemoWritten), home.c_str()));
   return kExitOk;
 }

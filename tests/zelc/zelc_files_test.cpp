@@ -148,6 +148,30 @@ TEST_F(ZelcTest, DemoInstallRefusesAFolderInUse) {
   EXPECT_EQ(again.err, Lines{"文件夹不是空的：" + home_});
 }
 
+TEST_F(ZelcTest, AKilledDemoInstallLeavesNothingTheNextOneRefuses) {
+  const std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
+  for (int delay_ms : {0, 2, 5, 10, 20, 40}) {
+    const std::string target = dir_ + "/demo" + std::to_string(delay_ms);
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execl(zelc.c_str(), zelc.c_str(), "demo-install", target.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    usleep(useconds_t(delay_ms) * 1000);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ZelcResult again = RunZelc({"demo-install", target});
+    ASSERT_EQ(again.status, 0) << delay_ms << " ms: " << (again.err.empty() ? "" : again.err[0]);
+    EXPECT_EQ(RunZelc({"--home", target, "show", "DEMO2"}).status, 0) << delay_ms << " ms";
+  }
+  // The killed runs' scratch folders are gone too.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST_F(ZelcTest, ShowListsModelNameThenNumberedShortTexts) {
   const Lines demo1 = {"zEL804A  DEMO1",         "001  开关量输出(Y01=1)", "002  点到点运动(X=L100.000)",
                        "003  直线插补(XY)",      "004  延时(0.500s)",      "005  开关量输出(Y01=0)"};
