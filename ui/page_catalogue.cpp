@@ -12,6 +12,8 @@
 #include "ui/editor/ced_edit.h"
 #include "ui/editor/ced_filemg.h"
 #include "ui/pending_pages.h"
+#include "ui/relations/fact_relations.h"
+#include "ui/relations/password_pages.h"
 
 namespace zel {
 namespace {
