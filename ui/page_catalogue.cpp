@@ -14,6 +14,8 @@
 #include "ui/pending_pages.h"
 #include "ui/relations/fact_relations.h"
 #include "ui/relations/password_pages.h"
+#include "ui/system/sys_naming_pages.h"
+#include "ui/system/sys_pages.h"
 
 namespace zel {
 namespace {

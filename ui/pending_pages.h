@@ -22,12 +22,6 @@ ZEL_PENDING_PAGE(CMonitor_Home)
 // Program editing
 ZEL_PENDING_PAGE(CED_Debug)
 ZEL_PENDING_PAGE(CED_Build1)
-// System settings
-ZEL_PENDING_PAGE(CSys_Name)
-ZEL_PENDING_PAGE(CSys_Gbname)
-ZEL_PENDING_PAGE(CSys_CmdSel)
-ZEL_PENDING_PAGE(CSys_SynDev)
-ZEL_PENDING_PAGE(CSys_Bak)
 // Diagnosis
 ZEL_PENDING_PAGE(CHandAxis)
 ZEL_PENDING_PAGE(CHandOut)
@@ -38,8 +32,6 @@ ZEL_PENDING_PAGE(CHandGantry)
 ZEL_PENDING_PAGE(CHandCompen)
 ZEL_PENDING_PAGE(CHandSlave)
 ZEL_PENDING_PAGE(CHandZelReg)
-// Factory settings
-ZEL_PENDING_PAGE(CFact_Bak)
 
 #undef ZEL_PENDING_PAGE
 
