@@ -30,7 +30,6 @@
 #include "platform/serial_access.h"
 #include "platform/serial_ports.h"
 #include "platform/text.h"
-#include "services/core_link_state.h"
 #include "services/device_info.h"
 #include "services/build_service.h"
 #include "services/download.h"
@@ -50,10 +49,12 @@ std::string ExchangeFailure(const LinkSession& session) {
   return text.empty() ? TextOf(Text::kCommandFailed) : text;
 }
 
-// Port errors go to standard error; what the link learns goes on to the program model.
-class LinkReporter : public CoreLinkStatePublisher {
+// Port errors go to standard error.
+class LinkReporter : public LinkObserver {
  public:
+  void LinkChanged(bool, const ControllerIdentity&) override {}
   void PortError(const std::string& text) override { Err(TerminalLine(text)); }
+  void AxisPulsePositionsRead(const std::array<int32_t, 16>&) override {}
 };
 
 // --baud: a rate of the connection's list (38400, 57600, 115200) or its index 0..2 as the settings

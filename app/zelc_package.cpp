@@ -8,14 +8,11 @@
 #include "app/zelc.h"
 #include "compile/build_messages.h"
 #include "compile/package.h"
-#include "compile/parameter_block.h"
-#include "compile/program_table.h"
-#include "compile/system_block.h"
+#include "compile/package_reader.h"
 #include "core/instruction_record.h"
 #include "core/qvx_header.h"
 #include "link/connection.h"
 #include "link/register_map.h"
-#include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "services/build_service.h"
@@ -26,24 +23,6 @@ namespace {
 
 constexpr char kPackageSuffix[] = ".zelExe";
 
-// The three parts of a package, whole files with their own headers.
-struct PackageParts {
-  PackageHeader header;
-  std::vector<uint8_t> parameters, system, programs;
-};
-
-// False when the bytes are not a package whose three parts lie within the file.
-bool ParsePackage(const std::vector<uint8_t>& file, PackageParts& parts) {
-  if (ReadPackageHeader(file, parts.header) != kSplitOk || !PackagePartsFit(parts.header, file.size()))
-    return false;
-  const int32_t* sizes = parts.header.part_sizes;
-  auto begin = file.begin() + long(kPackageHeaderSize);
-  parts.parameters.assign(begin, begin + sizes[0]);
-  parts.system.assign(begin + sizes[0], begin + sizes[0] + sizes[1]);
-  parts.programs.assign(begin + sizes[0] + sizes[1], begin + sizes[0] + sizes[1] + sizes[2]);
-  return true;
-}
-
 bool ReadPackageFile(const std::string& argument, std::string& path, PackageParts& parts, int& status) {
   std::string name;
   if (!ResolvePackage(argument, path, name, status)) return false;
@@ -52,18 +31,10 @@ bool ReadPackageFile(const std::string& argument, std::string& path, PackagePart
     status = Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
     return false;
   }
-  if (!ParsePackage(file, parts)) {
+  if (!ReadPackageParts(file, parts)) {
     status = Fail(Format(TextOf(Text::kBadPackage), path.c_str()));
     return false;
   }
-  return true;
-}
-
-// The payload of one part file after its QVX header (record size × record count bytes).
-bool PartPayload(const std::vector<uint8_t>& part, QvxHeader& header, ByteReader& payload) {
-  if (!ReadQvxHeader(part.data(), part.size(), header) || header.record_size < 0 || header.record_count < 0)
-    return false;
-  payload = ByteReader(part.data() + kQvxHeaderSize, part.size() - kQvxHeaderSize);
   return true;
 }
 
@@ -90,95 +61,66 @@ std::string RegisterNameAt(uint16_t address, int width) {
 }
 
 void PrintParameters(const std::vector<uint8_t>& part) {
-  QvxHeader header;
-  ByteReader items(nullptr, 0);
-  if (part.size() < kQvxHeaderSize || !PartPayload(part, header, items)) {
+  int32_t announced = 0;
+  std::vector<ParameterItem> items;
+  const PartReadResult result = ReadParameterItems(part, announced, items);
+  if (result == PartReadResult::kDamaged) {
     Out("parameters: damaged");
     return;
   }
-  Out(Format("parameters: %d items", header.record_count));
+  Out(Format("parameters: %d items", announced));
   Out("  axis  width  register              value");
-  for (int32_t i = 0; i < header.record_count; ++i) {
-    uint8_t axis = items.U8();
-    uint8_t width = items.U8();
-    uint16_t address = items.U16();
-    int32_t value = items.I32();
-    if (!items.Ok()) {
-      Out("  (cut short)");
-      return;
-    }
-    Out(Format("  %-4u  %-5u  %-20s  %d (0x%X)", unsigned(axis), unsigned(width),
-               RegisterNameAt(address, width).c_str(), value, uint32_t(value)));
+  for (const ParameterItem& item : items) {
+    Out(Format("  %-4u  %-5u  %-20s  %d (0x%X)", unsigned(item.axis), unsigned(item.width),
+               RegisterNameAt(item.address, item.width).c_str(), item.value, uint32_t(item.value)));
   }
+  if (result != PartReadResult::kOk) Out("  (cut short)");
 }
 
 void PrintProgramTable(const std::vector<uint8_t>& part) {
-  if (part.size() < kQvxHeaderSize + kTableProgramsOffset + 4) {
+  ProgramTableRead table;
+  const PartReadResult result = ReadProgramTablePart(part, table);
+  if (result == PartReadResult::kDamaged) {
     Out("program table: damaged");
     return;
   }
-  const uint8_t* block = part.data() + kQvxHeaderSize;
-  const size_t block_size = part.size() - kQvxHeaderSize;
-  const uint16_t n = GetU16(block + kTableProgramCountOffset);
-  const uint32_t variable_offset = GetU32(block + kTableVariableTableOffset);
-  const uint32_t v = GetU32(block + kTableVariableCountOffset);
-  Out(Format("program table: tag 0x%08X, size %u, %u programs, %u variable initial values",
-             GetU32(block + kTableTagOffset), unsigned(GetU16(block + kTableSizeOffset)), unsigned(n), v));
-  Out("  build time: " + TimeText(GetU32(block + kTableTimeOffset)));
+  Out(Format("program table: tag 0x%08X, size %u, %u programs, %u variable initial values", table.tag,
+             unsigned(table.block_size), unsigned(table.program_count), table.variable_count));
+  Out("  build time: " + TimeText(table.build_time));
   for (int thread = 0; thread < 2; ++thread) {
     std::string ids;
-    for (int slot = 0; slot < kSlotsPerThread; ++slot)
-      ids += Format(" %u", GetU32(block + kTableThreadsOffset + 4 * size_t(thread * kSlotsPerThread + slot)));
+    for (int slot = 0; slot < kSlotsPerThread; ++slot) ids += Format(" %u", table.threads[size_t(thread * kSlotsPerThread + slot)]);
     Out(Format("  main thread %d:", thread + 1) + ids);
   }
-  ByteReader entries(block + kTableProgramsOffset, block_size - kTableProgramsOffset);
-  for (unsigned i = 0; i < n; ++i) {
-    uint32_t size = entries.U32();
-    uint32_t id = entries.U32();
-    uint32_t offset = entries.U32();
-    uint32_t instructions = entries.U32();
-    if (!entries.Ok()) {
-      Out("  (program entries cut short)");
-      return;
-    }
-    Out(Format("  program ID %u: size %u, offset %u, %u instructions", id, size, offset, instructions));
+  for (const ProgramTableEntryRead& entry : table.programs) {
+    Out(Format("  program ID %u: size %u, offset %u, %u instructions", entry.id, entry.code_size, entry.code_offset,
+               entry.instruction_count));
   }
-  if (variable_offset > block_size) {
+  if (result == PartReadResult::kEntriesCutShort) {
+    Out("  (program entries cut short)");
+    return;
+  }
+  if (result == PartReadResult::kVariablesOutside) {
     Out("  (variable table outside the block)");
     return;
   }
-  ByteReader variables(block + variable_offset, block_size - variable_offset);
-  for (uint32_t i = 0; i < v; ++i) {
-    int32_t id = variables.I32();
-    variables.Skip(4);
-    double value = variables.F64();
-    if (!variables.Ok()) {
-      Out("  (variable table cut short)");
-      return;
-    }
-    Out(Format("  G%d = %g", id, value));
-  }
+  for (const VariableInitValue& value : table.variables) Out(Format("  G%d = %g", value.id, value.value));
+  if (result == PartReadResult::kVariablesCutShort) Out("  (variable table cut short)");
 }
 
 void PrintSystemBlock(const std::vector<uint8_t>& part) {
-  namespace offset = system_block_offset;
-  QvxHeader header;
-  ByteReader payload(nullptr, 0);
-  if (part.size() < kQvxHeaderSize + kSystemBlockSize || !PartPayload(part, header, payload)) {
+  SystemBlockRead block;
+  if (ReadSystemBlockPart(part, block) != PartReadResult::kOk) {
     Out("system block: damaged");
     return;
   }
-  const uint8_t* block = part.data() + kQvxHeaderSize;
-  Out(Format("system block: tag 0x%08X, size %u, build time ", GetU32(block), GetU32(block + offset::kBlockSize)) +
-      TimeText(GetU32(block + offset::kBuildTime)));
-  Out(Format("  interpolation: accel %g, speed 1 %g, speed 2 %g", GetF64(block + offset::kInterAccel),
-             GetF64(block + offset::kInterVel1), GetF64(block + offset::kInterVel2)));
-  for (int axis = 0; axis < kAxisCountMax; ++axis) {
-    const double distance = GetF64(block + offset::kDistanceFactor + 8 * size_t(axis));
-    const double time = GetF64(block + offset::kTimeFactor + 8 * size_t(axis));
-    if (distance == 0.0 && time == 0.0) continue;
-    Out(Format("  axis %d: controller axis %u, distance factor %g, time factor %g", axis,
-               unsigned(GetU16(block + offset::kAxisMap + 2 * size_t(axis))), distance, time));
+  Out(Format("system block: tag 0x%08X, size %u, build time ", block.tag, block.block_size) + TimeText(block.build_time));
+  Out(Format("  interpolation: accel %g, speed 1 %g, speed 2 %g", block.inter_accel, block.inter_vel1, block.inter_vel2));
+  for (size_t axis = 0; axis < block.axes.size(); ++axis) {
+    const SystemBlockAxisRead& a = block.axes[axis];
+    if (a.distance_factor == 0.0 && a.time_factor == 0.0) continue;
+    Out(Format("  axis %zu: controller axis %u, distance factor %g, time factor %g", axis, unsigned(a.controller_axis),
+               a.distance_factor, a.time_factor));
   }
 }
 
@@ -254,13 +196,9 @@ bool ResolvePackage(const std::string& argument, std::string& path, std::string&
 bool PackagePayloadSizes(const std::string& path, size_t sizes[3]) {
   std::vector<uint8_t> file;
   PackageParts parts;
-  if (ReadFileBytes(path, file) != ReadResult::kOk || !ParsePackage(file, parts)) return false;
-  const std::vector<uint8_t>* configuration[2] = {&parts.parameters, &parts.system};
-  for (int i = 0; i < 2; ++i) {
-    QvxHeader header;
-    ByteReader payload(nullptr, 0);
-    sizes[i] = PartPayload(*configuration[i], header, payload) ? size_t(header.record_size) * size_t(header.record_count) : 0;
-  }
+  if (ReadFileBytes(path, file) != ReadResult::kOk || !ReadPackageParts(file, parts)) return false;
+  sizes[0] = PartPayloadSize(parts.parameters);
+  sizes[1] = PartPayloadSize(parts.system);
   sizes[2] = parts.programs.size() > kQvxHeaderSize ? parts.programs.size() - kQvxHeaderSize : 0;
   return true;
 }

@@ -13,7 +13,6 @@
 #include "platform/program_version.h"
 #include "platform/user_folder.h"
 #include "services/build_service.h"
-#include "services/core_link_state.h"
 #include "services/startup_load.h"
 #include "services/workspace.h"
 #include "ui/editor_link.h"
@@ -60,8 +59,7 @@ int main(int argc, char** argv) {
   zel::Workspace workspace(zel::InstallFolder());
   zel::PopupMessageBox messages;
   // The editor's one link: its session, the worker every exchange goes through, the simulator's entry.
-  zel::CoreLinkStatePublisher link_state;
-  zel::EditorLink link(zel::JoinPath(zel::ProgramFolder(), "zelsim"), workspace.Path("\\tmp\\zelsim.tty"), &link_state);
+  zel::EditorLink link(zel::JoinPath(zel::ProgramFolder(), "zelsim"), workspace.Path("\\tmp\\zelsim.tty"));
   QObject::connect(&link, &zel::EditorLink::PortError, &app,
                    [](const QString& text) { QMessageBox::critical(nullptr, QString::fromUtf8(zel::kPortErrorCaption), text); });
   zel::BuildService builds;

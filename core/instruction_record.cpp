@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/link_state.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
 
@@ -376,7 +375,7 @@ void ApplyDefaults(InstructionRecord& r, const RecordDefaultsContext& context) {
       r.SetInt(F::kArcFirstAxis, 0);
       r.SetInt(F::kArcSecondAxis, 1);
       r.SetReal(F::kArcSpeed, speed);
-      const std::array<int32_t, 16> pulses = LastAxisPulsePositions();
+      const std::array<int32_t, 16>& pulses = context.last_axis_pulses;
       // A zero factor would turn the start point into infinity; take the pulses as they are then.
       auto units = [&](int axis) {
         double factor = context.arc_distance_factors[size_t(axis)];

@@ -222,16 +222,16 @@ class InstructionRecord {
   std::array<uint8_t, kRecordSize> bytes_;
 };
 
-// What a new record's defaults depend on: the first system interpolation speed (`InterVel1`) and the
-// distance factors of axes 0 and 1 (the start point of a new arc is the last pulse positions read
-// divided by them).
+// What a new record's defaults depend on: the first system interpolation speed (`InterVel1`), the
+// distance factors of axes 0 and 1 and the axis pulse positions last read from the controller (zeros
+// before any): the start point of a new arc is those pulses divided by the factors.
 struct RecordDefaultsContext {
   double inter_vel1 = 0.0;
   std::array<double, 2> arc_distance_factors{{1.0, 1.0}};
+  std::array<int32_t, 16> last_axis_pulses{};
 };
 
-// Writes the defaults of the record's type into a zeroed record whose type field is set. Reads the
-// last axis pulse positions (core/link_state.h) for a new arc.
+// Writes the defaults of the record's type into a zeroed record whose type field is set.
 void ApplyDefaults(InstructionRecord& record, const RecordDefaultsContext& context);
 
 // Legal values of a field, as the instruction dialogs check them.

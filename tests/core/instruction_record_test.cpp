@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "core/link_state.h"
 
 namespace zel {
 namespace {
@@ -225,7 +224,7 @@ TEST(InstructionRecord, NewArcStartsAtTheLastPulsePositions) {
   context.inter_vel1 = 40;
   context.arc_distance_factors = {100.0, 50.0};
 
-  SetLastAxisPulsePositions({});  // never read: starts at (0, 0)
+  // Nothing read yet: starts at (0, 0).
   InstructionRecord fresh(code::kArc);
   ApplyDefaults(fresh, context);
   EXPECT_EQ(fresh.Real(F::kArcStartX), 0.0);
@@ -238,7 +237,7 @@ TEST(InstructionRecord, NewArcStartsAtTheLastPulsePositions) {
   pulses[0] = 1000;
   pulses[1] = -500;
   pulses[2] = 777;  // not an arc axis
-  SetLastAxisPulsePositions(pulses);
+  context.last_axis_pulses = pulses;
   InstructionRecord r(code::kArc);
   ApplyDefaults(r, context);
   EXPECT_EQ(r.Real(F::kArcStartX), 10.0);   // 1000 / 100
@@ -250,7 +249,6 @@ TEST(InstructionRecord, NewArcStartsAtTheLastPulsePositions) {
   InstructionRecord zero(code::kArc);
   ApplyDefaults(zero, context);
   EXPECT_EQ(zero.Real(F::kArcStartX), 1000.0);
-  SetLastAxisPulsePositions({});
 }
 
 TEST(InstructionRecord, FieldChecksGiveTheDialogMessages) {

@@ -26,6 +26,7 @@
 #include "settings/instruction_text_names.h"
 #include "settings/system_settings.h"
 #include "ui/editor/instruction_dialog.h"
+#include "ui/link_client.h"
 #include "ui/palette.h"
 #include "ui/styled_controls.h"
 
@@ -44,7 +45,7 @@ constexpr int kPaletteColumns = 5;
 QString Tr(const std::string& text) { return QCoreApplication::translate("zel::editor", text.c_str()); }
 QString Tr(const char* text) { return QCoreApplication::translate("zel::editor", text); }
 
-EditPageEnvironment EnvironmentOf(Workspace& ws) {
+EditPageEnvironment EnvironmentOf(Workspace& ws, LinkClient* link) {
   EditPageEnvironment env;
   env.palette = [&ws] {
     const auto& shown = ws.System().showID;
@@ -57,10 +58,11 @@ EditPageEnvironment EnvironmentOf(Workspace& ws) {
   env.describe = [&ws](const InstructionRecord& r, int32_t model) {
     return DescribeInstruction(r, TextNamesOf(ws, model));
   };
-  env.defaults = [&ws] {
+  env.defaults = [&ws, link] {
     RecordDefaultsContext context;
     context.inter_vel1 = ws.Factory().vel.interVel1;
     context.arc_distance_factors = {{ws.Factory().usua.axis[0].distF, ws.Factory().usua.axis[1].distF}};
+    if (link != nullptr) context.last_axis_pulses = link->Session().LastAxisPulsePositions();
     return context;
   };
   return env;
@@ -78,7 +80,7 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   setObjectName(QStringLiteral("CED_Edit"));
   setAccessibleName(label);
   EditPageHost& host = *this;
-  presenter_ = std::make_unique<EditPage>(context.workspace->Program(), host, EnvironmentOf(*context.workspace));
+  presenter_ = std::make_unique<EditPage>(context.workspace->Program(), host, EnvironmentOf(*context.workspace, context.link));
   SetDesignedSize(QSize(960, 600));
 
   auto* page = new QVBoxLayout(Content());
