@@ -1,0 +1,276 @@
+#include "pages/debug/debug_page.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/instruction_text.h"
+#include "core/program_file.h"
+#include "pages/debug/debug_texts.h"
+#include "services/workspace.h"
+#include "settings/catalogues.h"
+#include "settings/instruction_text_names.h"
+
+namespace zel {
+
+namespace {
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+// The number at the start of a field as the page reads it: leading digits, 0 for none.
+int32_t FieldNumber(const std::string& text) { return int32_t(std::strtol(text.c_str(), nullptr, 10)); }
+
+bool Bit(uint32_t word, int bit) { return bit >= 0 && bit < 32 && ((word >> bit) & 1u) != 0; }
+
+}  // namespace
+
+DebugPage::DebugPage(Workspace& workspace) : ws_(workspace) {}
+
+// ---- The program ------------------------------------------------------------------------------
+
+std::string DebugPage::ChooseRefusal() const { return DebugActive() ? debug_text::kDebugging : std::string(); }
+
+bool DebugPage::LoadProgram(const std::string& name, int system_axes, std::string& line) {
+  ProgramData data;
+  const ProgramReadResult read = ReadProgram(ws_.Folder(), name, true, data);
+  if (read == ProgramReadResult::kCannotOpen) {
+    line = debug_text::kCannotOpen;
+    return false;
+  }
+  if (read != ProgramReadResult::kOk) {
+    line = debug_text::kWrongVersion;
+    return false;
+  }
+  if (data.model > 0 && ws_.Models().Axes(uint32_t(data.model)) > system_axes) {
+    line = debug_text::kTooManyAxes;
+    return false;
+  }
+  lines_.Load(data);
+  program_name_ = name;
+  program_model_ = data.model;
+  breakpoints_.clear();
+  const SettingsTextNames names = TextNamesOf(ws_, program_model_);
+  short_texts_.clear();
+  for (size_t i = 0; i < lines_.Count(); ++i) short_texts_.push_back(ShortText(lines_.Line(i).record, names));
+  return true;
+}
+
+std::string DebugPage::LineNumberText(size_t line) const { return Format("%03d", int(line + 1)); }
+
+std::string DebugPage::Details(size_t line) const {
+  if (line >= lines_.Count()) return std::string();
+  const ProgramLine& l = lines_.Line(line);
+  std::string text = DescribeInstruction(l.record, TextNamesOf(ws_, program_model_));
+  if (!l.attachment.comment.empty()) text += debug_text::kRemark + l.attachment.comment + "\r\n";
+  return text;
+}
+
+void DebugPage::ToggleBreakpoint(size_t line) {
+  if (line >= lines_.Count()) return;
+  if (!breakpoints_.erase(line)) breakpoints_.insert(line);
+}
+
+// ---- Start and leave ----------------------------------------------------------------------------
+
+DebugPage::StartAction DebugPage::PressStart(uint32_t connected_model, const std::string& password_field,
+                                             DownloadPassword& password, std::string& line) {
+  if (starting_) {
+    line = debug_text::kStarting;
+    return StartAction::kRefused;
+  }
+  if (DebugActive()) return StartAction::kLeave;
+  if (lines_.Count() == 0) {
+    line = debug_text::kChooseProgram;
+    return StartAction::kRefused;
+  }
+  if (uint32_t(program_model_) != connected_model) {
+    line = debug_text::kWrongModel;
+    return StartAction::kRefused;
+  }
+  if (!PasswordFromField(password_field, password)) {
+    line = debug_text::kPasswordLength;
+    return StartAction::kRefused;
+  }
+  starting_ = true;
+  return StartAction::kEnter;
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+bool DebugPage::PressPause(bool& pause, std::string& line) const {
+  if (starting_) {
+    line = debug_text::kStarting;
+    return false;
+  }
+  pause = status_[kPaused] == 0;
+  return true;
+}
+
+bool DebugPage::PressEmergencyStop(bool& stop, std::string& line) const {
+  if (starting_) {
+    line = debug_text::kStarting;
+    return false;
+  }
+  stop = status_[kStopped] == 0;
+  return true;
+}
+
+bool DebugPage::PressRun(RunButton button, const std::string& start_field, const std::string& end_field,
+                         DebugRunRequest& request, std::string& line) const {
+  if (starting_) {
+    line = debug_text::kStarting;
+    return false;
+  }
+  if (!DebugActive()) {
+    line = debug_text::kStartFirst;
+    return false;
+  }
+  const int32_t first = std::max(FieldNumber(start_field) - 1, 0);
+  const int32_t count = int32_t(lines_.Count());
+  switch (button) {
+    case RunButton::kOneLine:
+      request = {first, first, 0};
+      break;
+    case RunButton::kRange:
+      request = {first, FieldNumber(end_field) - 1, 1};
+      break;
+    case RunButton::kToEnd: {
+      // A marked line after the first one ends the run before it: a plain range up to the line above.
+      auto mark = breakpoints_.upper_bound(size_t(first));
+      request = mark == breakpoints_.end() ? DebugRunRequest{first, count, 2} : DebugRunRequest{first, int32_t(*mark) - 1, 1};
+      break;
+    }
+  }
+  return true;
+}
+
+DebugPollChanges DebugPage::RunAnswered(RunButton button, const DebugRunRequest& request, bool ok) {
+  DebugPollChanges changes;
+  if (!ok) return changes;
+  active_run_ = int(button);
+  if (button != RunButton::kOneLine) last_shown_line_ = -1;
+  status_[kRangeDone] = 0;
+  current_field_ = std::to_string(request.first + 1);
+  changes.fields = changes.buttons = true;
+  changes.lines.push_back(debug_text::kStarted);
+  return changes;
+}
+
+// ---- Polls --------------------------------------------------------------------------------------
+
+DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
+  DebugPollChanges changes;
+  if (poll.positions_ok) positions_ = poll.positions;
+  if (poll.inputs_ok) inputs_ = poll.inputs;
+  if (poll.axis_status_ok) axis_status_ = poll.axis_status;
+  if (poll.outputs_ok) outputs_ = poll.outputs;
+
+  if (poll.debug_line_ok) {
+    debug_line_ = poll.debug_line;
+    if (debug_line_ != last_shown_line_) {
+      last_shown_line_ = debug_line_;
+      if (status_[kRangeDone] != 0) {
+        current_field_.clear();
+        start_field_ = std::to_string(debug_line_ + 1);
+      } else {
+        current_field_ = std::to_string(debug_line_ + 1);
+      }
+      changes.fields = true;
+    }
+  }
+
+  if (poll.status_ok) {
+    std::array<uint8_t, 32> now{};
+    for (size_t i = 0; i < now.size() && i < poll.status.size(); ++i) now[i] = poll.status[i];
+    auto became = [&](size_t byte) { return now[byte] != 0 && status_[byte] == 0; };
+    auto cleared = [&](size_t byte) { return now[byte] == 0 && status_[byte] != 0; };
+    if (cleared(kDebugActive)) changes.lines.push_back(debug_text::kLeft);
+    if (became(kRangeDone)) {
+      current_field_.clear();
+      start_field_ = std::to_string(debug_line_ + 1);
+      if (active_run_ != kNoRunButton) changes.lines.push_back(debug_text::kFinished);
+      active_run_ = kNoRunButton;
+      changes.fields = true;
+    } else if (cleared(kRangeDone)) {
+      changes.lines.push_back(debug_text::kStarted);
+      current_field_ = std::to_string(debug_line_ + 1);
+      changes.fields = true;
+    }
+    for (size_t byte : {kPaused, kStopped, kDebugActive, kRangeDone})
+      if (now[byte] != status_[byte]) changes.buttons = true;
+    status_ = now;
+  }
+
+  if (poll.coordinate_ok && poll.coordinate != ws_.CurrentCoordinateSystem()) {
+    ws_.CurrentCoordinateSystem() = poll.coordinate;
+    changes.coordinate = true;
+  }
+  if (poll.feed_rate_ok && double(poll.feed_rate) != ws_.PolledFeedRate()) {
+    ws_.PolledFeedRate() = double(poll.feed_rate);
+    changes.feed_rate = true;
+  }
+  return changes;
+}
+
+std::string DebugPage::StartButtonText() const { return DebugActive() ? debug_text::kLeaveButton : debug_text::kStartButton; }
+std::string DebugPage::PauseButtonText() const { return status_[kPaused] ? debug_text::kContinueButton : debug_text::kPauseButton; }
+std::string DebugPage::EmergencyStopButtonText() const {
+  return status_[kStopped] ? debug_text::kReleaseButton : debug_text::kStopButton;
+}
+
+std::string DebugPage::PositionText(int axis) const {
+  return axis >= 0 && size_t(axis) < positions_.size() ? Format("%0.03lf", positions_[size_t(axis)]) : std::string();
+}
+bool DebugPage::InputOn(int input) const { return input >= 0 && input < 32 && Bit(inputs_[size_t(input / 16)], input % 16); }
+bool DebugPage::OutputOn(int output) const {
+  return output >= 0 && output < 48 && Bit(outputs_[size_t(output / 16)], output % 16);
+}
+bool DebugPage::AxisStatusBit(int axis, int bit) const {
+  return axis >= 0 && size_t(axis) < axis_status_.size() && Bit(axis_status_[size_t(axis)], bit);
+}
+
+std::string DebugPage::CoordinateText() const {
+  const int32_t system = ws_.CurrentCoordinateSystem();
+  if (system < 0) return debug_text::kTemporaryCoordinates;
+  return Format("%d、%s", int(system + 1), TextNamesOf(ws_, program_model_).CoordinateSystemName(system).c_str());
+}
+
+std::string DebugPage::FeedRateText() const {
+  return ws_.PolledFeedRate() < 0 ? std::string() : Format("%0.2lf", ws_.PolledFeedRate());
+}
+
+// ---- Feed rate ----------------------------------------------------------------------------------
+
+bool DebugPage::RampTick(float& value) {
+  double next = 0;
+  if (!ramp_.Tick(ws_.PolledFeedRate(), next)) return false;
+  value = float(next);
+  return true;
+}
+
+void DebugPage::FeedRateEdited() {
+  if (ramp_.TypedChangeSends()) feed_rate_typed_ = true;
+}
+
+bool DebugPage::FeedRateEntered(const std::string& text, float& value, std::string& line) {
+  line.clear();
+  if (!feed_rate_typed_) return false;
+  feed_rate_typed_ = false;
+  char* end = nullptr;
+  const double typed = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(typed) || typed < kFeedRateMin || typed > kFeedRateMax) {
+    line = Format(debug_text::kFeedRateRange, kFeedRateMin, kFeedRateMax);
+    return false;
+  }
+  value = float(typed);
+  return true;
+}
+
+void DebugPage::ForgetFeedRate() { ws_.PolledFeedRate() = -1; }
+
+}  // namespace zel
