@@ -1,0 +1,187 @@
+#include "ui/monitor/monitor_scope.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/file.h"
+#include "ui/page_context.h"
+#include "ui/monitor/monitor_common.h"
+#include "ui/styled_controls.h"
+
+namespace zel {
+namespace {
+
+constexpr const char* kPauseScope = "暂停波形";
+constexpr const char* kResumeScope = "继续波形";
+constexpr const char* kExportCsv = "导出CSV";
+constexpr const char* kPlaneTitle = "平面轨迹";
+constexpr const char* kExportFailed = "导出失败！";
+
+// A range around [low, high] that is never empty.
+void FitAxis(QValueAxis* axis, double low, double high) {
+  if (!(high > low)) {
+    low -= 1;
+    high += 1;
+  }
+  const double margin = (high - low) * 0.05;
+  axis->setRange(low - margin, high + margin);
+}
+
+QChartView* MakeView(QChart* chart, QWidget* parent) {
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->legend()->setAlignment(Qt::AlignTop);
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumHeight(220);
+  return view;
+}
+
+}  // namespace
+
+MonitorScope::MonitorScope(const std::vector<std::string>& axis_names, MessageBox& messages, QWidget* parent)
+    : QWidget(parent), names_(axis_names), messages_(messages) {
+  time_chart_ = new QChart();
+  time_axis_ = new QValueAxis();
+  time_axis_->setTitleText("s");
+  time_axis_->setLabelFormat("%.0f");
+  position_axis_ = new QValueAxis();
+  feed_axis_ = new QValueAxis();
+  feed_axis_->setLabelFormat("%.2f");
+  time_chart_->addAxis(time_axis_, Qt::AlignBottom);
+  time_chart_->addAxis(position_axis_, Qt::AlignLeft);
+  time_chart_->addAxis(feed_axis_, Qt::AlignRight);
+  for (const std::string& name : names_) {
+    auto* series = new QLineSeries();
+    series->setName(QString::fromStdString(name));
+    time_chart_->addSeries(series);
+    series->attachAxis(time_axis_);
+    series->attachAxis(position_axis_);
+    axis_series_.push_back(series);
+  }
+  feed_series_ = new QLineSeries();
+  feed_series_->setName(MonTr("进给倍率"));
+  QPen dashed(Qt::darkGray, 1.5, Qt::DashLine);
+  feed_series_->setPen(dashed);
+  time_chart_->addSeries(feed_series_);
+  feed_series_->attachAxis(time_axis_);
+  feed_series_->attachAxis(feed_axis_);
+
+  plane_chart_ = new QChart();
+  plane_chart_->setTitle(MonTr(kPlaneTitle));
+  plane_series_ = new QLineSeries();
+  plane_series_->setName(QString::fromStdString(names_.size() >= 2 ? names_[0] + " / " + names_[1] : std::string()));
+  plane_chart_->addSeries(plane_series_);
+  plane_x_ = new QValueAxis();
+  plane_y_ = new QValueAxis();
+  plane_chart_->addAxis(plane_x_, Qt::AlignBottom);
+  plane_chart_->addAxis(plane_y_, Qt::AlignLeft);
+  plane_series_->attachAxis(plane_x_);
+  plane_series_->attachAxis(plane_y_);
+  plane_chart_->legend()->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* buttons = new QHBoxLayout();
+  pause_ = new CMyButton(MonTr(kPauseScope), this);
+  export_ = new CMyButton(MonTr(kExportCsv), this);
+  for (CMyButton* b : {pause_, export_}) {
+    b->setFixedSize(110, 30);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  auto* charts = new QHBoxLayout();
+  charts->addWidget(MakeView(time_chart_, this), 3);
+  charts->addWidget(MakeView(plane_chart_, this), 1);
+  layout->addLayout(charts, 1);
+
+  connect(pause_, &QPushButton::clicked, this, &MonitorScope::TogglePause);
+  connect(export_, &QPushButton::clicked, this, &MonitorScope::Export);
+  redraw_.setInterval(kRedrawMs);
+  connect(&redraw_, &QTimer::timeout, this, [this] {
+    if (!drawn_) Redraw();
+  });
+}
+
+void MonitorScope::Add(double seconds, const std::vector<double>& positions, double feed_rate) {
+  const size_t before = history_.Samples().size();
+  const double last = before ? history_.Samples().back().seconds : -1;
+  history_.Add(seconds, positions, feed_rate);
+  if (history_.Samples().size() != before || (before && history_.Samples().back().seconds != last)) drawn_ = false;
+}
+
+void MonitorScope::Redraw() {
+  drawn_ = true;
+  const auto& samples = history_.Samples();
+  if (samples.empty()) return;
+  double low = samples.front().positions.empty() ? 0 : samples.front().positions[0], high = low;
+  double feed_high = 1;
+  double xl = 0, xh = 0, yl = 0, yh = 0;
+  bool plane_started = false;
+  std::vector<QList<QPointF>> axis_points(axis_series_.size());
+  QList<QPointF> feed_points, plane_points;
+  for (const ScopeSample& s : samples) {
+    for (size_t axis = 0; axis < axis_series_.size() && axis < s.positions.size(); ++axis) {
+      axis_points[axis].append(QPointF(s.seconds, s.positions[axis]));
+      low = std::min(low, s.positions[axis]);
+      high = std::max(high, s.positions[axis]);
+    }
+    if (s.feed_rate >= 0) {
+      feed_points.append(QPointF(s.seconds, s.feed_rate));
+      feed_high = std::max(feed_high, s.feed_rate);
+    }
+    if (s.positions.size() >= 2) {
+      const double x = s.positions[0], y = s.positions[1];
+      plane_points.append(QPointF(x, y));
+      if (!plane_started) xl = xh = x, yl = yh = y, plane_started = true;
+      xl = std::min(xl, x), xh = std::max(xh, x), yl = std::min(yl, y), yh = std::max(yh, y);
+    }
+  }
+  for (size_t axis = 0; axis < axis_series_.size(); ++axis) axis_series_[axis]->replace(axis_points[axis]);
+  feed_series_->replace(feed_points);
+  plane_series_->replace(plane_points);
+  const double end = samples.back().seconds;
+  time_axis_->setRange(std::max(0.0, end - ScopeHistory::kWindowSeconds), std::max(end, ScopeHistory::kWindowSeconds));
+  FitAxis(position_axis_, low, high);
+  feed_axis_->setRange(0, std::ceil(feed_high * 1.1 * 10) / 10);
+  FitAxis(plane_x_, xl, xh);
+  FitAxis(plane_y_, yl, yh);
+}
+
+int MonitorScope::PointsOf(int axis) const { return int(axis_series_[size_t(axis)]->count()); }
+int MonitorScope::PlanePoints() const { return int(plane_series_->count()); }
+
+void MonitorScope::TogglePause() {
+  history_.SetPaused(!history_.Paused());
+  pause_->setText(MonTr(history_.Paused() ? kResumeScope : kPauseScope));
+}
+
+bool MonitorScope::ExportTo(const QString& path) const {
+  return WriteFileAtomic(path.toStdString(), history_.Csv(names_));
+}
+
+void MonitorScope::Export() {
+  const QString path = QFileDialog::getSaveFileName(this, MonTr(kExportCsv), QString(), "CSV (*.csv)");
+  if (path.isEmpty() || ExportTo(path)) return;
+  messages_.Show(this, MonTr(kExportFailed), MessageTitle::Error);
+}
+
+void MonitorScope::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  redraw_.start();
+}
+
+void MonitorScope::hideEvent(QHideEvent* event) {
+  redraw_.stop();
+  QWidget::hideEvent(event);
+}
+
+}  // namespace zel
