@@ -11,6 +11,8 @@
 #include "ui/factory/fact_places.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/editor/ced_filemg.h"
+#include "ui/monitor/cmonitor_main.h"
+#include "ui/monitor/cmonitor_pages.h"
 #include "ui/pending_pages.h"
 #include "ui/relations/fact_relations.h"
 #include "ui/relations/password_pages.h"

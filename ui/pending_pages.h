@@ -13,12 +13,6 @@ namespace zel {
         : CPendingPage(QStringLiteral(#Class), label, parent) {}                                  \
   };
 
-// Monitor
-ZEL_PENDING_PAGE(CMonitor_Main)
-ZEL_PENDING_PAGE(CMonitor_IO)
-ZEL_PENDING_PAGE(CMonitor_Analog)
-ZEL_PENDING_PAGE(CMonitor_Gvar)
-ZEL_PENDING_PAGE(CMonitor_Home)
 // Program editing
 ZEL_PENDING_PAGE(CED_Debug)
 ZEL_PENDING_PAGE(CED_Build1)
