@@ -251,6 +251,7 @@ int DownloadConfiguration(LinkSession& session, const Arguments& args) {
   if (!CheckConfigurationDownload(session, busy, line)) return Fail(line);
   DownloadPassword password;
   if (!PasswordFromField(PasswordArgument(args), password)) return Fail(kLinePasswordLength);
+  if (const std::string problem = BuildSettingsProblem(Home()); !problem.empty()) return Fail(problem);
   LineSink sink;
   const uint32_t model = ConnectedModelId(session);
   Build build(SnapshotBuildInput(Home(), model, uint32_t(std::time(nullptr))));

@@ -177,6 +177,7 @@ int Main(int argc, char** argv) {
     const std::string models = g_home->Path("\\data\\sd8.isd");
     if (!PathExists(models)) return Fail(Format(TextOf(Text::kFileMissing), models.c_str()));
     if (RunStartupLoad(*g_home) != StartupResult::kOk) return Fail(kStartupFailedText);
+    for (const SettingsProblem& problem : g_home->LoadProblems()) Err(SettingsProblemText(problem));
   }
   return row->handler(args);
 }

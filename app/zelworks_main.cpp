@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
@@ -78,5 +79,15 @@ int main(int argc, char** argv) {
     });
   }
   if (!window.Initialise([&workspace] { return zel::RunStartupLoad(workspace) == zel::StartupResult::kOk; })) return 1;
+  // Settings files the start-up load could not take as they were, all in one message.
+  if (!workspace.LoadProblems().empty()) {
+    QStringList lines;
+    for (const zel::SettingsProblem& problem : workspace.LoadProblems())
+      lines << QString::fromStdString(zel::SettingsProblemText(problem));
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::translate("zelworks", "提示"),
+                                lines.join(QLatin1Char('\n')), QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
   return app.exec();
 }

@@ -22,8 +22,9 @@ std::string BuildSelectionPath(const std::string& install_folder) {
   return InstallPath(install_folder, "\\data\\sd4.isd");
 }
 
-BuildSelection ReadBuildSelection(const std::string& path) {
-  ProfileFile file(path);
+BuildSelection ReadBuildSelection(const std::string& path) { return ReadBuildSelection(ProfileFile(path)); }
+
+BuildSelection ReadBuildSelection(const ProfileFile& file) {
   BuildSelection selection;
   selection.package_name = file.ReadString(kSection, kPackageKey, "", kStoredValueMaxChars);
   for (int slot = 0; slot < kSlotCount; ++slot)

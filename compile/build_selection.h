@@ -6,6 +6,8 @@
 
 namespace zel {
 
+class ProfileFile;
+
 constexpr int kSlotCount = 16;
 constexpr int kSlotsPerThread = 8;
 constexpr size_t kBuildNameMaxChars = 63;  // package and program names typed on the build page
@@ -20,6 +22,7 @@ std::string BuildSelectionPath(const std::string& install_folder);
 
 // Reads a selection file: at most 62 characters per value; missing keys give empty names.
 BuildSelection ReadBuildSelection(const std::string& path);
+BuildSelection ReadBuildSelection(const ProfileFile& file);  // from a document read before
 // Creates the file with its header when missing, replaces section BIANYI by `zelExe` (when the name is
 // not empty) and one TH<thread>_<position> key per non-empty slot. False when it cannot be written.
 bool WriteBuildSelection(const std::string& path, const BuildSelection& selection);

@@ -76,9 +76,12 @@ ExtensionRegistry::ExtensionRegistry(std::string registry_path, std::string libr
     : registry_path_(std::move(registry_path)), library_folder_(std::move(library_folder)) {}
 
 void ExtensionRegistry::Load() {
-  entries_.clear();
   EnsureSettingsFile(registry_path_, SettingsHeader::kShortA);
-  ProfileFile file(registry_path_);
+  Load(ProfileFile(registry_path_));
+}
+
+void ExtensionRegistry::Load(const ProfileFile& file) {
+  entries_.clear();
   int32_t count = file.ReadInt(kInfoSection, kCountKey, 0);
   if (count > kExtensionRegistryMaxEntries) count = kExtensionRegistryMaxEntries;
   bool dropped = false;
@@ -106,11 +109,15 @@ bool ExtensionRegistry::WriteEntry(ProfileFile& file, size_t index) const {
 
 bool ExtensionRegistry::Rewrite() const {
   bool ok = true;
-  const bool saved = EditSettingsFile(registry_path_, SettingsHeader::kShortA, [&](ProfileFile& file) {
-    ok = file.WriteValue(kInfoSection, kCountKey, std::to_string(entries_.size()));
-    for (size_t i = 0; i < entries_.size(); ++i) ok = WriteEntry(file, i) && ok;
-  });
+  const bool saved = EditSettingsFile(registry_path_, SettingsHeader::kShortA,
+                                      [&](ProfileFile& file) { ok = WriteTo(file); });
   return saved && ok;
+}
+
+bool ExtensionRegistry::WriteTo(ProfileFile& file) const {
+  bool ok = file.WriteValue(kInfoSection, kCountKey, std::to_string(entries_.size()));
+  for (size_t i = 0; i < entries_.size(); ++i) ok = WriteEntry(file, i) && ok;
+  return ok;
 }
 
 int32_t ExtensionRegistry::FreeCode() const {

@@ -8,6 +8,8 @@
 
 namespace zel {
 
+class ProfileFile;
+
 inline constexpr int32_t kFirstExtensionCode = 512;
 inline constexpr size_t kExtensionNameMaxChars = 31;
 inline constexpr size_t kExtensionLibraryMaxChars = 126;
@@ -45,8 +47,12 @@ class ExtensionRegistry {
   // Reads the file (created with its header when missing). Entries with a code below 512 are dropped
   // and, when any was, the file is rewritten from the rest.
   void Load();
+  // The same from a document read before (nothing is created).
+  void Load(const ProfileFile& file);
   // Writes "num" and one section per entry, in order.
   bool Rewrite() const;
+  // What Rewrite() writes, into a document.
+  bool WriteTo(ProfileFile& file) const;
 
   // Registers the library file at `library_path` under the instruction name `name`: the smallest code
   // from 512 up that is free, the entry written to the file and the library copied into the folder.

@@ -89,19 +89,36 @@ std::string FormatReal(double value) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   std::string bytes;
-  if (ReadFileText(path_, bytes, kMaxSettingsFileBytes) == ReadResult::kOk) {
-    loaded_ = true;
-    Parse(bytes);
+  switch (ReadFileText(path_, bytes, kMaxSettingsFileBytes)) {
+    case ReadResult::kOk:
+      loaded_ = true;
+      state_ = ProfileState::kRead;
+      Parse(bytes);
+      break;
+    case ReadResult::kTooLarge:
+      state_ = ProfileState::kTooLarge;
+      break;
+    case ReadResult::kCannotOpen:
+      state_ = PathExists(path_) ? ProfileState::kUnreadable : ProfileState::kMissing;
+      break;
   }
 }
 
-ProfileFile::ProfileFile(std::string path, const std::string& bytes) : path_(std::move(path)), loaded_(true) {
+ProfileFile::ProfileFile(std::string path, const std::string& bytes)
+    : path_(std::move(path)), loaded_(true), state_(ProfileState::kRead) {
   Parse(bytes);
 }
 
 void ProfileFile::Parse(const std::string& bytes) {
   size_t pos = 0;
+  size_t line_number = 0;
+  auto damaged = [&] {
+    if (damaged_line_ != 0) return;
+    state_ = ProfileState::kDamaged;
+    damaged_line_ = line_number;
+  };
   while (pos < bytes.size()) {
+    ++line_number;
     size_t nl = bytes.find('\n', pos);
     size_t end = nl == std::string::npos ? bytes.size() : nl;
     size_t stop = end;
@@ -122,11 +139,14 @@ void ProfileFile::Parse(const std::string& bytes) {
         continue;
       }
       // An unterminated section line is kept as text and names nothing.
+      damaged();
     } else if (first < line.raw.size() && line.raw[first] != ';') {
       size_t eq = line.raw.find('=');  // '=' is never the trail byte of a GBK character
       if (eq != std::string::npos) {
         line.key = LowerGbk(Trim(line.raw.substr(0, eq)));
         line.value = Trim(line.raw.substr(eq + 1));
+      } else {
+        damaged();  // a cut or garbled entry
       }
     }
     if (sections_.empty()) {
@@ -299,6 +319,6 @@ std::string ProfileFile::Serialize() const {
   return out;
 }
 
-bool ProfileFile::Save() const { return WriteFileAtomic(path_, Serialize()); }
+bool ProfileFile::Save() const { return Writable() && WriteFileAtomic(path_, Serialize()); }
 
 }  // namespace zel

@@ -19,6 +19,15 @@ namespace zel {
 // Settings files larger than this are treated as unreadable (all keys read as their defaults).
 constexpr size_t kMaxSettingsFileBytes = size_t(16) << 20;
 
+// How a file was found when it was read.
+enum class ProfileState {
+  kRead,        // read whole and every line understood
+  kMissing,     // no such file: an empty document that may be saved
+  kUnreadable,  // it exists but cannot be read (a folder, no permission): an empty document
+  kTooLarge,    // above kMaxSettingsFileBytes, not read: an empty document
+  kDamaged,     // read, but a line is neither a section, an entry, a comment nor empty ("[USUA}")
+};
+
 class ProfileFile {
  public:
   // Reads and parses `path`; a missing, unreadable or oversized file gives an empty document.
@@ -29,6 +38,12 @@ class ProfileFile {
   const std::string& Path() const { return path_; }
   // Whether the file was read when the object was made.
   bool Loaded() const { return loaded_; }
+  ProfileState State() const { return state_; }
+  // The first line (from 1) that made the file damaged, 0 when none did.
+  size_t DamagedLine() const { return damaged_line_; }
+  // Whether Save() may write the file: it was read whole and understood, or it does not exist. A file
+  // that exists but could not be read as a whole is never written over, so nothing in it is lost.
+  bool Writable() const { return state_ == ProfileState::kRead || state_ == ProfileState::kMissing; }
 
   bool HasSection(const std::string& section) const;
   bool HasKey(const std::string& section, const std::string& key) const;
@@ -56,7 +71,8 @@ class ProfileFile {
   // Removes every section of that name with all its lines.
   void DeleteSection(const std::string& section);
 
-  // Writes the document back (GBK, CR LF) atomically; false when it cannot be written.
+  // Writes the document back (GBK, CR LF) atomically; false when it cannot be written or is not
+  // Writable().
   bool Save() const;
   // The bytes Save() writes.
   std::string Serialize() const;
@@ -81,6 +97,8 @@ class ProfileFile {
 
   std::string path_;
   bool loaded_ = false;
+  ProfileState state_ = ProfileState::kMissing;
+  size_t damaged_line_ = 0;
   std::vector<Line> preamble_;  // lines before the first section
   std::vector<Section> sections_;
   std::unordered_map<std::string, size_t> section_index_;  // first section of each name

@@ -6,8 +6,10 @@
 #include "compile/build_messages.h"
 #include "compile/package.h"
 #include "ext/ext_expand.h"
+#include "ext/ext_registry.h"
 #include "platform/paths.h"
 #include "services/workspace.h"
+#include "settings/factory_settings.h"
 #include "settings/system_settings.h"
 
 namespace zel {
@@ -25,6 +27,16 @@ BuildInput SnapshotBuildInput(const Workspace& ws, uint32_t connected_model, uin
   input.expander = std::make_shared<SavedProgramExpander>(ws.Folder(), DistanceFactorsOf(ws.Factory()));
   input.build_time = now;
   return input;
+}
+
+std::string BuildSettingsProblem(const Workspace& ws) {
+  const std::string read_by_build[] = {FactorySettingsPath(ws.Folder()), VariableInitPath(ws.Folder()),
+                                       ws.Path("\\data\\sd5.isd"), ws.Path("\\data\\sd6.isd"),
+                                       ws.Path("\\data\\sd8.isd"), ws.Extensions().RegistryPath()};
+  for (const SettingsProblem& problem : ws.LoadProblems())
+    for (const std::string& path : read_by_build)
+      if (problem.path == path) return SettingsProblemText(problem) + "，不能生成";
+  return std::string();
 }
 
 BuildService::BuildService(Clock clock) : clock_(std::move(clock)) {
@@ -50,6 +62,11 @@ BuildButtonResult BuildService::Press(Workspace& ws, const BuildButtonInput& inp
   if (PathExists(PackagePath(ws.Folder(), selection.package_name)) &&
       !(hooks.confirm_overwrite && hooks.confirm_overwrite()))
     return BuildButtonResult::kNotConfirmed;
+
+  if (const std::string problem = BuildSettingsProblem(ws); !problem.empty()) {
+    if (hooks.refusal_line) hooks.refusal_line(problem);
+    return BuildButtonResult::kRefused;
+  }
 
   if (hooks.clear_messages) hooks.clear_messages();
   for (int slot = 0; slot < kSlotCount; ++slot)

@@ -22,6 +22,11 @@ class Workspace;
 // connected) and the clock (`now`, seconds since 1970).
 BuildInput SnapshotBuildInput(const Workspace& workspace, uint32_t connected_model, uint32_t now);
 
+// The line refusing a build while a file it reads (factory settings, variable initial values, the
+// catalogues, the extension registrations) was not taken whole by the start-up load: the package would
+// hold other values than the file. Empty when there is no such file.
+std::string BuildSettingsProblem(const Workspace& workspace);
+
 // What the build button is given.
 struct BuildButtonInput {
   std::string package_field;

@@ -9,6 +9,7 @@
 #include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
+#include "settings/profile_file.h"
 #include "settings/system_settings.h"
 
 namespace zel {
@@ -34,43 +35,52 @@ StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer) {
   step(StartupStep::kInstallationRecord);
   LoadInstallationRecord(folder, ws.Record());
 
+  // Each settings file is read once; one that exists but cannot be taken whole is noted.
+  SettingsProblems& problems = ws.LoadProblems();
+  problems.clear();
+  auto read = [&problems](const std::string& path) {
+    ProfileFile pf(path);
+    NoteLoadProblem(pf, problems);
+    return pf;
+  };
+
   const std::string registers = ws.Path("\\data\\sd6.isd");
   step(StartupStep::kRegisterCatalogue, registers);
-  ws.Registers().Load(registers);
+  ws.Registers().Load(read(registers));
 
   const std::string menus = ws.Path("\\data\\zelCtr.ini");
   step(StartupStep::kMenuOptions, menus);
-  LoadMenuOptions(menus, ws.Menus());
+  LoadMenuOptions(read(menus), ws.Menus());
 
   const std::string follow = ws.Path("\\data\\sd5.isd");
   step(StartupStep::kFollowTargets, follow);
-  LoadFollowTargets(follow, ws.Follow());
+  LoadFollowTargets(read(follow), ws.Follow());
 
   step(StartupStep::kExtensions, ws.Extensions().RegistryPath());
-  ws.Extensions().Load();
+  ws.Extensions().Load(read(ws.Extensions().RegistryPath()));
 
   step(StartupStep::kDisplayTexts, ws.Path("\\data\\d4.dat"));
   LoadDisplayTexts(folder, ws.Texts());
 
   const std::string models = ws.Path("\\data\\sd8.isd");
   step(StartupStep::kModelCatalogue, models);
-  if (!ws.Models().Load(models)) return StartupResult::kNoModelCatalogue;
+  if (!ws.Models().Load(read(models))) return StartupResult::kNoModelCatalogue;
 
   step(StartupStep::kSystemSettings, SystemSettingsPath(folder));
-  LoadSystemSettings(SystemSettingsPath(folder), ws.System(), ws.Names());
+  LoadSystemSettings(read(SystemSettingsPath(folder)), ws.System(), ws.Names(), &problems);
 
   step(StartupStep::kFactorySettings, FactorySettingsPath(folder));
-  LoadFactorySettings(FactorySettingsPath(folder), ws.Factory());
+  LoadFactorySettings(read(FactorySettingsPath(folder)), ws.Factory());
 
   step(StartupStep::kVariableInits, VariableInitPath(folder));
-  LoadVariableInitList(VariableInitPath(folder), ws.VariableInits());
+  LoadVariableInitList(read(VariableInitPath(folder)), ws.VariableInits());
 
   step(StartupStep::kBuildSelection, BuildSelectionPath(folder));
-  ws.Selection() = ReadBuildSelection(BuildSelectionPath(folder));
+  ws.Selection() = ReadBuildSelection(read(BuildSelectionPath(folder)));
 
   const std::string profiles = ws.Path("\\data\\sd7.isd");
   step(StartupStep::kAccessProfiles, profiles);
-  if (LoadAccessProfiles(profiles, ws.Record(), ws.Profiles()) != ProfileCheck::kOk)
+  if (LoadAccessProfiles(read(profiles), ws.Record(), ws.Profiles()) != ProfileCheck::kOk)
     return StartupResult::kProfileMismatch;
 
   return StartupResult::kOk;

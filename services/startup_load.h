@@ -39,7 +39,8 @@ enum class StartupResult {
 using StartupObserver = std::function<void(StartupStep step, const std::string& path)>;
 
 // Runs steps 1 to 15 in order on the installation folder of `workspace`, filling it; building the
-// page-group menus (step 16) is left to the main window. Stops at the first failing step.
+// page-group menus (step 16) is left to the main window. Stops at the first failing step. Files that
+// could not be taken as they are end up in workspace.LoadProblems() for the window to show.
 StartupResult RunStartupLoad(Workspace& workspace, const StartupObserver& observer = {});
 
 // What the main window shows before it closes when the start-up load fails.

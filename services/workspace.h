@@ -13,6 +13,7 @@
 
 #include "core/dirty_flags.h"
 #include "core/program_lines.h"
+#include "settings/profile_file.h"
 
 namespace zel {
 
@@ -91,6 +92,11 @@ class Workspace {
   DirtyFlags& Dirty() { return dirty_; }
   const DirtyFlags& Dirty() const { return dirty_; }
 
+  // What the last start-up load could not take as it was: damaged or oversized files (never saved
+  // over) and values out of range (replaced by their defaults). The window shows them once.
+  SettingsProblems& LoadProblems() { return load_problems_; }
+  const SettingsProblems& LoadProblems() const { return load_problems_; }
+
  private:
   std::string folder_;
   std::unique_ptr<FactorySettings> factory_;
@@ -110,6 +116,7 @@ class Workspace {
   double polled_feed_rate_ = -1;
   int32_t coordinate_system_ = -1;
   DirtyFlags dirty_;
+  SettingsProblems load_problems_;
 };
 
 // The names the instruction texts of a program for `program_model` take from the workspace; they

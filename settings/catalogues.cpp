@@ -78,10 +78,11 @@ constexpr int kPasswordTextChars = 4 * kStoredPasswordUnits;
 
 // ---- models
 
-bool ModelCatalogue::Load(const std::string& path) {
+bool ModelCatalogue::Load(const std::string& path) { return Load(ProfileFile(path)); }
+
+bool ModelCatalogue::Load(const ProfileFile& pf) {
   series_.clear();
   by_code_.clear();
-  ProfileFile pf(path);
   const int num = ReadCount(pf, "TYPEINFO", "num", kMaxModelSeries);
   if (num < 1) return false;
   for (int i = 0; i < num; ++i) {
@@ -134,9 +135,10 @@ std::string ModelSectionName(uint32_t code) { return FormatCode("ZEL%04X", code)
 
 // ---- registers
 
-bool RegisterCatalogue::Load(const std::string& path) {
+bool RegisterCatalogue::Load(const std::string& path) { return Load(ProfileFile(path)); }
+
+bool RegisterCatalogue::Load(const ProfileFile& pf) {
   entries_.clear();
-  ProfileFile pf(path);
   if (pf.ReadInt("RegInfo", "ver", 1) != 1) return false;
   const int num = ReadCount(pf, "RegInfo", "num", kMaxRegisterEntries);
   entries_.resize(size_t(num));
@@ -160,7 +162,10 @@ const RegisterInfo* RegisterCatalogue::Find(int id) const {
 // ---- follow targets
 
 bool LoadFollowTargets(const std::string& path, FollowTargets& targets) {
-  ProfileFile pf(path);
+  return LoadFollowTargets(ProfileFile(path), targets);
+}
+
+bool LoadFollowTargets(const ProfileFile& pf, FollowTargets& targets) {
   for (const FollowList& fl : kFollowLists) {
     std::vector<FollowTarget>& list = targets.*fl.list;
     list.assign(size_t(ReadCount(pf, fl.info_section, "num", kMaxFollowTargets)), FollowTarget{});
@@ -182,7 +187,10 @@ bool LoadFollowTargets(const std::string& path, FollowTargets& targets) {
 // ---- page-menu counts
 
 bool LoadMenuOptions(const std::string& path, MenuOptions& options) {
-  ProfileFile pf(path);
+  return LoadMenuOptions(ProfileFile(path), options);
+}
+
+bool LoadMenuOptions(const ProfileFile& pf, MenuOptions& options) {
   options.factor = std::min(pf.ReadInt("ITEMMENU", "factor", 0), 0);
   options.hand = std::min(pf.ReadInt("ITEMMENU", "hand", 0), 1);
   options.monitor = std::min(pf.ReadInt("ITEMMENU", "monitor", 0), 0);
@@ -284,7 +292,10 @@ bool PasswordMatches(const std::u16string& scrambled_typed, const std::u16string
 
 ProfileCheck LoadAccessProfiles(const std::string& path, const InstallationRecord& record,
                                 AccessProfiles& profiles) {
-  ProfileFile pf(path);
+  return LoadAccessProfiles(ProfileFile(path), record, profiles);
+}
+
+ProfileCheck LoadAccessProfiles(const ProfileFile& pf, const InstallationRecord& record, AccessProfiles& profiles) {
   profiles.id = pf.ReadInt(kSoftInfo, "ID", 0);
   const int num = std::clamp(pf.ReadInt(kSoftInfo, "num", 1), 1, kMaxAccessProfiles);
   profiles.profiles.assign(size_t(num), AccessProfile{});

@@ -11,6 +11,8 @@
 
 namespace zel {
 
+class ProfileFile;
+
 // ---- controller models (sd8.isd)
 
 struct ControllerModel {
@@ -36,6 +38,7 @@ class ModelCatalogue {
  public:
   // Reads the catalogue; false (and an empty catalogue) when TYPEINFO lists no series.
   bool Load(const std::string& path);
+  bool Load(const ProfileFile& pf);  // from a document read before
 
   const std::vector<ModelSeries>& Series() const { return series_; }
   std::string SeriesName(int index) const;  // "" out of range
@@ -76,6 +79,7 @@ class RegisterCatalogue {
  public:
   // Only format version 1 is read; any other leaves the catalogue empty. Returns whether it holds entries.
   bool Load(const std::string& path);
+  bool Load(const ProfileFile& pf);  // from a document read before
   const std::vector<RegisterInfo>& Entries() const { return entries_; }
   // The entry of an identifier (its position); nullptr when the catalogue has no such entry.
   const RegisterInfo* Find(int id) const;
@@ -103,6 +107,7 @@ struct FollowTargets {
   std::vector<FollowTarget> pwm;           // PWMfollowInfo / PWM_ID_%d
 };
 bool LoadFollowTargets(const std::string& path, FollowTargets& targets);
+bool LoadFollowTargets(const ProfileFile& pf, FollowTargets& targets);
 
 // ---- page-menu counts (zelCtr.ini, section ITEMMENU)
 
@@ -115,6 +120,7 @@ struct MenuOptions {
   int32_t system = 0;
 };
 bool LoadMenuOptions(const std::string& path, MenuOptions& options);
+bool LoadMenuOptions(const ProfileFile& pf, MenuOptions& options);
 
 // ---- installation record (file-backed registry store)
 
@@ -162,6 +168,7 @@ enum class ProfileCheck { kOk = 0, kSystemMismatch = 1, kFactoryMismatch = 2, kP
 
 ProfileCheck LoadAccessProfiles(const std::string& path, const InstallationRecord& record,
                                 AccessProfiles& profiles);
+ProfileCheck LoadAccessProfiles(const ProfileFile& pf, const InstallationRecord& record, AccessProfiles& profiles);
 // Writes sd7.isd (short header B), then the installation record if it changed.
 bool SaveAccessProfiles(const std::string& path, const AccessProfiles& profiles, InstallationRecord& record);
 // A copy of the active profile, and storing such a copy back.

@@ -371,7 +371,11 @@ double MaxAxisSpeed(const FactorySettings& fs, int axis) {
 }
 
 bool LoadFactorySettings(const std::string& path, FactorySettings& fs) {
-  LoadAll(ProfileFile(path), fs);
+  return LoadFactorySettings(ProfileFile(path), fs);
+}
+
+bool LoadFactorySettings(const ProfileFile& pf, FactorySettings& fs) {
+  LoadAll(pf, fs);
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 namespace zel {
 
+class ProfileFile;
+
 constexpr int kAxisCount = 16;
 constexpr int kRecoupCount = 32;       // tool length / radius compensations, tool offsets
 constexpr int kCoordSystemCount = 32;  // index 1..31 used; 1 is the machine coordinate system
@@ -202,6 +204,8 @@ double MaxAxisSpeed(const FactorySettings& fs, int axis);
 // not begin with a number keep the value `fs` holds. Stored counts above a list's capacity are cut to
 // the capacity. Always succeeds (a missing file gives the defaults).
 bool LoadFactorySettings(const std::string& path, FactorySettings& fs);
+// The same from a document read before.
+bool LoadFactorySettings(const ProfileFile& pf, FactorySettings& fs);
 // Creates the file with the factory header when missing, then writes one section (overwriting or
 // replacing, as the section is). False when the file cannot be written.
 bool SaveFactorySection(const std::string& path, const FactorySettings& fs, FactorySection section);

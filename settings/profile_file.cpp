@@ -56,6 +56,30 @@ bool EnsureSettingsFile(const std::string& path, SettingsHeader header) {
   return WriteFileAtomic(path, SettingsHeaderBytes(header));
 }
 
+std::string SettingsProblemText(const SettingsProblem& problem) {
+  return "设置文件有误：" + problem.path + "（" + problem.reason + "）";
+}
+
+void NoteLoadProblem(const ProfileFile& pf, SettingsProblems& problems) {
+  constexpr const char* kKept = "，不会保存覆盖此文件";
+  std::string reason;
+  switch (pf.State()) {
+    case ProfileState::kRead:
+    case ProfileState::kMissing:
+      return;
+    case ProfileState::kUnreadable:
+      reason = "无法读取";
+      break;
+    case ProfileState::kTooLarge:
+      reason = "超过 " + std::to_string(kMaxSettingsFileBytes >> 20) + " MB";
+      break;
+    case ProfileState::kDamaged:
+      reason = "第" + std::to_string(pf.DamagedLine()) + "行损坏";
+      break;
+  }
+  problems.push_back({pf.Path(), reason + kKept});
+}
+
 bool EditSettingsFile(const std::string& path, SettingsHeader header, const std::function<void(ProfileFile&)>& edit) {
   const size_t slash = path.rfind('/');
   FileLock lock(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash));

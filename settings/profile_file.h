@@ -3,6 +3,7 @@
 // comments the editor writes when it creates them.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/profile_file.h"
 
@@ -25,9 +26,23 @@ const std::string& SettingsHeaderBytes(SettingsHeader header);
 // cannot be created.
 bool EnsureSettingsFile(const std::string& path, SettingsHeader header);
 
+// A settings file the start-up load could not take as it is: the file and why, in words.
+struct SettingsProblem {
+  std::string path;
+  std::string reason;  // "第3行损坏", "baud=255 超出范围，改用 115200"
+};
+using SettingsProblems = std::vector<SettingsProblem>;
+
+// The line shown for a problem: "设置文件有误：PATH（REASON）".
+std::string SettingsProblemText(const SettingsProblem& problem);
+// Adds the problem of a file that exists but was not read whole (damaged, over the size cap,
+// unreadable); such a file is never saved over (ProfileFile::Writable), which the reason says.
+void NoteLoadProblem(const ProfileFile& pf, SettingsProblems& problems);
+
 // One read-modify-write of a settings file: under a lock on the file's folder, creates the file with
 // `header` when missing, reads it, lets `edit` change the document and writes it back. Programs editing
-// the same installation at once wait for each other, so neither loses the other's keys.
+// the same installation at once wait for each other, so neither loses the other's keys. False, and the
+// file untouched, when it exists but could not be read whole.
 bool EditSettingsFile(const std::string& path, SettingsHeader header, const std::function<void(ProfileFile&)>& edit);
 
 }  // namespace zel

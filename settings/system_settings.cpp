@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/controller_rules.h"
 #include "core/name_tables.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -56,10 +57,22 @@ bool HasInstructionRecord(int type) {
   return false;
 }
 
-void LoadDevice(const ProfileFile& pf, SystemSettings& ss) {
-  ss.com = uint8_t(pf.ReadInt(kDevice, "com", 1));
-  ss.baud = uint8_t(pf.ReadInt(kDevice, "baud", 2));
-  ss.devID = pf.ReadInt(kDevice, "devID", 1);
+// A connection value the ports, the baud list or the frames cannot carry is replaced by its default and
+// reported (when `problems` is given).
+int32_t ReadDeviceValue(const ProfileFile& pf, const char* key, int32_t low, int32_t high, int32_t fallback,
+                        SettingsProblems* problems) {
+  const int32_t value = pf.ReadInt(kDevice, key, fallback);
+  if (value >= low && value <= high) return value;
+  if (problems)
+    problems->push_back({pf.Path(), std::string(key) + "=" + std::to_string(value) + " 超出 " + std::to_string(low) +
+                                        ".." + std::to_string(high) + "，改用 " + std::to_string(fallback)});
+  return fallback;
+}
+
+void LoadDevice(const ProfileFile& pf, SystemSettings& ss, SettingsProblems* problems = nullptr) {
+  ss.com = uint8_t(ReadDeviceValue(pf, "com", 1, 255, 1, problems));
+  ss.baud = uint8_t(ReadDeviceValue(pf, "baud", 0, int32_t(kConnectionBauds.size()) - 1, 2, problems));
+  ss.devID = ReadDeviceValue(pf, "devID", kMinDeviceId, kMaxDeviceId, 1, problems);
   ss.devType = pf.ReadInt(kDevice, "devType", 0);
   ss.fastLine = pf.ReadInt(kDevice, "fastLine", 0) != 0 ? 1 : 0;
 }
@@ -148,8 +161,11 @@ std::array<uint16_t, kShownInstructionCapacity> DefaultShownInstructions() {
 }
 
 bool LoadSystemSettings(const std::string& path, SystemSettings& ss, NameTables& names) {
-  ProfileFile pf(path);
-  LoadDevice(pf, ss);
+  return LoadSystemSettings(ProfileFile(path), ss, names);
+}
+
+bool LoadSystemSettings(const ProfileFile& pf, SystemSettings& ss, NameTables& names, SettingsProblems* problems) {
+  LoadDevice(pf, ss, problems);
   LoadInstructions(pf, ss, names);
   LoadAliases(pf, ss);
   for (const PortSection& ps : kPortSections) LoadPortNames(pf, ps, names);
@@ -200,7 +216,10 @@ bool SaveSystemBackup(const std::string& path, const SystemSettings& ss, const N
 }
 
 bool LoadVariableInitList(const std::string& path, VariableInitList& list) {
-  ProfileFile pf(path);
+  return LoadVariableInitList(ProfileFile(path), list);
+}
+
+bool LoadVariableInitList(const ProfileFile& pf, VariableInitList& list) {
   const int num = ReadCount(pf, kGvarInit, "num", kGlobalVariableCount);
   list.entries.assign(size_t(num), VariableInit{});
   for (int n = 0; n < num; ++n) {

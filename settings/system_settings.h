@@ -14,6 +14,7 @@
 
 #include "core/dirty_flags.h"
 #include "core/name_tables.h"
+#include "settings/profile_file.h"
 
 namespace zel {
 
@@ -54,6 +55,10 @@ struct VariableInitList {
 // Loads all six sections of `path`: DEVICE, CMD and GVAR_NAME into `ss`, the instruction and port names
 // into `names`. Always succeeds.
 bool LoadSystemSettings(const std::string& path, SystemSettings& ss, NameTables& names);
+// The same from a document read before; a port, baud index or device id out of range takes its default
+// and is added to `problems` when given.
+bool LoadSystemSettings(const ProfileFile& pf, SystemSettings& ss, NameTables& names,
+                        SettingsProblems* problems = nullptr);
 // Writers; each creates the file with the system header when missing. DEVICE is overwritten, the others
 // replaced.
 bool SaveDevice(const std::string& path, const SystemSettings& ss);
@@ -73,6 +78,7 @@ bool SaveSystemBackup(const std::string& path, const SystemSettings& ss, const N
 bool RestoreSystemBackup(const std::string& path, SystemSettings& ss, NameTables& names);
 
 bool LoadVariableInitList(const std::string& path, VariableInitList& list);
+bool LoadVariableInitList(const ProfileFile& pf, VariableInitList& list);
 bool SaveVariableInitList(const std::string& path, const VariableInitList& list);
 
 // "<install_folder>/data/sd2.isd" and "<install_folder>/data/sd3.isd".

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "settings_test_util.h"
 
 namespace zel {
@@ -184,12 +185,12 @@ TEST_F(ProfileFileTest, GbkTrailBytesAreNotTakenForBracketsOrLetters) {
 }
 
 TEST_F(ProfileFileTest, UntouchedLinesKeepTheirBytesEvenWhenNotValidGbk) {
-  const std::string bad = "[A]\r\nraw=\x81\x20\xFF bad\r\n; comment \xA1\r\nfree text\r\n";
+  const std::string bad = "[A]\r\nraw=\x81\x20\xFF bad\r\n; comment \xA1\r\nfree=text \xFE\r\n";
   WriteBytes(Path(), bad);
   ProfileFile pf(Path());
   pf.WriteValue("A", "new", "值");
   ASSERT_TRUE(pf.Save());
-  EXPECT_EQ(ReadBytes(Path()), "[A]\r\nraw=\x81\x20\xFF bad\r\n; comment \xA1\r\nfree text\r\nnew=" +
+  EXPECT_EQ(ReadBytes(Path()), "[A]\r\nraw=\x81\x20\xFF bad\r\n; comment \xA1\r\nfree=text \xFE\r\nnew=" +
                                    ToGbk("值") + "\r\n");
   // Reading the damaged value still gives text (the bad bytes replaced).
   EXPECT_FALSE(ProfileFile(Path()).ReadString("A", "raw", "", 60).empty());
@@ -224,6 +225,48 @@ TEST_F(ProfileFileTest, DamagedOrHugeFilesLoadAsEmptyOrPartial) {
   ProfileFile ten(Path());
   EXPECT_TRUE(ten.Loaded());
   EXPECT_EQ(ten.ReadInt("A", "k12345", 0), 12345);
+}
+
+TEST_F(ProfileFileTest, FilesNotReadWholeAreNeverSavedOver) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file
+    ProfileState state;
+    size_t damaged_line;
+  } cases[] = {
+      {"missing", "", ProfileState::kMissing, 0},
+      {"sound", ";c\r\n\r\n[USUA]\r\na0_distF=1.000\r\n", ProfileState::kRead, 0},
+      {"bad section line", ";c\r\n[USUA]\r\na0_distF=1.000\r\n[MOTOR}\r\na0_x=1\r\n", ProfileState::kDamaged, 4},
+      {"cut entry", "[USUA]\r\na0_distF=1.000\r\na1_dis", ProfileState::kDamaged, 3},
+      {"over the size cap", "[A]\r\nx=1\r\n" + std::string(kMaxSettingsFileBytes, ';'), ProfileState::kTooLarge, 0},
+  };
+  for (const Case& c : cases) {
+    RemoveFile(Path());
+    if (!c.bytes.empty()) WriteBytes(Path(), c.bytes);
+    ProfileFile pf(Path());
+    EXPECT_EQ(pf.State(), c.state) << c.what;
+    EXPECT_EQ(pf.DamagedLine(), c.damaged_line) << c.what;
+    const bool writable = c.state == ProfileState::kRead || c.state == ProfileState::kMissing;
+    EXPECT_EQ(EditSettingsFile(Path(), SettingsHeader::kFactory,
+                               [](ProfileFile& f) { f.WriteValue("USUA", "a0_distF", "2.000"); }),
+              writable) << c.what;
+    if (!writable) EXPECT_EQ(ReadBytes(Path()), c.bytes) << c.what;
+    else EXPECT_EQ(ProfileFile(Path()).ReadString("USUA", "a0_distF", "", 30), "2.000") << c.what;
+  }
+  // A folder in the file's place cannot be read, and stays.
+  RemoveFile(Path());
+  ASSERT_TRUE(MakeFolder(Path()));
+  EXPECT_EQ(ProfileFile(Path()).State(), ProfileState::kUnreadable);
+  EXPECT_FALSE(ProfileFile(Path()).Save());
+}
+
+TEST_F(ProfileFileTest, LoadProblemsNameTheFileAndWhy) {
+  WriteBytes(Path(), "[USUA]\r\n[USUA}\r\n");
+  SettingsProblems problems;
+  NoteLoadProblem(ProfileFile(Path()), problems);
+  NoteLoadProblem(ProfileFile(dir_.File("none.isd")), problems);  // a missing file is no problem
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(SettingsProblemText(problems[0]), "设置文件有误：" + Path() + "（第2行损坏，不会保存覆盖此文件）");
 }
 
 }  // namespace

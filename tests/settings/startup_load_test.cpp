@@ -12,9 +12,11 @@
 #include "ext/ext_registry.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "services/build_service.h"
 #include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/factory_settings.h"
+#include "settings/profile_file.h"
 #include "settings/system_settings.h"
 #include "settings_test_util.h"
 
@@ -126,6 +128,39 @@ TEST_F(StartupLoadTest, PasswordsThatDisagreeWithTheRecordStopTheStart) {
   EXPECT_EQ(Run(), StartupResult::kOk);
   RemoveFile(InstallPath("\\data\\sd7.isd"));
   EXPECT_EQ(Run(), StartupResult::kProfileMismatch);
+}
+
+TEST_F(StartupLoadTest, FilesNotTakenAsTheyAreAreReportedAndStopTheBuild) {
+  CopyDeliveredFiles();
+  const std::string factory = InstallPath("\\data\\sd1.isd");
+  const std::string system = InstallPath("\\data\\sd2.isd");
+  const std::string factory_bytes = "[USUA}\r\na0_distF=2.500\r\n";
+  WriteBytes(factory, factory_bytes);
+  WriteBytes(system, "[DEVICE]\r\ncom=0\r\nbaud=255\r\ndevID=2147483647\r\ndevType=0\r\n");
+  ASSERT_EQ(Run(), StartupResult::kOk);
+  std::vector<std::string> lines;
+  for (const SettingsProblem& p : ws_->LoadProblems()) lines.push_back(SettingsProblemText(p));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "设置文件有误：" + system + "（com=0 超出 1..255，改用 1）",
+                       "设置文件有误：" + system + "（baud=255 超出 0..2，改用 2）",
+                       "设置文件有误：" + system + "（devID=2147483647 超出 1..247，改用 1）",
+                       "设置文件有误：" + factory + "（第1行损坏，不会保存覆盖此文件）",
+                   }));
+  EXPECT_EQ(ws_->System().com, 1);
+  EXPECT_EQ(ws_->System().baud, 2);
+  EXPECT_EQ(ws_->System().devID, 1);
+  EXPECT_EQ(BuildSettingsProblem(*ws_), lines.back() + "，不能生成");
+  // The damaged file is kept as it is by a section save.
+  EXPECT_FALSE(SaveFactorySection(factory, ws_->Factory(), FactorySection::kUsua));
+  EXPECT_EQ(ReadBytes(factory), factory_bytes);
+
+  // Once repaired, the next start reports nothing.
+  RemoveFile(factory);
+  WriteBytes(system, "[DEVICE]\r\ncom=3\r\nbaud=0\r\ndevID=247\r\n");
+  ASSERT_EQ(Run(), StartupResult::kOk);
+  EXPECT_TRUE(ws_->LoadProblems().empty());
+  EXPECT_EQ(BuildSettingsProblem(*ws_), "");
+  EXPECT_EQ(ws_->System().devID, 247);
 }
 
 TEST_F(StartupLoadTest, StartRemovesWhatKilledWritesLeftBehind) {

@@ -300,6 +300,41 @@ TEST_F(ZelcTest, ConnectionShowsAndSavesTheConnectionSettings) {
   EXPECT_EQ(Zelc({"connection", "--baud", "1"}).out, std::vector<std::string>{"COM3  baud 57600  id 7  zEL806E"});
 }
 
+TEST_F(ZelcTest, SettingsFilesNotReadWholeAreReportedAndKept) {
+  const std::string system = home_ + "/data/sd2.isd";
+  // Over the size cap: 17 MB of variable names.
+  std::string names = "[GVAR_NAME]\r\n";
+  for (int i = 0; names.size() < (size_t(17) << 20); ++i) names += "gvar_" + std::to_string(i % 1024) + "=名字\r\n";
+  // Damaged: a section line cut short.
+  const std::string damaged = "[DEVICE]\r\ncom=99\r\n[CMD\r\nshowNum=3\r\n";
+  for (const std::string& bytes : {names, damaged}) {
+    ASSERT_TRUE(WriteFileAtomic(system, bytes));
+    ZelcResult r = Zelc({"connection", "--id", "2"});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err[0].rfind("设置文件有误：" + system + "（", 0), 0u) << r.err[0];
+    EXPECT_EQ(r.err.back(), "无法写入文件：" + system) << r.err.back();
+    std::string after;
+    ASSERT_EQ(ReadFileText(system, after, size_t(32) << 20), ReadResult::kOk);
+    EXPECT_TRUE(after == bytes) << after.size() << " bytes";
+  }
+
+  // Damaged factory settings: the build refuses, naming the file.
+  const std::string factory = home_ + "/data/sd1.isd";
+  std::string factory_bytes;
+  ASSERT_EQ(ReadFileText(factory, factory_bytes), ReadResult::kOk);
+  const size_t usua = factory_bytes.find("[USUA]");
+  ASSERT_NE(usua, std::string::npos);
+  factory_bytes[usua + 5] = '}';
+  ASSERT_TRUE(WriteFileAtomic(factory, factory_bytes));
+  ZelcResult build = Zelc({"build", "--name", "job", "--t1", "DEMO1"});
+  EXPECT_EQ(build.status, 1);
+  EXPECT_FALSE(PathExists(home_ + "/build/job.zelExe"));
+  bool named = false;
+  for (const std::string& line : build.out) named = named || line.find(factory) != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
 TEST_F(ZelcTest, ConcurrentConnectionEditsOfTwoKeysKeepBoth) {
   // Each round two programs change different keys at the same moment; a later run sees both.
   const char* const kBauds[] = {"38400", "57600", "115200"};
