@@ -52,6 +52,7 @@ void BuildPage::Say(const std::string& line) {
 BuildButtonResult BuildPage::PressBuild(const std::string& name_field,
                                         const std::array<std::string, kSlotCount>& program_fields,
                                         uint32_t connected_model) {
+  if (Busy()) return BuildButtonResult::kBusy;
   BuildButtonInput input;
   input.package_field = name_field;
   input.program_fields = program_fields;
@@ -101,7 +102,7 @@ void BuildPage::RunDownload(LinkSession& session, DownloadRequest& request) {
 BuildPage::LinkJob BuildPage::PressPackageDownload(bool connected, const std::string& password_field) {
   DownloadPassword password;
   std::string line;
-  if (!CheckDownloadStart(connected, downloading_, package_field_, password_field, password, line)) {
+  if (!CheckDownloadStart(connected, Busy(), package_field_, password_field, password, line)) {
     view_.AddLine(line);
     return {};
   }
@@ -121,7 +122,7 @@ BuildPage::LinkJob BuildPage::PressPackageDownload(bool connected, const std::st
 }
 
 BuildPage::LinkJob BuildPage::PressConfigurationDownload(bool connected, uint32_t now) {
-  if (!connected || downloading_) {
+  if (!connected || Busy()) {
     view_.AddLine(!connected ? kLineDisconnected : kLineBusy);
     return {};
   }
@@ -151,7 +152,7 @@ BuildPage::LinkJob BuildPage::PressConfigurationDownload(bool connected, uint32_
 BuildPage::LinkJob BuildPage::PressTrialDownload(bool connected) {
   std::string line;
   if (!connected) line = kLineDisconnected;
-  else if (downloading_) line = kLineBusy;
+  else if (Busy()) line = kLineBusy;
   else if (package_field_.empty()) line = kLineChooseTrialPackage;
   if (!line.empty()) {
     view_.AddLine(line);

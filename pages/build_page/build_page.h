@@ -63,9 +63,12 @@ class BuildPage {
   BuildButtonResult PressBuild(const std::string& name_field, const std::array<std::string, kSlotCount>& program_fields,
                                uint32_t connected_model);
   bool Building() const { return building_; }
+  // The page's one busy flag: while it builds or downloads, the build button does nothing and the
+  // download buttons only say "正在下载..." (a build and a download share the temporary files).
+  bool Busy() const { return building_ || downloading_; }
 
   // The download buttons: "下载zelExe程序", "下载当前系统配置" and the hidden "测试程序". Each either
-  // adds its refusal line and returns no job, or marks the page downloading and returns the job that
+  // adds its refusal line and returns no job ("正在下载..." while Busy), or marks the page downloading and returns the job that
   // runs the link's own checks and the download on the link worker. `connected` is the link state
   // the window knows; `now` the build time of a configuration download (seconds since 1970).
   LinkJob PressPackageDownload(bool connected, const std::string& password_field);

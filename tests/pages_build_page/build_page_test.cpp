@@ -1,7 +1,7 @@
 // The build page without its window: the build's lines reach the list in order through the window's
 // queue and the built package lands in the download field; refusals add their one line; the download
-// buttons refuse before any job, say "正在下载..." while one runs, and a job whose port has closed by
-// the time it runs says so.
+// buttons refuse before any job and say "正在下载..." while the page builds or downloads; a job whose
+// port has closed by the time it runs says so.
 #include "pages/build_page/build_page.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +119,10 @@ TEST_F(BuildPageTest, BuildListsItsLinesInOrderAndPutsThePackageIntoTheDownloadF
   EXPECT_TRUE(page_->Building());
   // A second press while the build runs does nothing at all.
   EXPECT_EQ(page_->PressBuild("other", Slots({{1, "B"}}), 0), BuildButtonResult::kBusy);
+  // A download would read the temporary files the build is writing.
+  EXPECT_FALSE(page_->PressConfigurationDownload(true, 1000));
+  EXPECT_EQ(view_.lines, std::vector<std::string>{"正在下载..."});
+  view_.lines.clear();
   Settle();
 
   ASSERT_EQ(view_.lines.size(), 7u);
@@ -239,6 +243,7 @@ TEST_F(BuildPageTest, WhileADownloadRunsEveryButtonSaysDownloading) {
     EXPECT_FALSE(Press(*page_, button, true, "abcdefgh"));
     EXPECT_EQ(view_.lines, std::vector<std::string>{"正在下载..."});
   }
+  EXPECT_EQ(page_->PressBuild("job", Slots({{1, "A"}}), 0), BuildButtonResult::kBusy);
   page_->DownloadEnded();
   EXPECT_FALSE(page_->Downloading());
   EXPECT_TRUE(Press(*page_, Button::kTrial, true));
