@@ -10,6 +10,7 @@
 
 #include "services/startup_load.h"
 #include "app/zelc.h"
+#include "link/traffic_log.h"
 #include "platform/paths.h"
 #include "services/workspace.h"
 #include "platform/program_version.h"
@@ -75,7 +76,7 @@ const std::vector<CommandRow>& Commands() {
 }
 
 void PrintUsage() {
-  Err("usage: zelc [--home DIR] COMMAND ...");
+  Err("usage: zelc [--home DIR] [--trace FILE] COMMAND ...");
   for (const CommandRow& row : Commands()) Err(std::string("  zelc ") + row.usage);
 }
 
@@ -135,6 +136,18 @@ int ChooseHome(const std::string& home) {
 
 std::unique_ptr<Workspace> g_home;
 
+// --trace FILE: every exchange of the command, one line each as it ends, in the order on the line.
+bool StartTrace(const std::string& path) {
+  static std::FILE* file = nullptr;
+  file = std::fopen(path.c_str(), "w");
+  if (!file) return false;
+  SetProcessTrafficSink([](const TrafficRecord& record) {
+    std::fputs((TrafficLine(record) + "\n").c_str(), file);
+    std::fflush(file);
+  });
+  return true;
+}
+
 }  // namespace
 
 int UsageError(const std::string& reason) { return Usage(reason); }
@@ -145,9 +158,10 @@ int Main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   size_t next = 0;
   std::string home;
-  if (next < words.size() && words[next] == "--home") {
-    if (next + 1 >= words.size()) return Usage("--home needs a folder");
-    home = words[next + 1];
+  std::string trace;
+  while (next < words.size() && (words[next] == "--home" || words[next] == "--trace")) {
+    if (next + 1 >= words.size()) return Usage(words[next] == "--home" ? "--home needs a folder" : "--trace needs a file");
+    (words[next] == "--home" ? home : trace) = words[next + 1];
     next += 2;
   }
   if (next >= words.size()) return Usage("no command");
@@ -165,6 +179,7 @@ int Main(int argc, char** argv) {
   if (!ParseArguments(*row, std::vector<std::string>(words.begin() + long(next) + 1, words.end()), args, reason))
     return Usage(reason);
 
+  if (!trace.empty() && !StartTrace(trace)) return Fail(Format(TextOf(Text::kCannotWrite), trace.c_str()));
   if (!home.empty()) {
     int status = ChooseHome(home);
     if (status != kExitOk) return status;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compile/opcode_layout.h"
+#include "core/fixed_point.h"
 #include "core/instruction_record.h"
 #include "platform/bytes.h"
 #include "platform/paths.h"
@@ -250,11 +251,6 @@ int BitCount(uint32_t mask) {
 
 bool IsAxis(int64_t axis) { return axis >= 0 && axis < kEncoderAxes; }
 
-// Analog voltages as the controller's 12-bit converter counts.
-int32_t VoltsToCounts(double volts) { return TruncToI32(volts * 4096 / 10); }
-
-uint16_t SaturatedFraction(int64_t value) { return value >= 65536 ? 0xFFFF : uint16_t(value); }
-
 // A line of type 64 whose action is a jump keeps its target here until the program is complete.
 struct PendingTarget {
   size_t code_offset;  // of the i32 target in the code buffer
@@ -354,11 +350,11 @@ struct LineEncoder {
       case Rule::kAxisAccel: return s.Accel(axis, s.Axis(axis).accel);
       case Rule::kAxisDecel: return s.Accel(axis, s.Axis(axis).decel);
       case Rule::kAxisPresetSpeed: return s.Speed(axis, s.Axis(axis).preset_speed1);
-      case Rule::kUnitFraction: return SaturatedFraction(TruncToI32(Real(r.a) * 65536));
-      case Rule::kPercentFraction: return SaturatedFraction(Int(r.a) * 65536 / 100);
-      case Rule::kFrequency: return TruncToI32(Real(r.a) * 65536 / 1000);
+      case Rule::kUnitFraction: return GantryCoefficientWord(Real(r.a));
+      case Rule::kPercentFraction: return PwmDutyWord(double(Int(r.a)));
+      case Rule::kFrequency: return int32_t(PwmFrequencyWord(Real(r.a)));
       case Rule::kVolts: return VoltsToCounts(Real(r.a));
-      case Rule::kLimitedVolts: return std::clamp(VoltsToCounts(Real(r.a)), -4095, 4095);
+      case Rule::kLimitedVolts: return AnalogOutputCounts(Real(r.a));
       case Rule::kRegisterNumber: {
         int64_t n = Int(r.a);
         return n == 0 ? 0 : n - 1;
@@ -583,8 +579,8 @@ int EncodePwm(LineEncoder& e) {
     PutI32(e.out + op::kPwmFollowedRange, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 100));
     PutI32(e.out + op::kPwmFollowedRange + 4, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 100));
   } else if (e.Int(F::kPwmFrequencySource) == kFollowSource) {
-    PutI32(e.out + op::kPwmFollowedRange, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 1000));
-    PutI32(e.out + op::kPwmFollowedRange + 4, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 1000));
+    PutI32(e.out + op::kPwmFollowedRange, int32_t(PwmFrequencyWord(e.Real(F::kPwmOutputLow))));
+    PutI32(e.out + op::kPwmFollowedRange + 4, int32_t(PwmFrequencyWord(e.Real(F::kPwmOutputHigh))));
   }
   const FollowTargets* follow = e.Inputs().follow;
   const FollowTarget* target = follow ? FindTarget(&follow->pwm, e.Int(F::kPwmTarget)) : nullptr;

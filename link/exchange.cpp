@@ -27,6 +27,30 @@ bool LineClosed(LinkSession& session) {
   return true;
 }
 
+// Leaves one traffic record for an exchange procedure, however it ends: the request, the last
+// attempt's reply and code, and the number of attempts.
+class Traced {
+ public:
+  Traced(LinkSession& session, const std::vector<uint8_t>& frame) : session_(session) {
+    record_.time = std::chrono::system_clock::now();
+    record_.request = frame;
+  }
+  ~Traced() {
+    if (record_.attempts > 0) session_.Traffic().Record(std::move(record_));
+  }
+  Traced(const Traced&) = delete;
+  Traced& operator=(const Traced&) = delete;
+  void Attempted(int code, const uint8_t* packet, int size) {
+    ++record_.attempts;
+    record_.result = code;
+    record_.reply.assign(packet, packet + std::max(size, 0));
+  }
+
+ private:
+  LinkSession& session_;
+  TrafficRecord record_;
+};
+
 uint8_t CodeOf(const std::vector<uint8_t>& frame) { return frame.size() > 2 + kPktCode ? frame[2 + kPktCode] : 0; }
 
 }  // namespace
@@ -35,10 +59,12 @@ int SendCommand(LinkSession& session, const std::vector<uint8_t>& frame, int wai
   if (LineClosed(session)) return kResultDisconnected;
   const bool echo = session.Options().check_echo;
   uint8_t packet[kMaxReplyPacket];
+  Traced traced(session, frame);
   int last = kResultTimeout;
   for (int attempt = 0; attempt < 3; ++attempt) {
     int size = 0;
     last = Attempt(session, frame, wait_periods, CodeOf(frame), PacketLengthFrom::kLengthByte, echo, packet, size);
+    traced.Attempted(last, packet, size);
     if (last == kResultOk) return kResultOk;
   }
   return session.ResultText(last);
@@ -49,11 +75,13 @@ int ReadData(LinkSession& session, const std::vector<uint8_t>& frame, void* dest
   if (LineClosed(session)) return kResultDisconnected;
   const bool echo = session.Options().check_echo;
   uint8_t packet[kMaxReplyPacket];
+  Traced traced(session, frame);
   for (int attempt = 0; attempt < 3; ++attempt) {
     int size = 0;
-    if (Attempt(session, frame, wait_periods, CodeOf(frame), PacketLengthFrom::kReceived, echo, packet, size) !=
-        kResultOk)
-      continue;
+    const int code =
+        Attempt(session, frame, wait_periods, CodeOf(frame), PacketLengthFrom::kReceived, echo, packet, size);
+    traced.Attempted(code, packet, size);
+    if (code != kResultOk) continue;
     int items = DataReplyItemCount(packet, size_t(size), item_size, max_items);
     if (item_size) items = std::min<long>(items, long(dest_capacity / item_size));
     if (count) *count = items;
@@ -77,11 +105,13 @@ bool SendBlocks(LinkSession& session, const uint8_t* data, size_t size, uint8_t 
     size_t n = std::min(options.block_size, size - offset);
     std::vector<uint8_t> frame =
         BuildBlockRequest(session.DeviceId(), transfer_code, uint16_t(index), header, data + offset, n);
+    Traced traced(session, frame);
     int last = kResultTimeout;
     int got = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
       last = Attempt(session, frame, options.block_wait, transfer_code, PacketLengthFrom::kLengthByte,
                      options.check_echo, packet, got);
+      traced.Attempted(last, packet, got);
       if (last == kResultOk) break;
       session.CountFailure(last);
     }
@@ -117,6 +147,7 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
     std::this_thread::sleep_until(std::min(Deadline::Clock::now() + ms, total.At()));
   };
   uint8_t packet[kMaxReplyPacket];
+  Traced traced(session, frame);
   int tries = 0;
   int busy = 0;
   for (;;) {
@@ -125,12 +156,14 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
     int size = 0;
     int code = Attempt(session, frame, periods(), transfer_code, PacketLengthFrom::kLengthByte, options.check_echo,
                        packet, size);
+    traced.Attempted(code, packet, size);
     if (size <= 0 && session.IsOpen() && !total.Passed()) {
       // Nothing valid arrived: the controller may still be writing its memory. Ask once more.
       sleep(pause);
       if (total.Passed()) return give_up();
       code = Attempt(session, frame, periods(), transfer_code, PacketLengthFrom::kLengthByte, options.check_echo,
                      packet, size);
+      traced.Attempted(code, packet, size);
     }
     if (code == kResultOk || code == kResultBadCommand) {
       session.ResetConsecutiveFailures();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "link/frame.h"
+#include "link/traffic_log.h"
 #include "platform/byte_line.h"
 
 namespace zel {
@@ -141,6 +142,10 @@ class LinkSession {
   std::array<int32_t, 16> LastAxisPulsePositions() const;
   void RememberAxisPulsePositions(const std::vector<int32_t>& pulses);
 
+  // The exchanges of this session, newest last (bounded).
+  TrafficLog& Traffic() { return traffic_; }
+  const TrafficLog& Traffic() const { return traffic_; }
+
   // One observer (the link worker, or the program's wiring); nullptr for none. Set it before the
   // session is shared between threads.
   void SetObserver(LinkObserver* observer) { observer_ = observer; }
@@ -172,6 +177,7 @@ class LinkSession {
   std::atomic<int> total_{0};
   std::atomic<int> last_connect_error_{0};
   std::atomic<LinkObserver*> observer_{nullptr};
+  TrafficLog traffic_;
 };
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/number_text.h"
+#include "pages/gantry_axes.h"
 #include "settings/factory_settings.h"
 
 namespace zel {
@@ -28,10 +29,6 @@ constexpr NullNote kNullNotes[] = {
      "此指令会等待程序中的所有运动结束才会执行完毕，因此程序中有匀速运动时，需要在结束前停止匀速运动。"},
     {code::kReserved178, ""},
 };
-
-constexpr char kGantryNeighbours[] =
-    "    需要相邻的2个轴作为主从轴，且从动轴需小于主动轴的轴号！\r\n"
-    "    注意：轴号不是轴名称，轴名称对应的轴号在厂家设置中设置。";
 
 }  // namespace
 
@@ -313,10 +310,7 @@ StoreResult GantryEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kGantryMaster, master);
   r.SetInt(F::kGantrySlave, slave);
   if (off) return StoreResult::Ok();
-  const auto& usua = env_.factory->usua.axis;
-  const bool valid_axes = master >= 0 && master < kAxisCount && slave >= 0 && slave < kAxisCount;
-  if (!valid_axes || usua[size_t(slave)].axisMap + 1 != usua[size_t(master)].axisMap)
-    return StoreResult::Refuse(kGantryNeighbours);
+  if (!GantryAxesAdjacent(env_.factory->usua, master, slave)) return StoreResult::Refuse(kGantryNeighboursText);
   for (size_t i = 0; i < stop_on.size(); ++i) r.SetInt(F::kGantryStopOn, stop_on[i] ? 1 : 0, i);
   double c = 0, m = 0, v = 0;
   StoreResult read = ReadNumber(coefficient, c);
