@@ -9,6 +9,21 @@
 #include "platform/text.h"
 
 namespace zel {
+namespace {
+
+// The file as the suite writes its settings files: GBK with CR LF line ends, whatever line ends the
+// edit field gives.
+std::string DeviceFileBytes(const std::string& text) {
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    if (text[i] == '\n') lines += '\r';
+    lines += text[i];
+  }
+  return ToGbk(lines);
+}
+
+}  // namespace
 
 SlaveDevicesPresenter::SlaveDevicesPresenter(std::string install_folder) : folder_(std::move(install_folder)) {
   Refresh();
@@ -68,7 +83,7 @@ std::string SlaveDevicesPresenter::NameInText(const std::string& gbk_text) const
 
 std::string SlaveDevicesPresenter::Add(const std::string& text) {
   if (text.empty()) return sys_text::kNoContent;
-  const std::string gbk = ToGbk(text);
+  const std::string gbk = DeviceFileBytes(text);
   const std::string name = NameInText(gbk);
   if (name.empty()) return sys_text::kNoDeviceName;
   if (FindDevice(name) >= 0) return sys_text::kDeviceNameExists;
@@ -83,7 +98,7 @@ std::string SlaveDevicesPresenter::Add(const std::string& text) {
 std::string SlaveDevicesPresenter::Modify(const std::string& text) {
   if (selected_ < 0) return std::string();
   if (text.empty()) return sys_text::kNoContent;
-  const std::string gbk = ToGbk(text);
+  const std::string gbk = DeviceFileBytes(text);
   const std::string name = NameInText(gbk);
   // Refused like an added device: an empty name would otherwise replace the definition by a file
   // called only ".ini".

@@ -206,23 +206,25 @@ class SysPagesTest : public QObject {
     const std::string library = install_->Path("weld.so");
     QVERIFY(CopyFile(ZEL_SAMPLE_EXT, library));
     auto page = Open<CSys_CmdSel>();
-    test::PopupScript script;
-    script.Then([&](QWidget* popup) {
-      auto* dialog = qobject_cast<CPopup_ExtDll*>(popup);
-      QVERIFY(dialog);
-      dialog->AddButton()->click();
-      Type(dialog->NameField(), Q("点焊"));
-      Type(dialog->PathField(), QString::fromStdString(library));
-      dialog->AddButton()->click();
-      dialog->AddButton()->click();  // the same again
-      QCOMPARE(dialog->List()->rowCount(), 1);
-      QCOMPARE(dialog->List()->item(0, 0)->text(), Q("512"));
-      QCOMPARE(dialog->List()->item(0, 1)->text(), Q("点焊"));
-      QCOMPARE(dialog->List()->item(0, 2)->text(), Q("weld.so"));
-      dialog->accept();
-    });
-    page->AddButton()->click();
-    QCOMPARE(script.Unanswered(), 0);
+    {
+      test::PopupScript script;
+      script.Then([&](QWidget* popup) {
+        auto* dialog = qobject_cast<CPopup_ExtDll*>(popup);
+        QVERIFY(dialog);
+        dialog->AddButton()->click();
+        Type(dialog->NameField(), Q("点焊"));
+        Type(dialog->PathField(), QString::fromStdString(library));
+        dialog->AddButton()->click();
+        dialog->AddButton()->click();  // the same again
+        QCOMPARE(dialog->List()->rowCount(), 1);
+        QCOMPARE(dialog->List()->item(0, 0)->text(), Q("512"));
+        QCOMPARE(dialog->List()->item(0, 1)->text(), Q("点焊"));
+        QCOMPARE(dialog->List()->item(0, 2)->text(), Q("weld.so"));
+        dialog->accept();
+      });
+      page->AddButton()->click();
+      QCOMPARE(script.Unanswered(), 0);
+    }
     QCOMPARE(messages_.shown, (QStringList{Q("指令名称或函数库路径不能为空！"), Q("增加成功!"),
                                            Q("已经有相同的函数指令或函数库!")}));
     QVERIFY(PathExists(install_->Path("Ext/weld.so")));
@@ -263,6 +265,7 @@ class SysPagesTest : public QObject {
       dialog->accept();
     });
     page->AddButton()->click();
+    QCOMPARE(remove.Unanswered(), 0);
     QCOMPARE(messages_.shown, (QStringList{Q("请选择要删除的指令"), Q("确定要删除选择的指令吗？")}));
     QVERIFY(!PathExists(install_->Path("Ext/weld.so")));
     QCOMPARE(page->List()->rowCount(), 34);
@@ -283,13 +286,15 @@ class SysPagesTest : public QObject {
     QCOMPARE(page->Addresses(1)->item(2)->text(), Q("3"));
     QVERIFY(page->TextField()->toPlainText().startsWith(Q("[DevName]")));
 
-    const QString temperature = Q("[DevName]\r\nname=温控器\r\n[Hold_REG]\r\nnum=1\r\nHR_0=( 0 , 15 ) 2\r\n");
+    const QString temperature = Q("[DevName]\nname=温控器\n[Hold_REG]\nnum=1\nHR_0=( 0 , 15 ) 2\n");
     page->TextField()->setPlainText(temperature);
     page->AddButton()->click();
     QCOMPARE(page->Devices()->count(), 2);
     QCOMPARE(page->Devices()->currentItem()->text(), Q("温控器"));
     QCOMPARE(page->Addresses(2)->count(), 8);  // holding registers 0, 2, ... 14
-    QCOMPARE(FileBytes(dini + "/温控器.ini"), ToGbk(temperature.toStdString()));
+    // Written in GBK with the suite's CR LF line ends.
+    QCOMPARE(FileBytes(dini + "/温控器.ini"),
+             ToGbk("[DevName]\r\nname=温控器\r\n[Hold_REG]\r\nnum=1\r\nHR_0=( 0 , 15 ) 2\r\n"));
 
     page->TextField()->setPlainText(temperature);
     page->AddButton()->click();
