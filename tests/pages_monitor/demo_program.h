@@ -15,10 +15,11 @@ namespace zel::test {
 // zelc demo-install and build into `home`; false when either failed.
 // `home` is a folder name of the caller's own making (no quotes or shell characters).
 inline bool MakeDemoPackage(const std::string& home) {
-  const std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
+  // A registry file of its own, beside the installation, so the caller's registry is left alone.
+  const std::string zelc = "ZEL_REGISTRY='" + home + ".registry.ini' '" + std::string(ZEL_INSTALL_DIR) + "/zelc";
   const std::string quiet = " >/dev/null 2>&1";
-  return system(("'" + zelc + "' demo-install '" + home + "'" + quiet).c_str()) == 0 &&
-         system(("'" + zelc + "' --home '" + home + "' build --name demo --t1 DEMO1 --t2 DEMO2" + quiet).c_str()) == 0;
+  return system((zelc + "' demo-install '" + home + "'" + quiet).c_str()) == 0 &&
+         system((zelc + "' --home '" + home + "' build --name demo --t1 DEMO1 --t2 DEMO2" + quiet).c_str()) == 0;
 }
 
 // Downloads the demo package of `home` on the session's line; true when every part went through.

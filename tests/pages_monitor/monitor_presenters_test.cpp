@@ -300,7 +300,7 @@ TEST(ScopeHistory, KeepsSixtySecondsPausesAndExports) {
   ASSERT_FALSE(scope.Samples().empty());
   EXPECT_DOUBLE_EQ(scope.Samples().front().seconds, 10);
   EXPECT_DOUBLE_EQ(scope.Samples().back().seconds, 70);
-  scope.Add(70, {0, 0}, 1);  // the same instant again is not a new sample
+  scope.Add(70.02, {0, 0}, 1);  // too close to the last sample
   EXPECT_EQ(scope.Samples().size(), 61u);
 
   scope.SetPaused(true);

@@ -106,7 +106,6 @@ TEST_F(MonitorSimTest, HomingPageKeepsTheSystemOfARunningThread) {
   char folder[] = "/tmp/zel-mon-demo-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string home = std::string(folder) + "/inst";
-  setenv("ZEL_REGISTRY", (std::string(folder) + "/registry.ini").c_str(), 1);
   ASSERT_TRUE(test::MakeDemoPackage(home));
   ASSERT_TRUE(test::DownloadDemoPackage(session_, home));
   ASSERT_TRUE(StartThread(session_, 0));

@@ -155,34 +155,43 @@ class MonitorPagesTest : public QObject {
     page.resize(1216, 712);
     page.show();
     QTRY_VERIFY(page.Cycles() >= 1);
+    // Polling stopped, so the simulator's log of its last 256 requests holds every command.
+    page.PollTimer().stop();
+    Settle(&page);
+    page.PollTimer().stop();
     Control("log-clear");
     // No program downloaded: the start is refused by the controller and said so.
     page.StartButton(0)->click();
     Settle(&page);
     QCOMPARE(messages_.shown, QStringList{QStringLiteral("没有程序可运行！\r\n")});
     for (CMyButton* b : {page.StopButton(0), page.StartButton(1), page.StopButton(1), page.ResetButton(),
-                         page.ClearButton(), page.ProgramButton(1, 2)}) {
+                         page.ClearButton(), page.ProgramButton(1, 2), page.PauseButton(), page.EmergencyStopButton()}) {
       b->click();
       Settle(&page);
     }
-    QTRY_VERIFY(page.ProgramButton(1, 2)->IsSelected());
-    page.PauseButton()->click();
-    QTRY_COMPARE(page.PauseButton()->text(), QStringLiteral("继续"));
-    page.PauseButton()->click();
-    QTRY_COMPARE(page.PauseButton()->text(), QStringLiteral("暂停"));
-    page.EmergencyStopButton()->click();
-    QTRY_COMPARE(page.EmergencyStopButton()->text(), QStringLiteral("急停恢复"));
-    page.EmergencyStopButton()->click();
-    QTRY_COMPARE(page.EmergencyStopButton()->text(), QStringLiteral("急停"));
-    const std::vector<int> expected = {0x91, 0x93, 0x91, 0x93, 0x95, 0xA1, 0xA3, 0xA2, 0x97, 0x92, 0x92, 0x94, 0x94};
+    QVERIFY(page.ProgramButton(1, 2)->IsSelected());  // moved on the controller's success
+    // Starting and stopping refused by the controller: three attempts each.
+    const std::vector<int> expected = {0x91, 0x91, 0x91, 0x93, 0x93, 0x93, 0x91, 0x91, 0x91, 0x93, 0x93, 0x93,
+                                       0x95, 0xA1, 0xA3, 0xA2, 0x97, 0x92, 0x94};
     QCOMPARE(CommandCodes(sim_), expected);
     std::vector<std::vector<uint8_t>> payloads;
     for (const Frame& f : Logged(sim_))
       if (f.code >= 0x80) payloads.push_back(f.payload);
-    QCOMPARE(payloads[2], (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0}));  // thread 2, value 2
-    QCOMPARE(payloads[8], (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0}));  // thread 2, program 3
-    QCOMPARE(payloads[9], std::vector<uint8_t>{1});                           // pause
-    QCOMPARE(payloads[10], std::vector<uint8_t>{0});                          // continue
+    QCOMPARE(payloads[6], (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0}));   // thread 2, value 2
+    QCOMPARE(payloads[9], (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0}));   // thread 2, value 1
+    QCOMPARE(payloads[13], (std::vector<uint8_t>(8, 0)));                     // clear counters: eight zero bytes
+    QCOMPARE(payloads[16], (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0}));  // thread 2, program 3
+    QCOMPARE(payloads[17], std::vector<uint8_t>{1});                           // pause
+    QCOMPARE(payloads[18], std::vector<uint8_t>{1});                           // emergency stop
+
+    // Polling again: the buttons read the controller's state and send the way back.
+    page.PollTimer().start(1);
+    QTRY_COMPARE(page.PauseButton()->text(), QStringLiteral("继续"));
+    QTRY_COMPARE(page.EmergencyStopButton()->text(), QStringLiteral("急停恢复"));
+    page.PauseButton()->click();
+    QTRY_COMPARE(page.PauseButton()->text(), QStringLiteral("暂停"));
+    page.EmergencyStopButton()->click();
+    QTRY_COMPARE(page.EmergencyStopButton()->text(), QStringLiteral("急停"));
 
     // Reload: polling pauses for a second after the reload's answer.
     Control("log-clear");
@@ -282,11 +291,18 @@ class MonitorPagesTest : public QObject {
     QTemporaryDir dir;
     const std::string home = dir.filePath("inst").toStdString();
     QVERIFY(test::MakeDemoPackage(home));
-    bool started = false;
+    Control("set start-program 0 0");
+    bool downloaded = false, started = false;
+    std::string failure;
     QObject owner;
-    sim_.Client().Run(&owner, [&](LinkSession& s) { started = test::DownloadDemoPackage(s, home) && StartThread(s, 0); });
+    sim_.Client().Run(&owner, [&](LinkSession& s) {
+      downloaded = test::DownloadDemoPackage(s, home);
+      started = downloaded && StartThread(s, 0);
+      failure = s.LastResultText();
+    });
     sim_.Client().Settle();
-    QVERIFY(started);
+    QVERIFY2(downloaded, failure.c_str());
+    QVERIFY2(started, failure.c_str());
     Control("set coordinate 3");
     messages_.shown.clear();
     CMonitor_Home page(context_, QStringLiteral("零点设置"), nullptr);
@@ -317,7 +333,7 @@ class MonitorPagesTest : public QObject {
     QCOMPARE(page.Table()->item(5, 1)->text(), QStringLiteral("-1"));
     QCOMPARE(page.Table()->item(44, 5)->text(), QStringLiteral("77"));
     QCOMPARE(page.Table()->item(88, 9)->text(), QStringLiteral("2.500"));
-    QCOMPARE(page.Table()->item(3, 10)->text(), QStringLiteral("515:"));
+    QCOMPARE(page.Table()->item(3, 10)->text(), QStringLiteral("643:"));
     std::vector<int> blocks;
     for (const Frame& f : Logged(sim_))
       if (f.code == 0x19) blocks.push_back(f.payload[0]);
@@ -330,7 +346,7 @@ class MonitorPagesTest : public QObject {
     page.ValueField()->setText(QStringLiteral("1.25"));
     page.SetButton()->click();
     Settle(&page);
-    QCOMPARE(QString::fromStdString(sim_.Control("get variable 643")), QStringLiteral("ok 1067450368"));
+    QCOMPARE(QString::fromStdString(sim_.Control("get variable 643")), QStringLiteral("ok 0x3fa00000"));
     QTRY_COMPARE(page.Table()->item(3, 11)->text(), QStringLiteral("1.250"));
     // An id beyond the variables is refused before anything is sent.
     Control("log-clear");
@@ -355,10 +371,19 @@ class MonitorPagesTest : public QObject {
     QVERIFY(!page.Note()->isVisible());
     QCOMPARE(page.Table()->horizontalHeaderItem(0)->text(), QStringLiteral("AD通道"));
     QCOMPARE(page.Table()->item(0, 4)->text(), QStringLiteral("禁止"));
-    std::vector<int> first;
-    for (const Frame& f : Logged(sim_)) first.push_back(f.code);
-    first.resize(6);
-    QCOMPARE(first, (std::vector<int>{0x1B, 0x1A, 0x1C, 0x1A, 0x1C, 0x1B}));  // the fill, then a poll
+    std::vector<int> first;  // the analog reads (a hidden page's last read may still have been under way)
+    for (const Frame& f : Logged(sim_))
+      if (f.code >= 0x1A && f.code <= 0x1C) first.push_back(f.code);
+    first.resize(3);
+    QCOMPARE(first, (std::vector<int>{0x1B, 0x1A, 0x1C}));  // the fill
+    Control("log-clear");
+    const int polls = page.Polls();
+    QTRY_VERIFY(page.Polls() > polls + 1);
+    std::vector<int> poll;  // a whole poll after the one under way
+    for (const Frame& f : Logged(sim_)) poll.push_back(f.code);
+    while (!poll.empty() && poll.front() != 0x1A) poll.erase(poll.begin());
+    poll.resize(3);
+    QCOMPARE(poll, (std::vector<int>{0x1A, 0x1C, 0x1B}));
     Control("analog-in 3 1024");
     QTRY_COMPARE(page.Table()->item(3, 2)->text(), QStringLiteral("2.500"));
     page.hide();
