@@ -46,6 +46,8 @@ struct Shot {
 const char kSystemFile[] =
     ";system\r\n\r\n"
     "[DEVICE]\r\ncom=3\r\nbaud=2\r\ndevID=1\r\ndevType=0\r\n"
+    "[CMD]\r\nshowNum=6\r\nshowID_0=1\r\nshowID_1=2\r\nshowID_2=3\r\nshowID_3=64\r\nshowID_4=65\r\n"
+    "showID_5=512\r\n"
     "[GVAR_NAME]\r\nid_0=产量\r\nid_1=循环次数\r\nid_5=计数\r\nid_512=速度比例\r\n"
     "[INPUT_NAME]\r\ninput_0=启动按钮\r\ninput_1=停止按钮\r\ninput_2=急停\r\n"
     "[OUTPUT_NAME]\r\noutput_0=报警灯\r\noutput_1=夹紧气缸\r\n";
@@ -77,7 +79,6 @@ int main(int argc, char** argv) {
   zel::CopyFile(ZEL_SAMPLE_EXT, inst.Path("weld.so"));
   workspace.Extensions().Register(inst.Path("weld.so"), "点焊");
   zel::LoadSystemSettings(zel::SystemSettingsPath(inst.Folder()), workspace.System(), workspace.Names());
-  workspace.System().showID[34] = 512;
   zel::PopupMessageBox messages;
   zel::PageContext context;
   context.workspace = &workspace;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     Wait(150);
     if (auto* names = qobject_cast<zel::CSys_Name*>(page.get())) names->List()->setCurrentCell(0, 0);
     if (auto* devices = qobject_cast<zel::CSys_SynDev*>(page.get())) devices->Devices()->setCurrentRow(1);
-    if (auto* commands = qobject_cast<zel::CSys_CmdSel*>(page.get())) commands->List()->setCurrentCell(1, 0);
+    if (auto* commands = qobject_cast<zel::CSys_CmdSel*>(page.get())) commands->List()->setCurrentCell(34, 0);  // the extension instruction
     Wait(50);
     save(page.get(), shot.name);
   }
