@@ -34,12 +34,13 @@ const char kSettingsFile[] =
     "[OUTSAME]\r\nnum=1\r\nID0_num=1\r\nID0_out0=9\r\n"
     "[OTHER]\r\nisStart1=1\r\n";
 
-// The file without the lines of section `name` (its header up to the next section).
+// The file without the lines of section `name` (its header up to the next section) and the blank line
+// the writer puts before a section it appends.
 std::string WithoutSection(const std::string& bytes, const std::string& name) {
-  const std::string header = "[" + name + "]";
-  const size_t start = bytes.find(header);
-  if (start == std::string::npos) return bytes;
-  size_t end = bytes.find("\n[", start);
+  const size_t header = bytes.find("[" + name + "]");
+  if (header == std::string::npos) return bytes;
+  const size_t start = header >= 4 && bytes.compare(header - 4, 4, "\r\n\r\n") == 0 ? header - 2 : header;
+  size_t end = bytes.find("\n[", header);
   end = end == std::string::npos ? bytes.size() : end + 1;
   return bytes.substr(0, start) + bytes.substr(end);
 }
@@ -98,7 +99,8 @@ class RelationPagesTest : public QObject {
   void ExpectSectionWritten(const std::string& name, const std::string& expected) {
     const std::string after = FileBytes();
     QCOMPARE(SectionOf(after, name), ToGbk(expected));
-    QCOMPARE(WithoutSection(after, name), WithoutSection(before_, name));
+    QCOMPARE(QByteArray::fromStdString(WithoutSection(after, name)),
+             QByteArray::fromStdString(WithoutSection(before_, name)));
   }
 
  private slots:
