@@ -24,20 +24,30 @@
 
 namespace zel {
 
+namespace {
+
+// A watch popup that stays open beside the page: its name, title and caption; the layout below it.
+QVBoxLayout* WatchPopupFrame(CPopupBase* popup, const QString& name, const QString& title) {
+  popup->setObjectName(name);
+  popup->setWindowTitle(title);
+  popup->setModal(false);
+  auto* outer = new QVBoxLayout(popup);
+  outer->setContentsMargins(14, 12, 14, 14);
+  outer->setSpacing(8);
+  auto* caption = new QLabel(title, popup);
+  caption->setFont(SongFont(18, QFont::Bold));
+  outer->addWidget(caption);
+  return outer;
+}
+
+}  // namespace
+
 // ---- CPopup_DGvar ---------------------------------------------------------------------------------
 
 CPopup_DGvar::CPopup_DGvar(PageContext& context, QWidget* parent)
     : CPopupBase(PaletteColour(Colour::ButtonText), parent), context_(context), watch_(context.workspace->System()) {
-  setObjectName(QStringLiteral("CPopup_DGvar"));
-  setWindowTitle(DebugTr("全局变量"));
-  setModal(false);
+  QVBoxLayout* outer = WatchPopupFrame(this, QStringLiteral("CPopup_DGvar"), DebugTr("全局变量"));
   const QColor background = PaletteColour(Colour::ButtonText);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(14, 12, 14, 14);
-  outer->setSpacing(8);
-  auto* caption = new QLabel(windowTitle(), this);
-  caption->setFont(SongFont(18, QFont::Bold));
-  outer->addWidget(caption);
 
   list_ = new QTableWidget(0, 2, this);
   list_->setHorizontalHeaderLabels({DebugTr("变量编号ID"), DebugTr("变量值")});
@@ -148,16 +158,8 @@ void CPopup_DGvar::Set() {
 // ---- CPopup_DAnalog -------------------------------------------------------------------------------
 
 CPopup_DAnalog::CPopup_DAnalog(PageContext&, QWidget* parent) : CPopupBase(PaletteColour(Colour::ButtonText), parent) {
-  setObjectName(QStringLiteral("CPopup_DAnalog"));
-  setWindowTitle(DebugTr("模拟量"));
-  setModal(false);
+  QVBoxLayout* outer = WatchPopupFrame(this, QStringLiteral("CPopup_DAnalog"), DebugTr("模拟量"));
   const QColor background = PaletteColour(Colour::ButtonText);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(14, 12, 14, 14);
-  outer->setSpacing(8);
-  auto* caption = new QLabel(windowTitle(), this);
-  caption->setFont(SongFont(18, QFont::Bold));
-  outer->addWidget(caption);
 
   QStringList headers;
   for (int c = 0; c < kAnalogColumns; ++c) headers << DebugTr(AnalogColumnTitle(AnalogColumn(c)));
