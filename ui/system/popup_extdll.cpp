@@ -33,6 +33,7 @@ CPopup_ExtDll::CPopup_ExtDll(PageContext& context, QWidget* parent)
   outer->setSpacing(10);
 
   auto* group = new CMyGroupBox(SysTr(sys_text::kNewInstruction), this);
+  group->SetCaptionColours(PaletteColour(Colour::Highlight), background);
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(14, 28, 14, 12);
   grid->setHorizontalSpacing(10);
