@@ -1,10 +1,11 @@
 // Screenshots of the relation and password pages at the page area of a 1366x768 editor window (the
 // window less its item menu and top bar), with a hand-made settings file and zelsim as the controller:
 //   relation_screenshots OUTDIR
-// writes <class>_1366x768.png for every page. Run under Xvfb for the real fonts.
+// writes fact_<class>_1366x768.png or sys_<class>_1366x768.png for every page. Run under Xvfb for the real fonts.
 #include <QApplication>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
   context.link = &sim.Client();
 
   const Shot shots[] = {
-      {"CFact_InLockBind", &Make<zel::CFact_InLockBind>}, {"CFact_InTrigBind", &Make<zel::CFact_InTrigBind>},
-      {"CFact_OutLockBind", &Make<zel::CFact_OutLockBind>}, {"CFact_OutSynBind", &Make<zel::CFact_OutSynBind>},
-      {"CFact_Password", &Make<zel::CFact_Password>},     {"CSys_Password", &Make<zel::CSys_Password>},
+      {"fact_CFact_InLockBind", &Make<zel::CFact_InLockBind>}, {"fact_CFact_InTrigBind", &Make<zel::CFact_InTrigBind>},
+      {"fact_CFact_OutLockBind", &Make<zel::CFact_OutLockBind>}, {"fact_CFact_OutSynBind", &Make<zel::CFact_OutSynBind>},
+      {"fact_CFact_Password", &Make<zel::CFact_Password>},     {"sys_CSys_Password", &Make<zel::CSys_Password>},
   };
   const QSize window(1366, 768);
   bool ok = true;
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
     page->PlaceInPageArea(
         QRect(0, 0, window.width() - zel::CItemMenuDlg::kWidth, window.height() - zel::CMainMenuDlg::kHeight));
     page->show();
+    // A selected entry or group shows what the side panel holds.
+    if (auto* entries = dynamic_cast<zel::CFactIoRelationPage*>(page.get())) entries->List()->setCurrentCell(1, 0);
+    if (auto* groups = dynamic_cast<zel::CFactOutputGroupPage*>(page.get())) groups->Groups()->setCurrentCell(0, 0);
     Wait(150);
     const QString path =
         QStringLiteral("%1/%2_%3x%4.png").arg(out, QLatin1String(shot.name)).arg(window.width()).arg(window.height());

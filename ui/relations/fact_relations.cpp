@@ -91,6 +91,7 @@ CFactIoRelationPage::CFactIoRelationPage(PageContext& context, const QString& la
   grid->addWidget(new QLabel(FactTr("状态："), box), 3, 0);
   output_states_ = StateButtons(this, box, grid, 3, relation_text::kOutputOff, relation_text::kOutputOn);
   auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(12);
   add_ = MakeButton("新增", box, 90);
   modify_ = MakeButton("修改", box, 90);
   delete_ = MakeButton("删除", box, 90);
