@@ -147,8 +147,11 @@ void CFactIoRelationPage::Fill() {
   const QSignalBlocker block(list_);
   list_->setRowCount(presenter_.Count());
   for (int row = 0; row < presenter_.Count(); ++row) {
-    for (int column = 0; column < IoRelationPresenter::kColumns; ++column)
-      SetCellText(list_, row, column, FactTr(presenter_.CellText(row, column)));
+    for (int column = 0; column < IoRelationPresenter::kColumns; ++column) {
+      // Port names are the user's own; the states are the page's texts.
+      const std::string text = presenter_.CellText(row, column);
+      SetCellText(list_, row, column, column == 1 || column == 3 ? QString::fromStdString(text) : FactTr(text));
+    }
   }
   list_->setCurrentCell(presenter_.Selected(), 0);
   ShowFields();
