@@ -29,7 +29,7 @@ const char kSettingsFile[] =
     "[USUA]\r\na2_axisName=升降\r\n"
     "[INLOCK]\r\nnum=2\r\nID0_in=1\r\nID0_inSt=0\r\nID0_out=2\r\nID0_outSt=1\r\n"
     "ID1_in=3\r\nID1_inSt=1\r\nID1_out=4\r\nID1_outSt=0\r\n"
-    "[INTRIG]\r\nnum=1\r\nID0_in=5\r\nID0_inSt=0\r\nID0_out=0\r\nID0_outSt=0\r\n"
+    "[INTRIG]\r\nnum=1\r\nID0_in=5\r\nID0_inSt=2\r\nID0_out=0\r\nID0_outSt=0\r\n"
     "[OUTLOCK]\r\nnum=1\r\nID0_num=2\r\nID0_out0=7\r\nID0_out1=8\r\n"
     "[OUTSAME]\r\nnum=1\r\nID0_num=1\r\nID0_out0=9\r\n"
     "[OTHER]\r\nisStart1=1\r\n";
@@ -191,11 +191,13 @@ class RelationPagesTest : public QObject {
     QCOMPARE(FileBytes(), before_);
 
     page->List()->setCurrentCell(0, 0);
+    QCOMPARE(page->List()->item(0, 2)->text(), QStringLiteral("断开"));  // a stored state 2
+    QCOMPARE(page->InputStates()->checkedId(), 1);
     page->Presenter().ChooseOutput(10);
     page->ModifyButton()->click();
     QCOMPARE(page->List()->item(0, 3)->text(), Out(10));
     QVERIFY(page->Leave());
-    ExpectSectionWritten("INTRIG", "[INTRIG]\r\nID0_in=5\r\nID0_inSt=0\r\nID0_out=11\r\nID0_outSt=0\r\nnum=1\r\n");
+    ExpectSectionWritten("INTRIG", "[INTRIG]\r\nID0_in=5\r\nID0_inSt=2\r\nID0_out=11\r\nID0_outSt=0\r\nnum=1\r\n");
   }
 
   void unchangedPageWritesNothing() {

@@ -160,8 +160,9 @@ void CFactIoRelationPage::Fill() {
 void CFactIoRelationPage::ShowFields() {
   input_->setText(QString::fromStdString(presenter_.FieldInputText()));
   output_->setText(QString::fromStdString(presenter_.FieldOutputText()));
-  input_states_->button(presenter_.Fields().inSt)->setChecked(true);
-  output_states_->button(presenter_.Fields().outSt)->setChecked(true);
+  // A hand-edited file may hold any byte: every state but 0 reads as the second.
+  input_states_->button(presenter_.Fields().inSt ? 1 : 0)->setChecked(true);
+  output_states_->button(presenter_.Fields().outSt ? 1 : 0)->setChecked(true);
 }
 
 void CFactIoRelationPage::showEvent(QShowEvent* event) {
