@@ -15,7 +15,6 @@ namespace zel {
 
 // Program editing
 ZEL_PENDING_PAGE(CED_Debug)
-ZEL_PENDING_PAGE(CED_Build1)
 // Diagnosis
 ZEL_PENDING_PAGE(CHandAxis)
 ZEL_PENDING_PAGE(CHandOut)
