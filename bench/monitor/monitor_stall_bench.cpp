@@ -24,6 +24,7 @@
 #include "tests/pages_monitor/demo_program.h"
 #include "tests/ui/page_test_support.h"
 #include "tests/ui/simulator_link.h"
+#include "tests/ui/stall_probe.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/link_client.h"
 #include "ui/monitor/cmonitor_main.h"
@@ -31,36 +32,6 @@
 namespace {
 
 constexpr double kBaud = 115200;
-
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(kIntervalMs);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-  }
-  void Start() {
-    longest_ = 0;
-    clock_.start();
-    last_ = clock_.nsecsElapsed();
-    timer_.start();
-  }
-  double StopMs() {
-    timer_.stop();
-    return std::max(0.0, double(longest_) / 1e6 - kIntervalMs);
-  }
-
- private:
-  static constexpr int kIntervalMs = 1;
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 longest_ = 0;
-};
 
 // Milliseconds of the protocol floor of one cycle whose replies carried `result`'s items.
 double FloorMs(const zel::MainPollResult& r, int gap_ms) {
@@ -130,7 +101,7 @@ int main(int argc, char** argv) {
   page.show();
   Wait(500);  // the first cycles and the first drawing of the scope
 
-  StallProbe probe;
+  zel::test::StallProbe probe;
   const int before = page.Cycles();
   QElapsedTimer took;
   probe.Start();
