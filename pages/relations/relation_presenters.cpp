@@ -17,6 +17,16 @@ std::string Format(const char* format, Args... args) {
   return buffer;
 }
 
+// A port by its name, or by its number counted from 1 when it has none (a port the name tables do not
+// cover still shows in the lists).
+std::string PortName(const PortNamer& namer, uint8_t port) {
+  std::string name = namer ? namer(port - 1) : std::string();
+  return name.empty() ? std::to_string(port) : name;
+}
+
+// An entry's port: "" when none is chosen.
+std::string PortText(const PortNamer& namer, uint8_t port) { return port == 0 ? "" : PortName(namer, port); }
+
 bool HasBothPorts(const IoRelation& entry) { return entry.in != 0 && entry.out != 0; }
 
 bool SameRelation(const IoRelation& a, const IoRelation& b) {
@@ -93,7 +103,7 @@ std::string OutputGroupConflict(const OutputGroups& groups, OutputGroupKind kind
   const OutputGroups other_groups = GroupList(other);
   for (size_t g = 0; g < groups.size(); ++g) {
     for (uint8_t port : groups[g]) {
-      const std::string name = output_name ? output_name(port - 1) : std::to_string(port);
+      const std::string name = PortName(output_name, port);
       const auto in_groups = std::count_if(groups.begin(), groups.end(),
                                            [port](const std::vector<uint8_t>& group) { return Contains(group, port); });
       if (in_groups > 1)
@@ -130,11 +140,6 @@ void IoRelationPresenter::Shown() {
   fields_ = IoRelation{};
   selected_ = -1;
   dirty_ = false;
-}
-
-std::string IoRelationPresenter::PortText(const PortNamer& namer, uint8_t port) const {
-  if (port == 0) return "";
-  return namer ? namer(port - 1) : std::to_string(port);
 }
 
 std::string IoRelationPresenter::CellText(int row, int column) const {
@@ -228,8 +233,7 @@ int OutputGroupPresenter::OutputCount(int group) const {
 
 std::string OutputGroupPresenter::OutputText(int group, int index) const {
   if (index < 0 || index >= OutputCount(group)) return "";
-  const uint8_t port = working_[size_t(group)][size_t(index)];
-  return output_name_ ? output_name_(port - 1) : std::to_string(port);
+  return PortName(output_name_, working_[size_t(group)][size_t(index)]);
 }
 
 std::string OutputGroupPresenter::GroupOutputs(int group) const {

@@ -75,7 +75,6 @@ class IoRelationPresenter {
 
  private:
   IoRelationSection& Model() const;
-  std::string PortText(const PortNamer& namer, uint8_t port) const;
 
   FactorySettings& settings_;
   IoRelationKind kind_;

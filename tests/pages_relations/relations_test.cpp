@@ -11,8 +11,9 @@
 namespace zel {
 namespace {
 
-std::string In(int code) { return "X" + std::to_string(code); }
-std::string Out(int code) { return "Y" + std::to_string(code); }
+// Port names as the name tables give them: none past the first 40 ports.
+std::string In(int code) { return code < 40 ? "X" + std::to_string(code) : ""; }
+std::string Out(int code) { return code < 40 ? "Y" + std::to_string(code) : ""; }
 
 IoRelation Entry(int in, int out, int in_state = 0, int out_state = 0) {
   return IoRelation{uint8_t(in), uint8_t(in_state), uint8_t(out), uint8_t(out_state)};
@@ -108,6 +109,14 @@ TEST_F(InputLockPage, ShowsTheEntriesWithPortNamesAndStates) {
     EXPECT_EQ(page.CellText(0, c), first[size_t(c)]);
     EXPECT_EQ(page.CellText(2, c), third[size_t(c)]);
   }
+}
+
+TEST_F(InputLockPage, PortWithoutANameShowsItsNumber) {
+  page.Select(0);
+  page.ChooseOutput(44);
+  ASSERT_EQ(page.Modify(), "");
+  EXPECT_EQ(page.CellText(0, 3), "45");
+  EXPECT_EQ(page.FieldOutputText(), "45");
 }
 
 TEST_F(InputLockPage, DeletingTheFirstRenumbersTheOthers) {
