@@ -67,14 +67,15 @@ CED_Build1::CED_Build1(PageContext& context, const QString& label, QWidget* pare
     auto* box = new CMyGroupBox(Tr(thread == 0 ? "主线程1选择" : "主线程2选择"), Content());
     box->setFont(SongFont(16));
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(12, 20, 12, 10);
-    grid->setVerticalSpacing(6);
+    grid->setContentsMargins(12, 18, 12, 8);
+    grid->setVerticalSpacing(4);
     for (int position = 0; position < kSlotsPerThread; ++position) {
       const int slot = thread * kSlotsPerThread + position;
       CMyEdit* field = NameField(box);
       field->setText(Utf8(selection.slot_programs[size_t(slot)]));
       program_fields_[size_t(slot)] = field;
       CMyButton* choose = Button(QStringLiteral("..."), box, 44);
+      choose->setFixedHeight(28);  // eight rows a thread, and room left for the message list
       connect(choose, &QPushButton::clicked, this, [this, slot] { OnChooseProgram(slot); });
       grid->addWidget(Label(Tr("程序%1：").arg(position + 1), box), position, 0);
       grid->addWidget(field, position, 1);
