@@ -67,6 +67,7 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
   SetCellText(table_, presenter_.Axes(), kNameColumn, MonTr(mt::kCurrentCoordinates));
   table_->setSpan(presenter_.Axes(), kPositionColumn, 1, kColumns - kPositionColumn);
   table_->setMinimumWidth(470);
+  table_->setFocusPolicy(Qt::NoFocus);
   top->addWidget(table_, 1);
 
   // Both main threads.
@@ -81,9 +82,9 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
     grid->addWidget(start_[size_t(t)], 0, 0);
     grid->addWidget(stop_[size_t(t)], 0, 1);
     for (int p = 0; p < kStartPrograms; ++p) {
-      CMyButton* b = Button(("程序" + std::to_string(p + 1)).c_str(), MonTr(MainMonitor::ProgramTip(t, p)), group, 70);
+      CMyButton* b = Button(("程序" + std::to_string(p + 1)).c_str(), MonTr(MainMonitor::ProgramTip(t, p)), group);
       programs_[size_t(t)][size_t(p)] = b;
-      grid->addWidget(b, 1 + p / 4, 2 + p % 4);
+      grid->addWidget(b, 1 + p / 4, p % 4);
       connect(b, &QPushButton::clicked, this, [this, t, p] {
         SendCommand(context_, this, [t, p](LinkSession& s) { return SelectStartProgram(s, t, p); },
                     [this, t, p] {
@@ -102,8 +103,8 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
       counters->addWidget(value);
     }
     counters->addStretch(1);
-    grid->addLayout(counters, 3, 0, 1, 6);
-    grid->setColumnStretch(6, 1);
+    grid->addLayout(counters, 3, 0, 1, 5);
+    grid->setColumnStretch(4, 1);
     threads->addWidget(group);
     connect(start_[size_t(t)], &QPushButton::clicked, this, [this, t] {
       presenter_.ForgetStart(t);

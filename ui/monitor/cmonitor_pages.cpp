@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "core/controller_rules.h"
 #include "link/commands.h"
 #include "link/connection.h"
@@ -86,6 +88,7 @@ CMonitor_IO::CMonitor_IO(PageContext& context, const QString& label, QWidget* pa
   list_->setResizeMode(QListView::Adjust);
   list_->setGridSize(QSize(190, 24));
   list_->setSelectionMode(QAbstractItemView::NoSelection);
+  list_->setFocusPolicy(Qt::NoFocus);
   for (int row = 0; row < presenter_.Rows(); ++row) {
     auto* item = new QListWidgetItem(QString::fromStdString(presenter_.Label(row)), list_);
     if (!presenter_.IsSpacer(row)) item->setIcon(LampIcon(Lamp::kOff));
@@ -248,7 +251,7 @@ void CMonitor_Gvar::showEvent(QShowEvent* event) {
   for (int row = 0; row < kVariableRows; ++row)
     for (int k = 0; k < kVariablePairs; ++k)
       SetCellText(table_, row, 2 * k, QString::fromStdString(presenter_.IdText(VariableMonitor::IdOfCell(row, 2 * k))));
-  QTimer::singleShot(0, this, [this] { table_->resizeColumnsToContents(); });
+  QTimer::singleShot(0, this, [this] { FitColumns(table_); });
   StartPolling();
 }
 
@@ -261,10 +264,23 @@ void CMonitor_Gvar::Poll() {
       this, [result, phase](LinkSession& s) { ReadVariablePhase(s, phase, *result); },
       [this, result] {
         Polled();
+        std::array<bool, kVariablePairs> touched{};
         for (int id : presenter_.Apply(*result)) {
           const int pair = id / kVariableRows;
+          touched[size_t(pair)] = true;
           SetCellText(table_, id % kVariableRows, 2 * pair + 1, QString::fromStdString(presenter_.ValueText(id)));
         }
+        // A value column widens when a longer value came in, so no value is cut short.
+        bool widened = false;
+        for (int pair = 0; pair < kVariablePairs; ++pair) {
+          const int column = 2 * pair + 1;
+          if (!touched[size_t(pair)]) continue;
+          const int width = table_->columnWidth(column);
+          table_->resizeColumnToContents(column);
+          if (table_->columnWidth(column) > width) widened = true;
+          else table_->setColumnWidth(column, width);
+        }
+        if (widened) FitColumns(table_);
       });
 }
 

@@ -24,6 +24,7 @@ constexpr const char* kResumeScope = "继续波形";
 constexpr const char* kExportCsv = "导出CSV";
 constexpr const char* kPlaneTitle = "平面轨迹";
 constexpr const char* kExportFailed = "导出失败！";
+constexpr size_t kDrawnPoints = 300;
 
 // A range around [low, high] that is never empty.
 void FitAxis(QValueAxis* axis, double low, double high) {
@@ -128,7 +129,12 @@ void MonitorScope::Redraw() {
   bool plane_started = false;
   std::vector<QList<QPointF>> axis_points(axis_series_.size());
   QList<QPointF> feed_points, plane_points;
-  for (const ScopeSample& s : samples) {
+  // At most kDrawnPoints points a series: more cost the window thread time and show nothing more at
+  // the width of the plot. The newest sample is always drawn.
+  const size_t stride = std::max<size_t>(1, (samples.size() + kDrawnPoints - 1) / kDrawnPoints);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (i % stride != 0 && i + 1 != samples.size()) continue;
+    const ScopeSample& s = samples[i];
     for (size_t axis = 0; axis < axis_series_.size() && axis < s.positions.size(); ++axis) {
       axis_points[axis].append(QPointF(s.seconds, s.positions[axis]));
       low = std::min(low, s.positions[axis]);
