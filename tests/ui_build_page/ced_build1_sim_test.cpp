@@ -1,6 +1,7 @@
 // The build page against zelsim on a pseudo-terminal: a build from the page's fields, the package
 // downloaded with its lines and what the simulator then holds, the current configuration downloaded
-// and reloaded, a configuration refused by old firmware, and a download cancelled half way.
+// and reloaded (with a power-on program compiled into it), the trial download of the last build, a
+// configuration refused by old firmware, and a download cancelled half way.
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QtTest>
@@ -80,6 +81,14 @@ class CedBuild1SimTest : public QObject {
     QCOMPARE(s->sim.Control("part system"), "ok 1 " + parts.system);
     QCOMPARE(s->sim.Control("part program"), "ok 1 " + parts.program);
     QVERIFY(s->messages.shown.isEmpty());
+
+    // The hidden trial button sends the last build's files without keeping them.
+    const int before = int(page.MessageLines().size());
+    QVERIFY(test::WaitUntilIdle(page, page.TrialButton()));
+    QCOMPARE(Tail(page.MessageLines(), before),
+             (QStringList{"开始下载，请稍后...", "正在下载参数配置...", "参数配置下载完成。", "正在下载系统配置...",
+                          "系统配置下载完成。", "正在下载程序...", "程序下载完成！"}));
+    QCOMPARE(s->sim.Control("part program"), "ok 0 " + parts.program);
   }
 
   void theCurrentConfigurationIsDownloadedAndReloaded() {
@@ -97,6 +106,21 @@ class CedBuild1SimTest : public QObject {
     QCOMPARE(s->sim.Control("part parameters"), "ok 1 " + Hex(parameters.data() + 24, parameters.size() - 24));
     QCOMPARE(s->sim.Control("part system"), "ok 1 " + Hex(system.data() + 24, system.size() - 24));
     QCOMPARE(s->sim.Control("part program"), std::string("err none"));
+  }
+
+  void aConfigurationWithAPowerOnProgramCompilesItAndWarnsThatThePackageGoes() {
+    auto s = test::StartBuildPage();
+    QVERIFY(s);
+    s->workspace.Factory().other.power = "SUB";
+    CED_Build1& page = *s->page;
+    QVERIFY(test::WaitUntilIdle(page, page.ConfigurationButton()));
+    QCOMPARE(page.MessageLines(),
+             (QStringList{"正在编译程序： \"SUB\" ", "注意：如果控制器中已下载有zelExe程序，则下载的程序会被清除！",
+                          "开始下载，请稍后...", "正在下载参数配置...", "参数配置下载完成。", "正在下载系统配置...",
+                          "系统配置下载完成。", "配置下载完成！"}));
+    std::vector<uint8_t> image;
+    QCOMPARE(ReadFileBytes(s->install.Path("tmp/_tmp_.bin"), image), ReadResult::kOk);
+    QCOMPARE(s->sim.Control("part program"), "ok 1 " + Hex(image.data() + 24, image.size() - 24));
   }
 
   void oldFirmwareRefusesTheConfigurationAndNothingIsSent() {
