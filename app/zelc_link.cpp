@@ -140,13 +140,13 @@ class Link {
     if (args.Has("--device")) {
       connected = ConnectDevice(session_, args.Get("--device"), 0, int(baud));
     } else {
-      if (SerialDevicePath(int(port)).empty()) return Fail(Format(TextOf(Text::kNoSuchPort), int(port)));
-      connected = Connect(session_, int(port), int(baud));
+      if (SerialDevicePath(Home().Folder(), int(port)).empty()) return Fail(Format(TextOf(Text::kNoSuchPort), int(port)));
+      connected = Connect(session_, Home().Folder(), int(port), int(baud));
     }
     if (connected) return kExitOk;
     const int error = session_.LastConnectError();
     if (error == kConnectNoAnswer) return Fail(ConnectFailureText(session_));
-    const std::string device = args.Has("--device") ? args.Get("--device") : SerialDevicePath(int(port));
+    const std::string device = args.Has("--device") ? args.Get("--device") : SerialDevicePath(Home().Folder(), int(port));
     std::string text = kOpenPortFailedText;
     return Fail(text.replace(text.find("%s"), 2, DescribePortOpenError(device, error)));
   }
@@ -191,6 +191,7 @@ void OnDownloadInterrupt(int) { g_cancel_download = true; }
 // Runs the download worker with its progress lines, and the bar when standard output is a terminal.
 // Ctrl-C stops the download between blocks with its line.
 int RunDownload(LinkSession& session, DownloadRequest& request) {
+  request.install_folder = Home().Folder();
   ProgressBar bar;
   const bool terminal = isatty(STDOUT_FILENO);
   if (terminal) request.blocks = [&bar](size_t done, size_t total) { bar.Draw(done, total); };
@@ -299,7 +300,7 @@ int WithLink(const Arguments& args, const std::function<int(LinkSession&)>& acti
 }
 
 int PortsCommand(const Arguments&) {
-  for (const SerialPortEntry& port : ListSerialPorts()) Out(port.name + "  " + port.path);
+  for (const SerialPortEntry& port : ListSerialPorts(Home().Folder())) Out(port.name + "  " + port.path);
   return kExitOk;
 }
 

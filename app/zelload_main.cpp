@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   const QString package = args.size() > 1 ? QDir::current().absoluteFilePath(args.at(1)) : QString();
   const QString simulator = QString::fromStdString(zel::ProgramFolder()) + "/zelsim";
   zel::PopupMessageBox messages;
-  zel::CQorCtr_DownloadDlg dialog(messages, package, simulator);
+  zel::CQorCtr_DownloadDlg dialog(messages, zel::InstallFolder(), package, simulator);
   dialog.resize(1000, 560);
   dialog.show();
   return app.exec();

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   zel::Workspace workspace(zel::InstallFolder());
   zel::PopupMessageBox messages;
   // The editor's one link: its session, the worker every exchange goes through, the simulator's entry.
-  zel::EditorLink link(zel::JoinPath(zel::ProgramFolder(), "zelsim"), workspace.Path("\\tmp\\zelsim.tty"));
+  zel::EditorLink link(workspace.Folder(), zel::JoinPath(zel::ProgramFolder(), "zelsim"), workspace.Path("\\tmp\\zelsim.tty"));
   QObject::connect(&link, &zel::EditorLink::PortError, &app,
                    [](const QString& text) { QMessageBox::critical(nullptr, QString::fromUtf8(zel::kPortErrorCaption), text); });
   zel::BuildService builds;

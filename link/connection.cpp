@@ -51,12 +51,12 @@ bool Established(LinkSession& session, bool opened) {
 
 }  // namespace
 
-bool Connect(LinkSession& session, int port_number, int baud_index) {
-  return ConnectAtBaud(session, port_number, BaudOfIndex(baud_index));
+bool Connect(LinkSession& session, const std::string& install_folder, int port_number, int baud_index) {
+  return ConnectAtBaud(session, install_folder, port_number, BaudOfIndex(baud_index));
 }
 
-bool ConnectAtBaud(LinkSession& session, int port_number, int baud) {
-  return Established(session, session.OpenDevice(SerialDevicePath(port_number), port_number, baud));
+bool ConnectAtBaud(LinkSession& session, const std::string& install_folder, int port_number, int baud) {
+  return Established(session, session.OpenDevice(SerialDevicePath(install_folder, port_number), port_number, baud));
 }
 
 bool ConnectDevice(LinkSession& session, const std::string& path, int port_number, int baud_index) {

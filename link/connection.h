@@ -10,13 +10,14 @@
 
 namespace zel {
 
-// Opens COMn at the index's baud rate and asks for the device information. On success the three
+// Opens COMn (as the ports of the installation `install_folder` name it) at the index's baud rate and
+// asks for the device information. On success the three
 // device words are kept and the link-health counters are reset. A port that opened but whose
 // controller did not answer is closed again (last connect error 1); a port that did not open leaves
 // the OS error number as the last connect error.
-bool Connect(LinkSession& session, int port_number, int baud_index);
+bool Connect(LinkSession& session, const std::string& install_folder, int port_number, int baud_index);
 // The same at a baud rate given directly (the downloader's own list of rates).
-bool ConnectAtBaud(LinkSession& session, int port_number, int baud);
+bool ConnectAtBaud(LinkSession& session, const std::string& install_folder, int port_number, int baud);
 // The same on a device path (the simulator's pseudo-terminal, a port chosen by path).
 bool ConnectDevice(LinkSession& session, const std::string& path, int port_number, int baud_index);
 // The same on a line that is already open (the simulator in-process).

@@ -11,7 +11,8 @@ const std::string& ProgramFolder();
 
 // The folder every working path starts from: ProgramFolder() when this user can write it, else the
 // user's own folder (platform/user_folder.h), unless SetInstallFolder chose another before first use
-// (tests, `zelc --home`).
+// (tests, `zelc --home`). Only a program's main reads it, to make its workspace; libraries are given
+// the folder.
 const std::string& InstallFolder();
 void SetInstallFolder(const std::string& folder);
 

@@ -42,13 +42,13 @@ bool ParseIndex(const std::string& digits, int& value) {
   return true;
 }
 
-std::map<int, std::string> PortsIniEntries() {
+std::map<int, std::string> PortsIniEntries(const std::string& install_folder) {
   std::string text;
   std::map<int, std::string> entries;
-  if (ReadFileText(InstallPath("\\data\\ports.ini"), text, 1 << 20) != ReadResult::kOk) return entries;
+  if (ReadFileText(InstallPath(install_folder, "\\data\\ports.ini"), text, 1 << 20) != ReadResult::kOk) return entries;
   // A relative path names a device file inside the installation (the simulator's link).
   for (const SerialPortEntry& e : ParsePortsIni(text))
-    entries[e.number] = e.path[0] == '/' ? e.path : JoinPath(InstallFolder(), e.path);
+    entries[e.number] = e.path[0] == '/' ? e.path : JoinPath(install_folder, e.path);
   return entries;
 }
 
@@ -98,8 +98,8 @@ std::vector<SerialPortEntry> ParsePortsIni(const std::string& text) {
   return out;
 }
 
-std::string SerialDevicePath(int number) {
-  std::map<int, std::string> ini = PortsIniEntries();
+std::string SerialDevicePath(const std::string& install_folder, int number) {
+  std::map<int, std::string> ini = PortsIniEntries(install_folder);
   auto it = ini.find(number);
   if (it != ini.end()) return it->second;
   for (const DeviceFamily& f : kFamilies)
@@ -108,7 +108,7 @@ std::string SerialDevicePath(int number) {
   return {};
 }
 
-std::vector<SerialPortEntry> ListSerialPorts() {
+std::vector<SerialPortEntry> ListSerialPorts(const std::string& install_folder) {
   std::map<int, std::string> ports;
   if (DIR* dir = opendir("/dev")) {
     while (dirent* e = readdir(dir)) {
@@ -127,7 +127,7 @@ std::vector<SerialPortEntry> ListSerialPorts() {
     }
     closedir(dir);
   }
-  for (const auto& [number, path] : PortsIniEntries()) ports[number] = path;
+  for (const auto& [number, path] : PortsIniEntries(install_folder)) ports[number] = path;
   std::vector<SerialPortEntry> out;
   for (const auto& [number, path] : ports) out.push_back({number, ComName(number), path});
   return out;

@@ -1,9 +1,9 @@
 #pragma once
 // Serial ports by their "COMn" number, as the settings keep them. Device files map to numbers by a
 // fixed rule: /dev/ttyS<k> is COM(k+1), /dev/ttyUSB<k> COM(33+k), /dev/ttyACM<k> COM(65+k). The file
-// <inst>/data/ports.ini, section PORTS, "COM<n>=<path>", adds or overrides entries (a simulator's
-// pseudo-terminal, a /dev/serial/by-id link); a relative path there is taken from the installation
-// folder.
+// <inst>/data/ports.ini, section PORTS, "COM<n>=<path>", of the installation `install_folder` adds or
+// overrides entries (a simulator's pseudo-terminal, a /dev/serial/by-id link); a relative path there is
+// taken from the installation folder.
 #include <string>
 #include <vector>
 
@@ -23,10 +23,10 @@ std::vector<SerialPortEntry> ParsePortsIni(const std::string& text);
 
 // Device path for COMn: the ports.ini entry when there is one, else the rule's device; empty when
 // n is outside the rule (and not in ports.ini).
-std::string SerialDevicePath(int number);
+std::string SerialDevicePath(const std::string& install_folder, int number);
 
 // The ports to offer the user, sorted by number: devices of the rule that exist (ttyS only with a
 // driver behind them), then overridden or added by ports.ini.
-std::vector<SerialPortEntry> ListSerialPorts();
+std::vector<SerialPortEntry> ListSerialPorts(const std::string& install_folder);
 
 }  // namespace zel

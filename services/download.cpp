@@ -70,7 +70,12 @@ class Worker {
   }
 
   bool Run() {
-    const std::string& home = r_.install_folder.empty() ? InstallFolder() : r_.install_folder;
+    // Without an installation there is no build folder to take the package from, nor a tmp folder.
+    if (r_.install_folder.empty()) {
+      Send(kFileNotFound);
+      return false;
+    }
+    const std::string& home = r_.install_folder;
     const std::string tmp = TempFolderPath(home);
     const bool keep = r_.mode != kDownloadTrial;
     if (r_.mode == kDownloadPackage) {

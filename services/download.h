@@ -40,7 +40,7 @@ struct DownloadRequest {
   std::atomic<bool>* busy = nullptr;       // set by the starter, cleared by the worker at every end
   std::string package_name;                // without folder and extension
   std::string package_path;                // package mode: this file instead of the named one in build
-  std::string install_folder;              // whose build and tmp folders; empty: the program's own
+  std::string install_folder;              // whose build and tmp folders (required)
   DownloadPassword password{};             // eight zero bytes when none
   // Set by the worker before it reports a failed part: true when the part's finish packet failed,
   // false when its blocks did (the downloader words the two apart).

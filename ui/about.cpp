@@ -35,7 +35,8 @@ QLabel* AddLabel(QVBoxLayout* layout, const QString& text, const QFont& font, co
 
 }  // namespace
 
-CMyAbout::CMyAbout(const DisplayTexts& texts, QWidget* parent) : CPopupBase(PaletteColour(Colour::ButtonText), parent) {
+CMyAbout::CMyAbout(const DisplayTexts& texts, std::string install_folder, QWidget* parent)
+    : CPopupBase(PaletteColour(Colour::ButtonText), parent), install_folder_(std::move(install_folder)) {
   setObjectName(QStringLiteral("CMyAbout"));
   setFixedSize(620, 400);
   auto* layout = new QVBoxLayout(this);
@@ -129,11 +130,11 @@ bool CMyAbout::eventFilter(QObject* watched, QEvent* event) {
 void CMyAbout::OnUpdateFound() {
   FourPartVersion running;
   running.part = {ZEL_VERSION_MAJOR, ZEL_VERSION_MINOR, ZEL_VERSION_PATCH, ZEL_VERSION_BUILD};
-  if (DecideUpdateOffer(LoadUpdateState(InstallFolder()), running) == UpdateOffer::kOffer) new_version_->show();
+  if (DecideUpdateOffer(LoadUpdateState(install_folder_), running) == UpdateOffer::kOffer) new_version_->show();
 }
 
 void CMyAbout::StartUpdateCheck() {
-  const std::string folder = InstallFolder();
+  const std::string folder = install_folder_;
   auto found = std::make_shared<bool>(false);
   QThread* worker = QThread::create([folder, found] {
     *found = RunUpdateCheck(folder, DateRule::kAboutBox, TodayLocalDate()).newer_announced;

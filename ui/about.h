@@ -26,7 +26,8 @@ class CMyAbout : public CPopupBase {
   // stroke, top-left, bottom-right, top-right, bottom-left, so no walk around the edge finds it.
   static constexpr std::array<Corner, 4> kCornerSequence = {kTopLeft, kBottomRight, kTopRight, kBottomLeft};
 
-  explicit CMyAbout(const DisplayTexts& texts, QWidget* parent = nullptr);
+  // `install_folder` is the installation whose update state the check reads and writes.
+  CMyAbout(const DisplayTexts& texts, std::string install_folder, QWidget* parent = nullptr);
 
   // "%d.%d.%d.%d 版" of the running editor.
   static QString VersionText();
@@ -46,6 +47,7 @@ class CMyAbout : public CPopupBase {
   void Click(Corner corner);
   void StartUpdateCheck();
 
+  std::string install_folder_;
   int step_ = 0;
   CMyButton* new_version_;
 };

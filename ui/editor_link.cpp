@@ -24,9 +24,12 @@ void PrepareSession(LinkSession& session, uint8_t device_id, bool fast_line) {
 
 }  // namespace
 
-EditorLink::EditorLink(std::string simulator_program, std::string simulator_link, LinkObserver* also_tell,
-                       QObject* parent)
-    : QObject(parent), simulator_program_(std::move(simulator_program)), simulator_link_(std::move(simulator_link)) {
+EditorLink::EditorLink(std::string install_folder, std::string simulator_program, std::string simulator_link,
+                       LinkObserver* also_tell, QObject* parent)
+    : QObject(parent),
+      install_folder_(std::move(install_folder)),
+      simulator_program_(std::move(simulator_program)),
+      simulator_link_(std::move(simulator_link)) {
   client_ = std::make_unique<LinkClient>(session_, also_tell);
   connect(client_.get(), &LinkClient::PortErrorReported, this, &EditorLink::PortError);
 }
@@ -82,12 +85,13 @@ void EditorLink::Connect(int port_number, int baud_index, int device_id, bool fa
   };
   const uint8_t id = uint8_t(device_id);
   const bool fast = fast_line || port_number == kSimulatorPortNumber;
+  const std::string folder = install_folder_;
   if (port_number != kSimulatorPortNumber) {
     client_->Run(
         this,
         [=](LinkSession& s) {
           PrepareSession(s, id, fast);
-          *connected = zel::Connect(s, port_number, baud_index);
+          *connected = zel::Connect(s, folder, port_number, baud_index);
         },
         [reply] { reply(QString()); });
     return;
@@ -99,7 +103,7 @@ void EditorLink::Connect(int port_number, int baud_index, int device_id, bool fa
         this,
         [=](LinkSession& s) {
           PrepareSession(s, id, fast);
-          *connected = zel::Connect(s, port_number, baud_index);
+          *connected = zel::Connect(s, folder, port_number, baud_index);
         },
         [=] {
           if (*connected) {

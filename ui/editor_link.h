@@ -24,11 +24,12 @@ constexpr int kSimulatorPortNumber = 99;
 class EditorLink : public QObject {
   Q_OBJECT
  public:
-  // `simulator_program` is zelsim beside the editor's programs; `simulator_link` the name its line is
-  // linked as ("tmp/zelsim.tty" of the working folders). `also_tell` hears the session's reports on
+  // `install_folder` is the installation whose ports file names the ports; `simulator_program` is
+  // zelsim beside the editor's programs; `simulator_link` the name its line is linked as
+  // ("tmp/zelsim.tty" of the working folders). `also_tell` hears the session's reports on
   // the worker thread (the program model's link state); may be null.
-  EditorLink(std::string simulator_program, std::string simulator_link, LinkObserver* also_tell = nullptr,
-             QObject* parent = nullptr);
+  EditorLink(std::string install_folder, std::string simulator_program, std::string simulator_link,
+             LinkObserver* also_tell = nullptr, QObject* parent = nullptr);
   ~EditorLink() override;
 
   LinkSession& Session() { return session_; }
@@ -57,6 +58,7 @@ class EditorLink : public QObject {
   void StartOwnSimulatorAndConnect(int port_number, int baud_index, uint8_t device_id, bool fast_line,
                                    std::shared_ptr<bool> connected, std::function<void(const QString&)> reply);
 
+  std::string install_folder_;
   std::string simulator_program_;
   std::string simulator_link_;
   LinkSession session_;

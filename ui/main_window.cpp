@@ -641,7 +641,7 @@ void CQorCtrDlg::OpenHelp() {
 }
 
 void CQorCtrDlg::OpenAbout() {
-  CMyAbout about(context_.workspace->Texts(), this);
+  CMyAbout about(context_.workspace->Texts(), context_.workspace->Folder(), this);
   if (about.exec() == CMyAbout::kFactoryResult) SwitchGroup(kGroupOpen, GroupId::FactorySettings);
 }
 

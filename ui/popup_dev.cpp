@@ -228,7 +228,7 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
 
 void CPopup_Dev::FillPorts() {
   ports_->addItem(Utf8(connection_texts::kSimulatorEntry), kSimulatorPortNumber);
-  for (const SerialPortEntry& port : ListSerialPorts()) {
+  for (const SerialPortEntry& port : ListSerialPorts(workspace_.Folder())) {
     if (port.number != kSimulatorPortNumber) ports_->addItem(Utf8(port.name), port.number);
   }
   ports_->setCurrentIndex(0);

@@ -403,15 +403,15 @@ TEST_P(Download, ConnectByPortNumberThroughThePortsFile) {
   ASSERT_TRUE(sim_.Start({"--link", root_ + "/tmp/sim.tty"})) << sim_.error();
   MakeFolder(root_ + "/data");
   ASSERT_TRUE(WriteFileAtomic(root_ + "/data/ports.ini", std::string("[PORTS]\r\nCOM42=tmp/sim.tty\r\n")));
-  EXPECT_EQ(SerialDevicePath(42), root_ + "/tmp/sim.tty");
-  EXPECT_EQ(SerialDevicePath(12), "/dev/ttyS11");
-  EXPECT_EQ(SerialDevicePath(34), "/dev/ttyUSB1");
+  EXPECT_EQ(SerialDevicePath(root_, 42), root_ + "/tmp/sim.tty");
+  EXPECT_EQ(SerialDevicePath(root_, 12), "/dev/ttyS11");
+  EXPECT_EQ(SerialDevicePath(root_, 34), "/dev/ttyUSB1");
   bool listed = false;
-  for (const SerialPortEntry& e : ListSerialPorts()) {
+  for (const SerialPortEntry& e : ListSerialPorts(root_)) {
     if (e.number == 42) listed = e.name == "COM42" && e.path == root_ + "/tmp/sim.tty";
   }
   EXPECT_TRUE(listed);
-  ASSERT_TRUE(Connect(session_, 42, 2)) << LastConnectErrorText(session_);
+  ASSERT_TRUE(Connect(session_, root_, 42, 2)) << LastConnectErrorText(session_);
   EXPECT_EQ(ConnectedModelId(session_), 0x804Au);
   EXPECT_EQ(session_.PortNumber(), 42);
 }

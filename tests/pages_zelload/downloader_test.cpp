@@ -71,7 +71,7 @@ class Downloader : public TempInstall {
     MakeWorkingFolder("data");
     ASSERT_TRUE(WriteFileAtomic(root_ + "/data/ports.ini", "[PORTS]\nCOM7=" + sim_.pty_path() + "\n"));
     UseDownloaderLine(session_, false);
-    ASSERT_TRUE(ConnectAtBaud(session_, 7, 115200)) << ConnectFailureText(session_);
+    ASSERT_TRUE(ConnectAtBaud(session_, root_, 7, 115200)) << ConnectFailureText(session_);
     sim_.Control("log-clear");
   }
 

@@ -74,7 +74,7 @@ class ConnectionTest : public QObject {
     inst_ = std::make_unique<TempInstallation>();
     ws_ = std::make_unique<Workspace>(inst_->Folder());
     QVERIFY(RunStartupLoad(*ws_) == StartupResult::kOk);
-    link_ = std::make_unique<EditorLink>(inst_->Path("zelsim"), inst_->Path("tmp/zelsim.tty"));
+    link_ = std::make_unique<EditorLink>(inst_->Folder(), inst_->Path("zelsim"), inst_->Path("tmp/zelsim.tty"));
   }
   void cleanup() {
     link_.reset();  // closes the line and stops the simulator it started

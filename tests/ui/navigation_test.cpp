@@ -518,7 +518,7 @@ class NavigationTest : public QObject {
     QFETCH(QList<int>, clicks);
     QFETCH(bool, factory);
     const DisplayTexts texts;
-    CMyAbout about(texts);
+    CMyAbout about(texts, inst_->Folder());
     about.show();
     for (int corner : clicks) {
       const QPoint at = corner < 0 ? about.rect().center() : about.CornerRect(CMyAbout::Corner(corner)).center();
@@ -530,7 +530,7 @@ class NavigationTest : public QObject {
   void aboutShowsVersionAndTexts() {
     auto window = OpenWindow();
     QVERIFY(window);
-    CMyAbout about(ws_->Texts());
+    CMyAbout about(ws_->Texts(), ws_->Folder());
     QCOMPARE(CMyAbout::VersionText(), QStringLiteral("1.0.0.0 版"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("system_name"))->text(), QStringLiteral("ZEL8xxK/B控制器编程系统"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("version"))->text(), CMyAbout::VersionText());

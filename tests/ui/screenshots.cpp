@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   zel::test::TempInstallation inst;
   zel::Workspace ws(inst.Folder());
   zel::PopupMessageBox messages;
-  zel::EditorLink link(inst.Path("zelsim"), inst.Path("tmp/zelsim.tty"));
+  zel::EditorLink link(inst.Folder(), inst.Path("zelsim"), inst.Path("tmp/zelsim.tty"));
   zel::PageContext context;
   context.workspace = &ws;
   context.messages = &messages;

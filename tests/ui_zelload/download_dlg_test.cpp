@@ -71,7 +71,7 @@ class DownloadDlgTest : public QObject {
   void connectShowsTheDeviceAndConnectAgainDisconnects() {
     QVERIFY(StartSim({"--model", "0x810E", "--firmware", "0x02031A05", "--date", "0x20190305"}));
     RecordedMessages messages;
-    CQorCtr_DownloadDlg dialog(messages, QString(), QString());
+    CQorCtr_DownloadDlg dialog(messages, root_, QString(), QString());
     Connect(dialog);
     QCOMPARE(Fields(dialog), (QStringList{"zEL810E", "10", "02031A05", "2019.03.05"}));
 
@@ -86,7 +86,7 @@ class DownloadDlgTest : public QObject {
   void theSimulatorEntryStartsZelsimAndConnectsToIt() {
     QVERIFY(StartSim());
     RecordedMessages messages;
-    auto dialog = std::make_unique<CQorCtr_DownloadDlg>(messages, QString(), QString(ZEL_INSTALL_DIR "/zelsim"));
+    auto dialog = std::make_unique<CQorCtr_DownloadDlg>(messages, root_, QString(), QString(ZEL_INSTALL_DIR "/zelsim"));
     QSignalSpy settled(dialog.get(), &CQorCtr_DownloadDlg::LinkSettled);
     QVERIFY(dialog->SelectPort(CQorCtr_DownloadDlg::kSimulatorEntry));
     dialog->OnConnect();
@@ -103,7 +103,7 @@ class DownloadDlgTest : public QObject {
   void aSilentPortCannotConnect() {
     QVERIFY(StartSim({"--id", "5"}));
     RecordedMessages messages;
-    CQorCtr_DownloadDlg dialog(messages, QString(), QString());
+    CQorCtr_DownloadDlg dialog(messages, root_, QString(), QString());
     QSignalSpy settled(&dialog, &CQorCtr_DownloadDlg::LinkSettled);
     QVERIFY(dialog.SelectPort(7));
     dialog.OnConnect();
@@ -114,7 +114,7 @@ class DownloadDlgTest : public QObject {
   void downloadOfTheGivenPackageListsItsLines() {
     QVERIFY(StartSim());
     RecordedMessages messages;
-    CQorCtr_DownloadDlg dialog(messages, QString::fromStdString(package_), QString());
+    CQorCtr_DownloadDlg dialog(messages, root_, QString::fromStdString(package_), QString());
     Connect(dialog);
     QSignalSpy ended(&dialog, &CQorCtr_DownloadDlg::DownloadEnded);
     dialog.OnDownload();
@@ -131,7 +131,7 @@ class DownloadDlgTest : public QObject {
   void disconnectingDuringADownloadCancelsItBeforeTheLineCloses() {
     QVERIFY(StartSim({"--baud-emulate", "9600"}));
     RecordedMessages messages;
-    CQorCtr_DownloadDlg dialog(messages, QString::fromStdString(package_), QString());
+    CQorCtr_DownloadDlg dialog(messages, root_, QString::fromStdString(package_), QString());
     Connect(dialog);
     QSignalSpy ended(&dialog, &CQorCtr_DownloadDlg::DownloadEnded);
     QSignalSpy settled(&dialog, &CQorCtr_DownloadDlg::LinkSettled);
@@ -151,7 +151,7 @@ class DownloadDlgTest : public QObject {
     // At 9600 baud the system configuration takes seconds: the window closes in the middle of it.
     QVERIFY(StartSim({"--baud-emulate", "9600"}));
     RecordedMessages messages;
-    auto dialog = std::make_unique<CQorCtr_DownloadDlg>(messages, QString::fromStdString(package_), QString());
+    auto dialog = std::make_unique<CQorCtr_DownloadDlg>(messages, root_, QString::fromStdString(package_), QString());
     Connect(*dialog);
     dialog->OnDownload();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->MessageLines().contains("正在下载系统配置..."), 10000);

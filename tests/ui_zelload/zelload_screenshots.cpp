@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   zel::WriteFileAtomic(package, zel::test::Package(0x804A));
 
   SilentMessages messages;
-  zel::CQorCtr_DownloadDlg dialog(messages, QString::fromStdString(package), QString());
+  zel::CQorCtr_DownloadDlg dialog(messages, root, QString::fromStdString(package), QString());
   dialog.show();
   dialog.SelectPort(7);
   dialog.OnConnect();

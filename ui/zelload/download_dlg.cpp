@@ -59,9 +59,9 @@ CMyButton* Button(const char* text, QWidget* parent) {
 
 }  // namespace
 
-CQorCtr_DownloadDlg::CQorCtr_DownloadDlg(MessageBox& messages, const QString& package, const QString& simulator_program,
-                                         QWidget* parent)
-    : QDialog(parent), messages_(messages), simulator_program_(simulator_program) {
+CQorCtr_DownloadDlg::CQorCtr_DownloadDlg(MessageBox& messages, std::string install_folder, const QString& package,
+                                         const QString& simulator_program, QWidget* parent)
+    : QDialog(parent), messages_(messages), install_folder_(std::move(install_folder)), simulator_program_(simulator_program) {
   UseDownloaderLine(session_, false);
   link_ = std::make_unique<LinkClient>(session_);
   setWindowTitle(Tr(kDownloaderCaption));
@@ -89,7 +89,7 @@ void CQorCtr_DownloadDlg::BuildControls() {
   grid->setVerticalSpacing(8);
 
   port_ = new XPComboBox(this);
-  for (const SerialPortEntry& entry : ListSerialPorts()) port_->addItem(Utf8(entry.name), entry.number);
+  for (const SerialPortEntry& entry : ListSerialPorts(install_folder_)) port_->addItem(Utf8(entry.name), entry.number);
   if (!simulator_program_.isEmpty() && QFileInfo::exists(simulator_program_))
     port_->addItem(Tr("模拟器"), kSimulatorEntry);
   baud_ = new XPComboBox(this);
@@ -219,13 +219,14 @@ void CQorCtr_DownloadDlg::ConnectTo(const QString& device_path, int port_number)
   const auto id = uint8_t(device_id_->currentIndex() + 1);
   const bool fast = fast_line_->isChecked();
   const std::string path = device_path.toStdString();
+  const std::string folder = install_folder_;
   auto connected = std::make_shared<bool>(false);
   link_->Run(
       this,
       [=](LinkSession& s) {
         s.SetDeviceId(id);
         UseDownloaderLine(s, fast);
-        *connected = path.empty() ? ConnectAtBaud(s, port_number, baud) : zel::ConnectDevice(s, path, port_number, 2);
+        *connected = path.empty() ? ConnectAtBaud(s, folder, port_number, baud) : zel::ConnectDevice(s, path, port_number, 2);
       },
       [this, connected] {
         connecting_ = false;

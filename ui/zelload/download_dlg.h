@@ -27,10 +27,11 @@ class XPComboBox;
 class CQorCtr_DownloadDlg : public QDialog {
   Q_OBJECT
  public:
-  // `package` (may be empty) is chosen at start; `simulator_program` is zelsim beside zelload, offered
-  // as one more port when it exists.
-  CQorCtr_DownloadDlg(MessageBox& messages, const QString& package, const QString& simulator_program,
-                      QWidget* parent = nullptr);
+  // `install_folder` is the installation whose ports file names the ports; `package` (may be empty)
+  // is chosen at start; `simulator_program` is zelsim beside zelload, offered as one more port when
+  // it exists.
+  CQorCtr_DownloadDlg(MessageBox& messages, std::string install_folder, const QString& package,
+                      const QString& simulator_program, QWidget* parent = nullptr);
   ~CQorCtr_DownloadDlg() override;
 
   // For tests and the screenshot tool.
@@ -71,6 +72,7 @@ class CQorCtr_DownloadDlg : public QDialog {
   void Disconnect();
 
   MessageBox& messages_;
+  std::string install_folder_;
   QString simulator_program_;
   LinkSession session_;
   std::unique_ptr<LinkClient> link_;
