@@ -6,6 +6,7 @@
 #include "settings/catalogues.h"
 #include "ui/build_page/ced_build1.h"
 #include "ui/choosers/ced_gvar.h"
+#include "ui/debug/ced_debug.h"
 #include "ui/factory/fact_axis_page.h"
 #include "ui/factory/fact_choice_pages.h"
 #include "ui/factory/fact_pages.h"

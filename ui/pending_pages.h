@@ -13,8 +13,6 @@ namespace zel {
         : CPendingPage(QStringLiteral(#Class), label, parent) {}                                  \
   };
 
-// Program editing
-ZEL_PENDING_PAGE(CED_Debug)
 // Diagnosis
 ZEL_PENDING_PAGE(CHandAxis)
 ZEL_PENDING_PAGE(CHandOut)
