@@ -7,7 +7,9 @@ if(ZEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ZEL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Unoptimised code runs the fuzz targets (and the sanitized suites) several times slower; -O1 keeps
+  # the reports exact.
+  add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
 # zel_library(NAME SOURCES ... [DEPS ...]) — one static library of a core folder.

@@ -32,7 +32,15 @@ bool AcceptedHeader(const std::vector<uint8_t>& file, int32_t format, QvxHeader&
 bool ReadConfigPayload(const std::string& path, std::vector<uint8_t>& payload) {
   payload.clear();
   std::vector<uint8_t> file;
-  if (ReadFileBytes(path, file, kMaxPartFileSize) != ReadResult::kOk) return false;
+  return ReadFileBytes(path, file, kMaxPartFileSize) == ReadResult::kOk && ParseConfigPayload(file, payload);
+}
+
+bool EnsureFolder(const std::string& path) { return IsDirectory(path) || MakeFolder(path); }
+
+}  // namespace
+
+bool ParseConfigPayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload) {
+  payload.clear();
   QvxHeader header;
   if (!AcceptedHeader(file, kQvxFormatBuildBlock, header)) return false;
   if (header.record_count < 1 || header.record_size < 0) return false;
@@ -41,10 +49,6 @@ bool ReadConfigPayload(const std::string& path, std::vector<uint8_t>& payload) {
   payload.assign(file.begin() + kQvxHeaderSize, file.begin() + kQvxHeaderSize + ptrdiff_t(length));
   return true;
 }
-
-bool EnsureFolder(const std::string& path) { return IsDirectory(path) || MakeFolder(path); }
-
-}  // namespace
 
 std::string TempFolderPath(const std::string& install_folder) { return InstallPath(install_folder, "\\tmp"); }
 
@@ -111,13 +115,8 @@ bool PackagePartsFit(const PackageHeader& header, size_t file_size) {
          uint64_t(total) <= file_size - kPackageHeaderSize;
 }
 
-int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
-                 uint32_t firmware) {
-  std::vector<uint8_t> file;
-  ReadResult read = ReadFileBytes(package_path, file, kMaxPackageFileSize);
-  if (read == ReadResult::kCannotOpen) return kSplitCannotOpen;
-  if (read != ReadResult::kOk) return kSplitBadFormat;
-  PackageHeader header;
+int CheckPackage(const std::vector<uint8_t>& file, uint32_t expected_model, uint32_t firmware,
+                 PackageHeader& header) {
   int result = ReadPackageHeader(file, header);
   if (result != kSplitOk) return result;
   if (uint32_t(header.model) != expected_model) return kSplitWrongModel;
@@ -127,7 +126,18 @@ int SplitPackage(const std::string& install_folder, const std::string& package_p
     return kSplitVersionMismatch;
 
   // The parts must all be there.
-  if (!PackagePartsFit(header, file.size())) return kSplitBadFormat;
+  return PackagePartsFit(header, file.size()) ? kSplitOk : kSplitBadFormat;
+}
+
+int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
+                 uint32_t firmware) {
+  std::vector<uint8_t> file;
+  ReadResult read = ReadFileBytes(package_path, file, kMaxPackageFileSize);
+  if (read == ReadResult::kCannotOpen) return kSplitCannotOpen;
+  if (read != ReadResult::kOk) return kSplitBadFormat;
+  PackageHeader header;
+  const int result = CheckPackage(file, expected_model, firmware, header);
+  if (result != kSplitOk) return result;
 
   EnsureFolder(TempFolderPath(install_folder));
   const char* names[3] = {kParameterFileName, kSystemFileName, kProgramFileName};
@@ -150,7 +160,11 @@ bool ReadSystemPayload(const std::string& folder, std::vector<uint8_t>& payload)
 bool ReadProgramImage(const std::string& path, std::vector<uint8_t>& image) {
   image.clear();
   std::vector<uint8_t> file;
-  if (ReadFileBytes(path, file, kMaxPartFileSize) != ReadResult::kOk) return false;
+  return ReadFileBytes(path, file, kMaxPartFileSize) == ReadResult::kOk && ParseProgramImage(file, image);
+}
+
+bool ParseProgramImage(const std::vector<uint8_t>& file, std::vector<uint8_t>& image) {
+  image.clear();
   QvxHeader header;
   if (!AcceptedHeader(file, kQvxFormatBuildBlock, header) || header.record_count < 1) return false;
 

@@ -60,6 +60,11 @@ int ReadPackageHeader(const std::vector<uint8_t>& file, PackageHeader& header);
 // True when the three part sizes are not negative, add up to the record count and lie within the file.
 bool PackagePartsFit(const PackageHeader& header, size_t file_size);
 
+// The splitter's checks on a package's bytes (header, record count, model, version, the parts within
+// the file), in its order; kSplitOk when all pass.
+int CheckPackage(const std::vector<uint8_t>& file, uint32_t expected_model, uint32_t firmware,
+                 PackageHeader& header);
+
 // Checks the package at `package_path` (open, header, record count, model, version) and, only when
 // all pass, writes its three parts back into the installation's "tmp" as the intermediate files. A part file that
 // cannot be written is skipped. A failing split writes nothing.
@@ -72,10 +77,14 @@ int SplitPackage(const std::string& install_folder, const std::string& package_p
 // is below 1, or the file is shorter than its header says.
 bool ReadParameterPayload(const std::string& folder, std::vector<uint8_t>& payload);
 bool ReadSystemPayload(const std::string& folder, std::vector<uint8_t>& payload);
+// The same from the bytes of such a file.
+bool ParseConfigPayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload);
 
 // Everything after the 24-byte header of a "_tmp_.bin" file: the program table block and the code
 // of every program. False when the file is missing, its header is not format 11 with minor below 2,
 // the record count is below 1, or the table does not describe the file's contents exactly.
 bool ReadProgramImage(const std::string& path, std::vector<uint8_t>& image);
+// The same from the bytes of such a file.
+bool ParseProgramImage(const std::vector<uint8_t>& file, std::vector<uint8_t>& image);
 
 }  // namespace zel

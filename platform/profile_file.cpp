@@ -61,6 +61,16 @@ bool IsAscii(const std::string& s) {
 }
 
 std::string Utf8FromGbk(const std::string& gbk) { return IsAscii(gbk) ? gbk : FromGbk(gbk); }
+
+// A section or key name as the index holds it: GBK with ASCII letters lower-cased. The suite's own
+// names are ASCII and take a single copy; every lookup pays this.
+std::string IndexName(const std::string& utf8) {
+  if (!IsAscii(utf8)) return LowerGbk(ToGbk(utf8));
+  std::string out = utf8;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
 std::string GbkFromUtf8(const std::string& utf8) { return IsAscii(utf8) ? utf8 : ToGbk(utf8); }
 
 // Cuts a UTF-8 text to `max_units` UTF-16 code units without splitting a character.
@@ -166,16 +176,16 @@ void ProfileFile::Reindex() {
 }
 
 const ProfileFile::Line* ProfileFile::Find(const std::string& section, const std::string& key) const {
-  auto s = section_index_.find(LowerGbk(GbkFromUtf8(section)));
+  auto s = section_index_.find(IndexName(section));
   if (s == section_index_.end()) return nullptr;
   const Section& sec = sections_[s->second];
-  auto k = sec.index.find(LowerGbk(GbkFromUtf8(key)));
+  auto k = sec.index.find(IndexName(key));
   if (k == sec.index.end()) return nullptr;
   return &sec.lines[k->second];
 }
 
 bool ProfileFile::HasSection(const std::string& section) const {
-  return section_index_.count(LowerGbk(GbkFromUtf8(section))) != 0;
+  return section_index_.count(IndexName(section)) != 0;
 }
 
 bool ProfileFile::HasKey(const std::string& section, const std::string& key) const {

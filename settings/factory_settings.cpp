@@ -268,9 +268,14 @@ struct SectionIo {
   void (*write)(ProfileFile&, const char*, const FactorySettings&);
 };
 
-// A section of its own struct: its loader and writer applied to that member of the image.
+// A section of its own struct: its loader and writer applied to that member of the image. A missing
+// section gives every key its default, so the defaults are taken whole instead of key by key.
 template <auto Member, auto Load>
 void LoadPart(const ProfileFile& pf, const char* s, FactorySettings& f) {
+  if (!pf.HasSection(s)) {
+    f.*Member = Defaults().*Member;
+    return;
+  }
   Load(pf, s, f.*Member);
 }
 template <auto Member, auto Write>
@@ -280,6 +285,10 @@ void WritePart(ProfileFile& pf, const char* s, const FactorySettings& f) {
 // A section of per-axis keys only.
 template <auto Member, auto* Fields>
 void LoadAxisPart(const ProfileFile& pf, const char* s, FactorySettings& f) {
+  if (!pf.HasSection(s)) {
+    f.*Member = Defaults().*Member;
+    return;
+  }
   LoadAxes(pf, s, *Fields, (f.*Member).axis, (Defaults().*Member).axis);
 }
 template <auto Member, auto* Fields>

@@ -109,9 +109,10 @@ std::vector<int32_t> SlaveDeviceDefinition::Addresses(SlaveRegisterKind kind, si
   return out;
 }
 
-SlaveDeviceDefinition ReadSlaveDevice(const std::string& path) {
+SlaveDeviceDefinition ReadSlaveDevice(const std::string& path) { return ReadSlaveDevice(ProfileFile(path)); }
+
+SlaveDeviceDefinition ReadSlaveDevice(const ProfileFile& pf) {
   SlaveDeviceDefinition def;
-  ProfileFile pf(path);
   if (!pf.Loaded()) return def;
   def.name = pf.ReadString("DevName", "name", "", kDeviceNameChars);
   for (int kind = 0; kind < kSlaveRegisterKinds; ++kind) {

@@ -8,6 +8,8 @@
 
 namespace zel {
 
+class ProfileFile;
+
 enum class SlaveRegisterKind { kCoil, kDiscreteInput, kHoldingRegister, kInputRegister };
 constexpr int kSlaveRegisterKinds = 4;
 
@@ -37,6 +39,7 @@ bool ParseSlaveRange(const std::string& text, SlaveRegisterRange& range);
 
 // Reads a definition file; all lists empty and an empty name when it cannot be read.
 SlaveDeviceDefinition ReadSlaveDevice(const std::string& path);
+SlaveDeviceDefinition ReadSlaveDevice(const ProfileFile& pf);  // from a document read before
 
 // The definition file of a device: "\dini\" + name + ".ini". Empty when the name could leave the folder
 // or name something else ("..", "a/b", "a\b", empty), so a device name typed by the user never chooses

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/controller_rules.h"
 #include "core/name_tables.h"
@@ -52,9 +53,13 @@ const NamingText kNamingTexts[] = {
 
 // Renaming changes names only, so the default table tells which codes have a record.
 bool HasInstructionRecord(int type) {
-  for (const NameEntry& e : DefaultNameTable(NameTable::kInstruction))
-    if (e.code == type) return true;
-  return false;
+  static const std::vector<int32_t> kCodes = [] {
+    std::vector<int32_t> codes;
+    for (const NameEntry& e : DefaultNameTable(NameTable::kInstruction)) codes.push_back(e.code);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+  }();
+  return std::binary_search(kCodes.begin(), kCodes.end(), type);
 }
 
 // A connection value the ports, the baud list or the frames cannot carry is replaced by its default and
@@ -94,23 +99,31 @@ void LoadInstructions(const ProfileFile& pf, SystemSettings& ss, NameTables& nam
     ss.showID.fill(0);
     for (int n = 0; n < show_num; ++n) ss.showID[n] = uint16_t(pf.ReadInt(kCmd, IndexedKey("showID_", n), 0));
   }
+  const bool stored = pf.HasSection(kCmd);
   for (int type = 0; type < int(kInstructionNameEntries); ++type) {
     if (!HasInstructionRecord(type)) continue;
     const std::string fallback = DefaultName(NameTable::kInstruction, type);
     names.Set(NameTable::kInstruction, type,
-              pf.ReadString(kCmd, IndexedKey("Name_", type), fallback, kInstructionNameChars));
+              stored ? pf.ReadString(kCmd, IndexedKey("Name_", type), fallback, kInstructionNameChars) : fallback);
   }
 }
 
+// Sections that are not there give their defaults without a lookup per key.
 void LoadAliases(const ProfileFile& pf, SystemSettings& ss) {
+  if (!pf.HasSection(kGvarName)) {
+    ss.gvarName.fill(std::string());
+    return;
+  }
   for (int n = 0; n < kGlobalVariableCount; ++n)
     ss.gvarName[n] = pf.ReadString(kGvarName, IndexedKey("id_", n), "", kVariableAliasChars);
 }
 
 void LoadPortNames(const ProfileFile& pf, const PortSection& ps, NameTables& names) {
+  const bool stored = pf.HasSection(ps.section);
   for (int i = 0; i < ps.count; ++i) {
     names.Set(ps.table, i,
-              pf.ReadString(ps.section, IndexedKey(ps.key_prefix, i), DefaultName(ps.table, i), kPortNameChars));
+              stored ? pf.ReadString(ps.section, IndexedKey(ps.key_prefix, i), DefaultName(ps.table, i), kPortNameChars)
+                     : DefaultName(ps.table, i));
   }
 }
 

@@ -1,43 +1,32 @@
-// Registrations files of any content: loading must end, keep only codes from 512 up, and a rewrite must
-// load back as the same entries.
-#include <stdlib.h>
-#include <unistd.h>
-
+// Registrations files of any content, in memory: loading must end, keep only codes from 512 up, and the
+// entries written back must load as the same entries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "ext/ext_registry.h"
-#include "platform/file.h"
+#include "platform/profile_file.h"
 
 namespace {
 
-// A plain array, so the clean-up at exit never sees a destroyed string.
-char g_folder[] = "/tmp/zel_ext_fuzz_XXXXXX";
-
-std::string Folder() {
-  static const bool made = [] {
-    if (!mkdtemp(g_folder)) return false;
-    std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
-    return true;
-  }();
-  return made ? std::string(g_folder) : std::string("/tmp");
-}
+// A place that does not exist: the rewrite after dropped entries writes nothing.
+constexpr const char* kNowhere = "/nonexistent/zel-fuzz/sd9.isd";
+constexpr const char* kNoLibraries = "/nonexistent/zel-fuzz/Ext";
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = Folder() + "/sd9.isd";
-  if (!zel::WriteFileAtomic(path, data, size)) return 0;
-  zel::ExtensionRegistry registry(path, Folder() + "/Ext");
-  registry.Load();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  zel::ExtensionRegistry registry(kNowhere, kNoLibraries);
+  registry.Load(zel::ProfileFile(kNowhere, bytes));
   for (const zel::RegisteredExtension& e : registry.Entries()) {
     if (e.code < zel::kFirstExtensionCode) abort();
   }
-  registry.Rewrite();
-  zel::ExtensionRegistry again(path, Folder() + "/Ext");
-  again.Load();
+  zel::ProfileFile written(kNowhere, bytes);
+  registry.WriteTo(written);
+  zel::ExtensionRegistry again(kNowhere, kNoLibraries);
+  again.Load(zel::ProfileFile(kNowhere, written.Serialize()));
   if (!(again.Entries() == registry.Entries())) abort();
   return 0;
 }
