@@ -126,6 +126,10 @@ BuildPage::LinkJob BuildPage::PressConfigurationDownload(bool connected, uint32_
     view_.AddLine(!connected ? kLineDisconnected : kLineBusy);
     return {};
   }
+  if (const std::string problem = BuildSettingsProblem(workspace_); !problem.empty()) {
+    view_.AddLine(problem);
+    return {};
+  }
   BeginDownload();
   // The settings as they are now; the controller's model is filled in on the link worker.
   auto input = std::make_shared<BuildInput>(SnapshotBuildInput(workspace_, 0, now));
