@@ -13,17 +13,6 @@ namespace zel {
         : CPendingPage(QStringLiteral(#Class), label, parent) {}                                  \
   };
 
-// Diagnosis
-ZEL_PENDING_PAGE(CHandAxis)
-ZEL_PENDING_PAGE(CHandOut)
-ZEL_PENDING_PAGE(CHandIn)
-ZEL_PENDING_PAGE(CHandADDA)
-ZEL_PENDING_PAGE(CHandErr)
-ZEL_PENDING_PAGE(CHandGantry)
-ZEL_PENDING_PAGE(CHandCompen)
-ZEL_PENDING_PAGE(CHandSlave)
-ZEL_PENDING_PAGE(CHandZelReg)
-
 #undef ZEL_PENDING_PAGE
 
 }  // namespace zel
