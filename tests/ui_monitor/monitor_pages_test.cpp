@@ -228,6 +228,16 @@ class MonitorPagesTest : public QObject {
     Settle(&page);
     QCOMPARE(CommandCodes(sim_), std::vector<int>{0xA8});
     QCOMPARE(QString::fromStdString(sim_.Control("get feedrate")), QStringLiteral("ok 1.5"));
+    // Leaving the field shows the polled rate again; when that is the text already there, the next
+    // typing is still the user's.
+    page.FeedRateField()->clearFocus();
+    QTRY_COMPARE(page.FeedRateField()->text(), QStringLiteral("1.50"));
+    emit page.FeedRateField()->editingFinished();
+    Control("log-clear");
+    page.FeedRateField()->setFocus();
+    page.FeedRateField()->setText(QStringLiteral("1.25"));
+    Settle(&page);
+    QCOMPARE(QString::fromStdString(sim_.Control("get feedrate")), QStringLiteral("ok 1.25"));
     page.hide();
   }
 

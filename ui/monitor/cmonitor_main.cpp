@@ -248,10 +248,14 @@ void CMonitor_Main::ShowCell(const MainChange& change) {
     case MainCell::kPieceTime: piece_time_[size_t(i)]->setText(QString::fromStdString(presenter_.PieceTimeText(i))); break;
     case MainCell::kRunTime: run_time_[size_t(i)]->setText(QString::fromStdString(presenter_.RunTimeText(i))); break;
     case MainCell::kFeedRate:
+    {
       if (feed_->hasFocus()) break;  // the user is typing: polling does not overwrite the field
+      const QString text = QString::fromStdString(presenter_.FeedRateText());
+      if (feed_->text() == text) break;  // no change signal would clear the poll's mark
       presenter_.Ramp().PollWritesField();
-      feed_->setText(QString::fromStdString(presenter_.FeedRateText()));
+      feed_->setText(text);
       break;
+    }
   }
 }
 
