@@ -1,6 +1,7 @@
 // The window thread's longest stall while the build page builds a package and downloads it into zelsim
 // emulating 115200 baud, measured by a 1 ms probe timer on the window thread (tests/ui/stall_probe.h).
-// The same probe over an idle page first gives the machine's own noise to read the figures against.
+// The same probe over an idle page first gives the machine's own noise to read the figures against;
+// the longest single event the window thread handled is the page's own part of a stall.
 //   build_page_stall_bench [DOWNLOADS]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,13 +11,55 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "tests/ui/stall_probe.h"
 #include "tests/ui_build_page/build_page_setup.h"
 
+namespace {
+
+// Times every event the window thread handles: the longest one is the window's own work, which a
+// busy machine lengthens only when it takes the processor away in the middle of it.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (depth_++ > 0) {
+      const bool handled = QApplication::notify(receiver, event);
+      --depth_;
+      return handled;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QEvent::Type type = event->type();
+    const char* name = receiver->metaObject()->className();
+    const bool handled = QApplication::notify(receiver, event);
+    if (clock.nsecsElapsed() > longest_ns_) {
+      longest_ns_ = clock.nsecsElapsed();
+      longest_what_ = std::string(name) + " event " + std::to_string(int(type));
+    }
+    --depth_;
+    return handled;
+  }
+  // The longest event since the last call, in milliseconds, and what it was.
+  double TakeLongestEventMs(std::string* what = nullptr) {
+    const double ms = double(longest_ns_) / 1e6;
+    if (what) *what = longest_what_;
+    longest_ns_ = 0;
+    return ms;
+  }
+
+ private:
+  int depth_ = 0;
+  qint64 longest_ns_ = 0;
+  std::string longest_what_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
   const int downloads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   auto setup = zel::test::StartBuildPage({"--model", "0x804A", "--baud-emulate", "115200"});
   if (!setup) {
@@ -31,6 +74,7 @@ int main(int argc, char** argv) {
   probe.Start();
   QTest::qWait(3000);
   std::printf("idle page, 3 s: longest window-thread stall %.2f ms\n", probe.StopMs());
+  app.TakeLongestEventMs();
 
   probe.Start();
   took.start();
@@ -38,9 +82,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the build failed\n");
     return 1;
   }
-  std::printf("build: %lld ms, longest window-thread stall %.2f ms\n", took.elapsed(), probe.StopMs());
+  std::printf("build: %lld ms, longest window-thread stall %.2f ms, longest event %.2f ms\n", took.elapsed(),
+              probe.StopMs(), app.TakeLongestEventMs());
 
-  double worst = 0;
+  double worst = 0, worst_event = 0;
   for (int run = 1; run <= downloads; ++run) {
     const int before = int(page.MessageLines().size());
     probe.Start();
@@ -50,11 +95,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "download %d failed: %s\n", run, qPrintable(page.MessageLines().mid(before).join(" | ")));
       return 1;
     }
-    const double stall = probe.StopMs();
+    std::string what;
+    const double stall = probe.StopMs(), event = app.TakeLongestEventMs(&what);
     worst = std::max(worst, stall);
-    std::printf("download %d: %lld ms, %d blocks, longest window-thread stall %.2f ms\n", run, took.elapsed(),
-                page.Progress()->maximum(), stall);
+    worst_event = std::max(worst_event, event);
+    std::printf("download %d: %lld ms, %d blocks, longest window-thread stall %.2f ms, longest event %.2f ms (%s)\n",
+                run, took.elapsed(), page.Progress()->maximum(), stall, event, what.c_str());
   }
-  std::printf("longest window-thread stall over %d downloads: %.2f ms (target: at most 16 ms)\n", downloads, worst);
+  std::printf("over %d downloads: longest window-thread stall %.2f ms, longest event %.2f ms (target: at most 16 ms)\n",
+              downloads, worst, worst_event);
   return 0;
 }

@@ -172,8 +172,12 @@ bool CED_Build1::AskOverwrite() { return context_.messages->Ask(this, Tr(kOverwr
 void CED_Build1::ShowPackage(const std::string& name) { package_field_->setText(Utf8(name)); }
 
 void CED_Build1::ShowProgress(size_t done, size_t total) {
+  // The bar is drawn with the window's next paint: QProgressBar repaints at once on most new
+  // values, and a repaint for every block held the window up for many milliseconds.
+  progress_->setUpdatesEnabled(false);
   progress_->setRange(0, total == 0 ? 1 : int(total));
   progress_->setValue(int(done));
+  progress_->setUpdatesEnabled(true);
 }
 
 void CED_Build1::StateChanged() {
