@@ -102,7 +102,16 @@ class HandPagesSimTest : public QObject {
     QTRY_COMPARE(Value("get outputs"), 16L);
     QTest::mouseRelease(page.OutputButton(4), Qt::LeftButton, {}, QPoint(-30, -30));
     QTRY_COMPARE(Value("get outputs"), 0L);
-    // A held output goes off when the page is hidden, without a release.
+    // A held output goes off when the window loses the focus, without a release.
+    QTest::mousePress(page.OutputButton(3), Qt::LeftButton);
+    QTRY_COMPARE(Value("get outputs"), 8L);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!page.isActiveWindow());
+    QTRY_COMPARE(Value("get outputs"), 0L);
+    QTest::mouseRelease(page.OutputButton(3), Qt::LeftButton);
+    // And when the page is hidden.
     QTest::mousePress(page.OutputButton(2), Qt::LeftButton);
     QTRY_COMPARE(Value("get outputs"), 4L);
     page.hide();
