@@ -433,7 +433,7 @@ void CED_Debug::showEvent(QShowEvent* event) {
   FillStateTable();
   ShowCoordinate();
   presenter_.ForgetFeedRate();
-  SchedulePoll(kFirstPollMs);
+  poll_.start(kFirstPollMs);
 }
 
 void CED_Debug::hideEvent(QHideEvent* event) {
