@@ -18,7 +18,6 @@
 #include "ui/editor/ced_filemg.h"
 #include "ui/monitor/cmonitor_main.h"
 #include "ui/monitor/cmonitor_pages.h"
-#include "ui/pending_pages.h"
 #include "ui/relations/fact_relations.h"
 #include "ui/relations/password_pages.h"
 #include "ui/system/sys_naming_pages.h"
