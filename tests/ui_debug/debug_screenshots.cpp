@@ -109,13 +109,13 @@ int main(int argc, char** argv) {
   page.VariablesButton()->click();
   gvar->move(area.center() - QPoint(gvar->width() / 2, gvar->height() / 2));
   Wait(1200);
-  ok &= Save(screen->grabWindow(0), QStringLiteral("%1/debug_CPopup_DGvar_1366x768.png").arg(out));
+  ok &= Save(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), QStringLiteral("%1/debug_CPopup_DGvar_1366x768.png").arg(out));
   gvar->hide();
 
   zel::CPopup_DAnalog* analog = page.AnalogPopup();
   page.AnalogButton()->click();
   analog->move(area.center() - QPoint(analog->width() / 2, analog->height() / 2));
   Wait(800);
-  ok &= Save(screen->grabWindow(0), QStringLiteral("%1/debug_CPopup_DAnalog_1366x768.png").arg(out));
+  ok &= Save(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), QStringLiteral("%1/debug_CPopup_DAnalog_1366x768.png").arg(out));
   return ok ? 0 : 1;
 }

@@ -38,7 +38,7 @@ constexpr int kProgramTextColumn = 1;
 constexpr int kAxisStatusBits[] = {0, 1, 2, 4, 5};  // positive limit, negative limit, home, alarm, in position
 const QColor kOnColour(0, 230, 0);
 const QColor kOffColour(150, 150, 150);
-const QColor kExecutingColour(250, 240, 0);
+const QColor kExecutingColour(255, 140, 0);
 const QColor kBreakpointColour(230, 40, 40);
 const QString kDot = QStringLiteral("●");
 
@@ -192,13 +192,13 @@ void CED_Debug::BuildControls() {
   controls_box->addLayout(controls);
   controls_box->addStretch(1);
   top->addLayout(controls_box, 1);
-  page->addLayout(top, 5);
+  page->addLayout(top, 4);
 
   // Bottom: the message list and the state table.
   auto* bottom = new QHBoxLayout;
   bottom->setSpacing(10);
   messages_ = new QListWidget(Content());
-  messages_->setFixedWidth(330);
+  messages_->setFixedWidth(300);
   ApplyPageColours(messages_);
   messages_->setWordWrap(true);
   bottom->addWidget(messages_);
@@ -210,9 +210,10 @@ void CED_Debug::BuildControls() {
   StyleFactoryList(state_);
   state_->setSelectionMode(QAbstractItemView::NoSelection);
   state_->setHorizontalHeaderLabels(headers);
-  state_->setFont(SongFont(14));
-  state_->verticalHeader()->setDefaultSectionSize(20);
-  state_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  state_->setFont(SongFont(13));
+  state_->horizontalHeader()->setFont(SongFont(13));
+  state_->horizontalHeader()->setMinimumSectionSize(24);
+  state_->verticalHeader()->setDefaultSectionSize(19);
   bottom->addWidget(state_, 1);
   page->addLayout(bottom, 6);
 
@@ -534,7 +535,11 @@ void CED_Debug::ShowFeedRate() {
 }
 
 void CED_Debug::ShowFields() {
-  if (start_field_->text() != Utf8(presenter_.StartLineField())) start_field_->setText(Utf8(presenter_.StartLineField()));
+  // The start line the user typed stays until the controller moves it on.
+  if (presenter_.StartLineField() != shown_start_) {
+    shown_start_ = presenter_.StartLineField();
+    start_field_->setText(Utf8(shown_start_));
+  }
   current_field_->setText(Utf8(presenter_.CurrentLineField()));
   const QString current = current_field_->text();
   Highlight(current.isEmpty() ? -1 : current.toInt() - 1);
@@ -560,7 +565,7 @@ void CED_Debug::Highlight(int row) {
   if (highlighted_ >= 0) paint(highlighted_, QBrush());
   highlighted_ = row;
   if (row < 0) return;
-  paint(row, QBrush(kExecutingColour.darker(130)));
+  paint(row, QBrush(kExecutingColour));
   program_list_->scrollToItem(program_list_->item(row, kProgramTextColumn));
 }
 

@@ -147,6 +147,7 @@ class CED_Debug : public CMyDlg, public ProgramDebuggerRole {
   QTimer ramp_;
   QTimer drain_;
   int highlighted_ = -1;
+  std::string shown_start_;
 };
 
 }  // namespace zel

@@ -50,11 +50,9 @@ CPopup_DGvar::CPopup_DGvar(PageContext& context, QWidget* parent)
   const QColor background = PaletteColour(Colour::ButtonText);
 
   list_ = new QTableWidget(0, 2, this);
+  StyleFactoryList(list_);
   list_->setHorizontalHeaderLabels({DebugTr("变量编号ID"), DebugTr("变量值")});
-  list_->verticalHeader()->hide();
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   list_->setMinimumSize(360, 300);
   outer->addWidget(list_, 1);
@@ -164,12 +162,11 @@ CPopup_DAnalog::CPopup_DAnalog(PageContext&, QWidget* parent) : CPopupBase(Palet
   QStringList headers;
   for (int c = 0; c < kAnalogColumns; ++c) headers << DebugTr(AnalogColumnTitle(AnalogColumn(c)));
   table_ = new QTableWidget(kAnalogInputRows, kAnalogColumns, this);
+  StyleFactoryList(table_);
   table_->setHorizontalHeaderLabels(headers);
-  table_->verticalHeader()->hide();
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->setMinimumSize(820, 290);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table_->setMinimumSize(860, 8 * 24 + 30);
   outer->addWidget(table_, 1);
   note_ = new QLabel(DebugTr(debug_text::kNoAnalogNote), this);
   note_->hide();
