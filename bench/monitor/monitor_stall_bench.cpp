@@ -106,10 +106,20 @@ int main(int argc, char** argv) {
   QElapsedTimer took;
   probe.Start();
   took.start();
-  Wait(seconds * 1000);
+  // The cycle period from the first to the last cycle that ended within the run.
+  qint64 first_end = -1, last_end = -1;
+  int first_cycle = before, last_cycle = before;
+  while (took.elapsed() < seconds * 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const int now = page.Cycles();
+    if (now == last_cycle) continue;
+    last_end = took.nsecsElapsed();
+    last_cycle = now;
+    if (first_end < 0) first_end = last_end, first_cycle = now;
+  }
   const double stall = probe.StopMs();
-  const int cycles = page.Cycles() - before;
-  const double page_ms = double(took.elapsed()) / std::max(1, cycles);
+  const int cycles = last_cycle - first_cycle;
+  const double page_ms = cycles > 0 ? double(last_end - first_end) / 1e6 / cycles : 0;
   std::printf("page: %d cycles in %d s, %.2f ms a cycle, ratio %.3f to the floor\n", cycles, seconds, page_ms,
               page_ms / floor_ms);
   std::printf("longest window-thread stall while the page polls: %.2f ms (target: at most 16 ms)\n", stall);

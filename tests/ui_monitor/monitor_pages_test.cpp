@@ -79,6 +79,8 @@ class MonitorPagesTest : public QObject {
   void Control(const std::string& command) { QCOMPARE(QString::fromStdString(sim_.Control(command)).left(2), QStringLiteral("ok")); }
   // Waits until the link worker has run everything the page queued.
   void Settle(QObject* page) { QTRY_COMPARE(sim_.Client().Pending(page), 0); }
+  // The same for the shown main page, which always has its next poll cycle queued.
+  void SettleCommands(QObject* page) { QTRY_VERIFY(sim_.Client().Pending(page) <= 1); }
 
  private slots:
   void initTestCase() {
@@ -155,10 +157,10 @@ class MonitorPagesTest : public QObject {
     page.resize(1216, 712);
     page.show();
     QTRY_VERIFY(page.Cycles() >= 1);
-    // Polling stopped, so the simulator's log of its last 256 requests holds every command.
-    page.PollTimer().stop();
+    // The page hidden, polling rests, so the simulator's log of its last 256 requests holds every
+    // command the buttons send.
+    page.hide();
     Settle(&page);
-    page.PollTimer().stop();
     Control("log-clear");
     // No program downloaded: the start is refused by the controller and said so.
     page.StartButton(0)->click();
@@ -185,7 +187,7 @@ class MonitorPagesTest : public QObject {
     QCOMPARE(payloads[18], std::vector<uint8_t>{1});                           // emergency stop
 
     // Polling again: the buttons read the controller's state and send the way back.
-    page.PollTimer().start(1);
+    page.show();
     QTRY_COMPARE(page.PauseButton()->text(), QStringLiteral("继续"));
     QTRY_COMPARE(page.EmergencyStopButton()->text(), QStringLiteral("急停恢复"));
     page.PauseButton()->click();
@@ -197,8 +199,7 @@ class MonitorPagesTest : public QObject {
     Control("log-clear");
     const int cycles = page.Cycles();
     page.ReloadButton()->click();
-    Settle(&page);
-    QCOMPARE(CommandCodes(sim_), std::vector<int>{0x96});
+    QTRY_COMPARE(CommandCodes(sim_), std::vector<int>{0x96});
     QTest::qWait(500);
     QVERIFY(page.Cycles() <= cycles + 1);  // at most the cycle already under way
     QTRY_VERIFY_WITH_TIMEOUT(page.Cycles() > cycles + 1, 3000);
@@ -210,24 +211,26 @@ class MonitorPagesTest : public QObject {
     QTest::mousePress(page.UpButton(), Qt::LeftButton);
     QTest::qWait(400);
     QTest::mouseRelease(page.UpButton(), Qt::LeftButton);
-    Settle(&page);
-    std::vector<float> sent;
-    for (const Frame& f : Logged(sim_))
-      if (f.code == 0xA8) {
-        float v;
-        memcpy(&v, f.payload.data(), 4);
-        sent.push_back(v);
-      }
-    QVERIFY(sent.size() >= 2);
-    QCOMPARE(sent[0], 1.1f);
+    auto rates_sent = [this] {
+      std::vector<float> sent;
+      for (const Frame& f : Logged(sim_))
+        if (f.code == 0xA8) {
+          float v;
+          memcpy(&v, f.payload.data(), 4);
+          sent.push_back(v);
+        }
+      return sent;
+    };
+    SettleCommands(&page);
+    QVERIFY(rates_sent().size() >= 2);
+    QCOMPARE(rates_sent()[0], 1.1f);
     // Typing a rate sends it; an emptied field sends nothing.
     Control("log-clear");
     page.FeedRateField()->setFocus();
     page.FeedRateField()->setText(QString());
     page.FeedRateField()->setText(QStringLiteral("1.5"));
-    Settle(&page);
+    QTRY_COMPARE(QString::fromStdString(sim_.Control("get feedrate")), QStringLiteral("ok 1.5"));
     QCOMPARE(CommandCodes(sim_), std::vector<int>{0xA8});
-    QCOMPARE(QString::fromStdString(sim_.Control("get feedrate")), QStringLiteral("ok 1.5"));
     // Leaving the field shows the polled rate again; when that is the text already there, the next
     // typing is still the user's.
     page.FeedRateField()->clearFocus();
@@ -236,8 +239,7 @@ class MonitorPagesTest : public QObject {
     Control("log-clear");
     page.FeedRateField()->setFocus();
     page.FeedRateField()->setText(QStringLiteral("1.25"));
-    Settle(&page);
-    QCOMPARE(QString::fromStdString(sim_.Control("get feedrate")), QStringLiteral("ok 1.25"));
+    QTRY_COMPARE(QString::fromStdString(sim_.Control("get feedrate")), QStringLiteral("ok 1.25"));
     page.hide();
   }
 

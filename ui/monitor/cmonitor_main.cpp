@@ -210,10 +210,12 @@ void CMonitor_Main::Poll() {
       this, [result](LinkSession& s) { ReadMainPoll(s, *result); },
       [this, result] {
         ++cycles_;
+        // The next cycle is queued before this one is shown, so the line is not kept waiting while
+        // the window draws.
+        if (isVisible() && !reloading_) Poll();
         Show(presenter_.Apply(*result));
         if (result->positions_ok)
           scope_->Add(clock_.elapsed() / 1000.0, result->positions, presenter_.PolledFeedRate());
-        if (isVisible() && !reloading_) poll_.start(kNextPollMs);
       });
 }
 

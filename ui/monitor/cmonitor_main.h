@@ -1,8 +1,8 @@
 #pragma once
 // The main monitor page CMonitor_Main: the axis table with positions and limit and alarm pictures,
 // the run buttons of both main threads, their start programs, piece counts and times, the feed rate
-// and, below, the scope. One poll cycle of nine queries runs on the link worker; the next starts
-// 1 ms after the last one ended, while the page is shown.
+// and, below, the scope. One poll cycle of nine queries runs on the link worker; the next is queued
+// as soon as the last one ended, while the page is shown.
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
@@ -27,7 +27,6 @@ class CMonitor_Main : public CMyDlg {
   Q_OBJECT
  public:
   static constexpr int kFirstPollMs = 50;
-  static constexpr int kNextPollMs = 1;
   static constexpr int kReloadPauseMs = 1000;
 
   CMonitor_Main(PageContext& context, const QString& label, QWidget* parent);

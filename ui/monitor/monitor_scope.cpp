@@ -40,7 +40,8 @@ QChartView* MakeView(QChart* chart, QWidget* parent) {
   chart->setMargins(QMargins(4, 4, 4, 4));
   chart->legend()->setAlignment(Qt::AlignTop);
   auto* view = new QChartView(chart, parent);
-  view->setRenderHint(QPainter::Antialiasing);
+  // Plain lines: antialiased ones cost the window thread several times as long to draw.
+  view->setRenderHint(QPainter::Antialiasing, false);
   view->setMinimumHeight(220);
   return view;
 }
