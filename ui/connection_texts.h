@@ -20,6 +20,9 @@ inline constexpr char kSeries[] = "%1系列";
 inline constexpr char kNoModelChosen[] = "还没有选择型号！";
 inline constexpr char kBaudRates[3][8] = {"38400", "57600", "115200"};
 inline constexpr char kSimulatorEntry[] = "模拟控制器";
+// The fast line: a reply ends at its last byte; for real controllers only when asked for.
+inline constexpr char kFastLine[] = "快速通信";
+inline constexpr char kFastLineTip[] = "回复一到完整的帧就结束，不再等待线路静默（模拟控制器总是使用）";
 inline constexpr char kSimulatorFailed[] = "无法启动模拟控制器！原因：\r\n\r\n  %1";
 
 }  // namespace zel::connection_texts

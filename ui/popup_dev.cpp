@@ -1,6 +1,8 @@
 #include "ui/popup_dev.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -164,17 +166,21 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
   form->addWidget(bauds_, 1, 1);
   form->addWidget(MakeLabel(QStringLiteral("设备ID："), settings), 2, 0);
   form->addWidget(device_ids_, 2, 1);
+  fast_line_ = new QCheckBox(QCoreApplication::translate("CPopup_Dev", connection_texts::kFastLine), settings);
+  fast_line_->setToolTip(QCoreApplication::translate("CPopup_Dev", connection_texts::kFastLineTip));
+  fast_line_->setFont(SongFont(16));
+  form->addWidget(fast_line_, 3, 1);
   icon_ = new CMyStaticPNG(settings);
   icon_->SetColours(PaletteColour(Colour::Highlight), PaletteColour(Colour::ButtonText));
   icon_->setFixedSize(46, 46);
   state_ = MakeLabel(QString(), settings);
   state_->setFont(SongFont(20, QFont::Bold));
-  form->addWidget(icon_, 3, 0);
-  form->addWidget(state_, 3, 1);
+  form->addWidget(icon_, 4, 0);
+  form->addWidget(state_, 4, 1);
   connect_ = MakeButton(connection_texts::kConnect, settings);
   disconnect_ = MakeButton(connection_texts::kDisconnect, settings);
-  form->addWidget(connect_, 4, 0);
-  form->addWidget(disconnect_, 4, 1);
+  form->addWidget(connect_, 5, 0);
+  form->addWidget(disconnect_, 5, 1);
   layout->addWidget(settings, 0, 0);
 
   auto* device = new CMyGroupBox(QStringLiteral("设备信息"), this);
@@ -210,6 +216,7 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
   device_ids_->setCurrentIndex(std::clamp(int(ss.devID), 1, 247) - 1);
   for (const char* baud : connection_texts::kBaudRates) bauds_->addItem(Utf8(baud));
   bauds_->setCurrentIndex(ss.baud <= 1 ? ss.baud : 2);
+  fast_line_->setChecked(ss.fastLine != 0);
   chosen_ = uint32_t(ss.devType);
   model_->setText(chosen_ ? Utf8(ModelName(chosen_)) : Utf8(connection_texts::kNone));
   disconnect_->setEnabled(false);
@@ -275,6 +282,7 @@ void CPopup_Dev::ConnectClicked() {
   ss.com = uint8_t(port);
   ss.devID = device_id;
   ss.baud = uint8_t(baud);
+  ss.fastLine = fast_line_->isChecked() ? 1 : 0;
   // The exchanges run on the link worker; the dialog waits for the answer without holding the window.
   connecting_ = true;
   connect_->setEnabled(false);

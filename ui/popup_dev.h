@@ -8,6 +8,7 @@
 
 #include "ui/popup.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTableWidget;
@@ -56,6 +57,7 @@ class CPopup_Dev : public CPopupBase {
   QComboBox* Ports() const { return ports_; }
   QComboBox* Bauds() const { return bauds_; }
   QComboBox* DeviceIds() const { return device_ids_; }
+  QCheckBox* FastLine() const { return fast_line_; }
   QTableWidget* DeviceTable() const { return info_; }
   QString StateText() const;
   QString ChosenModelText() const;
@@ -82,6 +84,7 @@ class CPopup_Dev : public CPopupBase {
   QComboBox* ports_;
   QComboBox* bauds_;
   QComboBox* device_ids_;
+  QCheckBox* fast_line_;
   QLabel* state_;
   QLabel* model_;
   CMyStaticPNG* icon_;

@@ -1,5 +1,6 @@
 // The connection dialog and the model tree against the simulator on a pseudo-terminal, and the
 // start-up connection to the simulator's entry.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "link/link_session.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
+#include "tests/support/zelsim_process.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/editor_link.h"
 #include "ui/link_client.h"
@@ -201,6 +203,35 @@ class ConnectionTest : public QObject {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     // Closing without a model changes no setting.
     QCOMPARE(ws_->System().devType, 0);
+  }
+
+  // The fast-line box on a real port (the simulator's own entry always runs fast): the next connect
+  // uses it, the connection that worked saves it and the next dialog shows it.
+  void fastLineBoxDecidesTheNextConnect() {
+    sim::test::ZelsimProcess sim;
+    QVERIFY(sim.Start());
+    inst_->WriteFile("data/ports.ini", "[PORTS]\r\nCOM5=" + sim.pty_path() + "\r\n");
+    for (const bool fast : {true, false}) {
+      CPopup_Dev dialog(*ws_, link_.get(), nullptr);
+      QCOMPARE(dialog.FastLine()->isChecked(), !fast);  // the previous round's saved choice
+      QTest::mouseClick(dialog.FastLine(), Qt::LeftButton, {}, QPoint(6, dialog.FastLine()->height() / 2));
+      QCOMPARE(dialog.FastLine()->isChecked(), fast);
+      SelectPort(dialog, QStringLiteral("COM5"));
+      dialog.ConnectClicked();
+      QTRY_COMPARE(dialog.StateText(), QStringLiteral("已连接"));
+      auto end_at_frame = std::make_shared<bool>(!fast);
+      QObject owner;
+      link_->Client().Run(&owner, [end_at_frame](LinkSession& s) { *end_at_frame = s.Options().end_at_frame; });
+      link_->Client().Settle();
+      QCOMPARE(*end_at_frame, fast);
+      SystemSettings saved;
+      NameTables names;
+      LoadSystemSettings(SystemSettingsPath(inst_->Folder()), saved, names);
+      QCOMPARE(saved.fastLine, fast ? 1 : 0);
+      QCOMPARE(int(saved.com), 5);
+      dialog.DisconnectClicked();
+      QTRY_VERIFY(!LinkOpen());
+    }
   }
 
   void editorConnectsToTheSavedSimulatorAtStartup() {
