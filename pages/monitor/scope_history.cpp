@@ -26,7 +26,7 @@ std::string CsvField(const std::string& text) {
 
 void ScopeHistory::Add(double seconds, const std::vector<double>& positions, double feed_rate) {
   if (paused_) return;
-  if (!samples_.empty() && seconds <= samples_.back().seconds) return;
+  if (!samples_.empty() && seconds < samples_.back().seconds + kMinSpacingSeconds) return;
   samples_.push_back({seconds, positions, feed_rate});
   while (!samples_.empty() && samples_.front().seconds < seconds - kWindowSeconds) samples_.pop_front();
 }

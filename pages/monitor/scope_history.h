@@ -17,9 +17,11 @@ struct ScopeSample {
 class ScopeHistory {
  public:
   static constexpr double kWindowSeconds = 60.0;
+  // A fast link polls far more often than a plot can show; closer samples are left out.
+  static constexpr double kMinSpacingSeconds = 0.05;
 
   // A poll cycle's positions at `seconds`; samples older than the window fall out. Ignored while
-  // paused, and when the time does not move forward.
+  // paused, and within kMinSpacingSeconds of the last sample.
   void Add(double seconds, const std::vector<double>& positions, double feed_rate);
   const std::deque<ScopeSample>& Samples() const { return samples_; }
   void SetPaused(bool paused) { paused_ = paused; }
