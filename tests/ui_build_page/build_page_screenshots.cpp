@@ -2,31 +2,21 @@
 // the page area of a 1366x768 and a 1920x1080 editor window (the window less its item menu and top
 // bar):   build_page_screenshots OUTDIR
 // writes ced_build1_built_<w>x<h>.png and ced_build1_downloaded_<w>x<h>.png. Run under Xvfb.
-#include <QEventLoop>
-#include <QPixmap>
-#include <QTimer>
 
 #include <cstdio>
 
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui_build_page/build_page_setup.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 
 namespace {
 
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 bool Save(QWidget& page, const QString& out, const char* moment, const QSize& window) {
-  Wait(150);
+  zel::test::WaitWithEvents(150);
   const QString path =
       QStringLiteral("%1/ced_build1_%2_%3x%4.png").arg(out, QLatin1String(moment)).arg(window.width()).arg(window.height());
-  const bool saved = page.grab().save(path, "PNG");
-  std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-  return saved;
+  return zel::test::SaveShot(page.grab(), path);
 }
 
 }  // namespace
@@ -40,7 +30,7 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   bool ok = true;
   for (const QSize window : {QSize(1366, 768), QSize(1920, 1080)}) {
-    const QSize area(window.width() - zel::CItemMenuDlg::kWidth, window.height() - zel::CMainMenuDlg::kHeight);
+    const QSize area = zel::test::PageAreaOf(window).size();
     auto setup = zel::test::StartBuildPage({"--model", "0x804A"}, area);
     if (!setup) {
       std::fprintf(stderr, "cannot start the installation, zelsim or the page\n");

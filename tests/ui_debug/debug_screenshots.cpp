@@ -6,13 +6,10 @@
 // Run under Xvfb with a 1366x768 screen for the real fonts.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -20,6 +17,7 @@
 #include "link/commands.h"
 #include "services/workspace.h"
 #include "tests/ui/page_test_support.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/simulator_link.h"
 #include "tests/ui_debug/demo_workspace.h"
 #include "ui/debug/ced_debug.h"
@@ -30,23 +28,11 @@
 
 namespace {
 
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 bool WaitFor(const std::function<bool()>& done, int ms) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < ms) Wait(20);
+  while (!done() && timer.elapsed() < ms) zel::test::WaitWithEvents(20);
   return done();
-}
-
-bool Save(const QPixmap& pixmap, const QString& path) {
-  const bool saved = pixmap.save(path, "PNG");
-  std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-  return saved;
 }
 
 }  // namespace
@@ -100,22 +86,22 @@ int main(int argc, char** argv) {
   page.EndField()->setText(QStringLiteral("3"));
   page.RunButtonOf(zel::RunButton::kRange)->click();
   if (!WaitFor([&] { return page.HighlightedRow() == 2; }, 10000)) std::fprintf(stderr, "no executing line shown\n");
-  Wait(400);
-  bool ok = Save(page.grab(), QStringLiteral("%1/debug_CED_Debug_1366x768.png").arg(out));
+  zel::test::WaitWithEvents(400);
+  bool ok = zel::test::SaveShot(page.grab(), QStringLiteral("%1/debug_CED_Debug_1366x768.png").arg(out));
 
   QScreen* screen = QGuiApplication::primaryScreen();
   zel::CPopup_DGvar* gvar = page.VariablesPopup();
   for (int id : {0, 1, 512, 513}) gvar->AddVariable(id);
   page.VariablesButton()->click();
   gvar->move(area.center() - QPoint(gvar->width() / 2, gvar->height() / 2));
-  Wait(1200);
-  ok &= Save(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), QStringLiteral("%1/debug_CPopup_DGvar_1366x768.png").arg(out));
+  zel::test::WaitWithEvents(1200);
+  ok &= zel::test::SaveShot(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), QStringLiteral("%1/debug_CPopup_DGvar_1366x768.png").arg(out));
   gvar->hide();
 
   zel::CPopup_DAnalog* analog = page.AnalogPopup();
   page.AnalogButton()->click();
   analog->move(area.center() - QPoint(analog->width() / 2, analog->height() / 2));
-  Wait(800);
-  ok &= Save(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), QStringLiteral("%1/debug_CPopup_DAnalog_1366x768.png").arg(out));
+  zel::test::WaitWithEvents(800);
+  ok &= zel::test::SaveShot(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), QStringLiteral("%1/debug_CPopup_DAnalog_1366x768.png").arg(out));
   return ok ? 0 : 1;
 }

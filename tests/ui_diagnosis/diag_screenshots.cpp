@@ -6,11 +6,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -20,6 +17,7 @@
 #include "services/startup_load.h"
 #include "services/workspace.h"
 #include "tests/ui/simulator_link.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/diagnosis/hand_adda.h"
 #include "ui/diagnosis/hand_pages.h"
@@ -28,16 +26,6 @@
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 #include "ui/styled_controls.h"
-
-namespace {
-
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   zel::CQorCtrApp app(argc, argv);
@@ -62,7 +50,7 @@ int main(int argc, char** argv) {
   context.workspace = &workspace;
   context.messages = &messages;
   context.link = &sim.Client();
-  for (int i = 0; i < 100 && !sim.Client().Connected(); ++i) Wait(20);
+  for (int i = 0; i < 100 && !sim.Client().Connected(); ++i) zel::test::WaitWithEvents(20);
 
   // Live state: inputs, limits, an error word, the system error, analog inputs, moved axes, slaves.
   for (const char* command : {"inputs 0x00A50013", "axis-status 0 0x1", "axis-status 2 0x14", "axis-error 1 0x4041",
@@ -77,23 +65,21 @@ int main(int argc, char** argv) {
     zel::SetOutput(s, 17, 1);
   });
   sim.Client().Settle();
-  Wait(300);
+  zel::test::WaitWithEvents(300);
 
-  const QRect area(0, 0, 1366 - zel::CItemMenuDlg::kWidth, 768 - zel::CMainMenuDlg::kHeight);
+  const QRect area = zel::test::PageAreaOf(QSize(1366, 768));
   bool ok = true;
   auto save = [&](QWidget* widget, const QString& name) {
     const QString path = QStringLiteral("%1/diag_%2_1366x768.png").arg(out, name);
-    const bool saved = widget->grab().save(path, "PNG");
-    std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-    ok &= saved;
+    ok &= zel::test::SaveShot(widget->grab(), path);
   };
   auto shoot = [&](zel::CMyDlg* page, const QString& name, const std::function<void()>& act) {
     std::unique_ptr<zel::CMyDlg> owned(page);
     page->PlaceInPageArea(area);
     page->show();
-    Wait(400);
+    zel::test::WaitWithEvents(400);
     if (act) act();
-    Wait(600);
+    zel::test::WaitWithEvents(600);
     save(page, name);
   };
   shoot(new zel::CHandIn(context, QString(), nullptr), QStringLiteral("CHandIn"), {});
@@ -141,7 +127,7 @@ int main(int argc, char** argv) {
     page.show();
     zel::CTrafficWindow* window = zel::OpenTrafficWindow(context, &page);
     window->resize(1366, 768);
-    Wait(1200);
+    zel::test::WaitWithEvents(1200);
     save(window, QStringLiteral("traffic"));
     window->close();
   }

@@ -3,13 +3,10 @@
 //   editor_screenshots OUTDIR
 // writes editor_<page>_<width>x<height>.png. Run under Xvfb for the real fonts; needs zelc built.
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -21,22 +18,15 @@
 #include "services/workspace.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/editor/ced_filemg.h"
+#include "tests/ui/screenshot_support.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 
 namespace {
 
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 bool Save(QWidget* page, const QString& out, const char* name, const QSize& window) {
   const QString path = QStringLiteral("%1/editor_%2_%3x%4.png").arg(out, QLatin1String(name)).arg(window.width()).arg(window.height());
-  const bool saved = page->grab().save(path, "PNG");
-  std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-  return saved;
+  return zel::test::SaveShot(page->grab(), path);
 }
 
 }  // namespace
@@ -80,7 +70,7 @@ int main(int argc, char** argv) {
   const QSize windows[] = {{1366, 768}, {1920, 1080}};
   bool ok = true;
   for (const QSize& window : windows) {
-    const QRect area(0, 0, window.width() - zel::CItemMenuDlg::kWidth, window.height() - zel::CMainMenuDlg::kHeight);
+    const QRect area = zel::test::PageAreaOf(window);
     workspace.Program().name = "DEMO1";
     workspace.Program().model = demo.model;
     workspace.Program().lines.Load(demo);
@@ -91,7 +81,7 @@ int main(int argc, char** argv) {
       page.show();
       page.Presenter().SelectRow(2);
       page.Refresh();
-      Wait(150);
+      zel::test::WaitWithEvents(150);
       ok &= Save(&page, out, "CED_Edit", window);
     }
     {
@@ -100,13 +90,13 @@ int main(int argc, char** argv) {
       });
       page.PlaceInPageArea(area);
       page.show();
-      Wait(50);
+      zel::test::WaitWithEvents(50);
       QTreeWidgetItem* usb = page.ItemOf(page.Presenter().Root().children[1].get());
       emit page.Tree()->itemClicked(usb, 0);
       QTreeWidgetItem* programs = usb->child(1);
       page.Tree()->setCurrentItem(programs);
       emit page.Tree()->itemClicked(programs, 0);
-      Wait(150);
+      zel::test::WaitWithEvents(150);
       ok &= Save(&page, out, "CED_FileMg", window);
     }
   }

@@ -5,10 +5,7 @@
 // writes monitor_<class>_<width>x<height>.png and monitor_scope_<width>x<height>.png. Run under Xvfb
 // for the real fonts.
 #include <QApplication>
-#include <QEventLoop>
-#include <QPixmap>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -20,6 +17,7 @@
 #include "settings/system_settings.h"
 #include "tests/pages_monitor/demo_program.h"
 #include "tests/ui/simulator_link.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/link_client.h"
 #include "ui/main_window.h"
@@ -29,17 +27,6 @@
 #include "ui/qor_app.h"
 
 namespace {
-
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-template <class Page>
-zel::CMyDlg* Make(zel::PageContext& context) {
-  return new Page(context, QString(), nullptr);
-}
 
 struct Shot {
   const char* name;
@@ -99,28 +86,25 @@ int main(int argc, char** argv) {
   context.messages = &messages;
 
   const Shot shots[] = {
-      {"CMonitor_Main", &Make<zel::CMonitor_Main>, 12000}, {"CMonitor_IO", &Make<zel::CMonitor_IO>, 800},
-      {"CMonitor_Home", &Make<zel::CMonitor_Home>, 800},   {"CMonitor_Gvar", &Make<zel::CMonitor_Gvar>, 2500},
-      {"CMonitor_Analog", &Make<zel::CMonitor_Analog>, 800},
+      {"CMonitor_Main", &zel::test::MakePage<zel::CMonitor_Main>, 12000}, {"CMonitor_IO", &zel::test::MakePage<zel::CMonitor_IO>, 800},
+      {"CMonitor_Home", &zel::test::MakePage<zel::CMonitor_Home>, 800},   {"CMonitor_Gvar", &zel::test::MakePage<zel::CMonitor_Gvar>, 2500},
+      {"CMonitor_Analog", &zel::test::MakePage<zel::CMonitor_Analog>, 800},
   };
   const QSize windows[] = {{1366, 768}, {1920, 1080}};
   bool ok = true;
   auto save = [&](QWidget* widget, const QString& name, const QSize& window) {
     const QString path = QStringLiteral("%1/monitor_%2_%3x%4.png").arg(out, name).arg(window.width()).arg(window.height());
-    const bool saved = widget->grab().save(path, "PNG");
-    std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-    ok &= saved;
+    ok &= zel::test::SaveShot(widget->grab(), path);
   };
   for (const Shot& shot : shots) {
     for (const QSize& window : windows) {
       std::unique_ptr<zel::CMyDlg> page(shot.make(context));
-      page->PlaceInPageArea(QRect(0, 0, window.width() - zel::CItemMenuDlg::kWidth,
-                                  window.height() - zel::CMainMenuDlg::kHeight));
+      page->PlaceInPageArea(zel::test::PageAreaOf(window));
       page->show();
-      Wait(shot.settle_ms);
+      zel::test::WaitWithEvents(shot.settle_ms);
       if (auto* main = dynamic_cast<zel::CMonitor_Main*>(page.get())) {
         main->Scope()->Redraw();
-        Wait(100);
+        zel::test::WaitWithEvents(100);
         save(main->Scope(), QStringLiteral("scope"), window);
       }
       save(page.get(), QLatin1String(shot.name), window);

@@ -3,10 +3,7 @@
 //   relation_screenshots OUTDIR
 // writes fact_<class>_1366x768.png or sys_<class>_1366x768.png for every page. Run under Xvfb for the real fonts.
 #include <QApplication>
-#include <QEventLoop>
-#include <QPixmap>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -16,6 +13,7 @@
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "tests/ui/simulator_link.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
@@ -23,22 +21,6 @@
 #include "ui/relations/password_pages.h"
 
 namespace {
-
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-template <class Page>
-zel::CMyDlg* Make(zel::PageContext& context) {
-  return new Page(context, QString(), nullptr);
-}
-
-struct Shot {
-  const char* name;
-  zel::CMyDlg* (*make)(zel::PageContext&);
-};
 
 const char kSettingsFile[] =
     ";factory\r\n\r\n"
@@ -74,27 +56,24 @@ int main(int argc, char** argv) {
   context.messages = &messages;
   context.link = &sim.Client();
 
-  const Shot shots[] = {
-      {"fact_CFact_InLockBind", &Make<zel::CFact_InLockBind>}, {"fact_CFact_InTrigBind", &Make<zel::CFact_InTrigBind>},
-      {"fact_CFact_OutLockBind", &Make<zel::CFact_OutLockBind>}, {"fact_CFact_OutSynBind", &Make<zel::CFact_OutSynBind>},
-      {"fact_CFact_Password", &Make<zel::CFact_Password>},     {"sys_CSys_Password", &Make<zel::CSys_Password>},
+  const zel::test::PageShot shots[] = {
+      {"fact_CFact_InLockBind", &zel::test::MakePage<zel::CFact_InLockBind>}, {"fact_CFact_InTrigBind", &zel::test::MakePage<zel::CFact_InTrigBind>},
+      {"fact_CFact_OutLockBind", &zel::test::MakePage<zel::CFact_OutLockBind>}, {"fact_CFact_OutSynBind", &zel::test::MakePage<zel::CFact_OutSynBind>},
+      {"fact_CFact_Password", &zel::test::MakePage<zel::CFact_Password>},     {"sys_CSys_Password", &zel::test::MakePage<zel::CSys_Password>},
   };
   const QSize window(1366, 768);
   bool ok = true;
-  for (const Shot& shot : shots) {
+  for (const zel::test::PageShot& shot : shots) {
     std::unique_ptr<zel::CMyDlg> page(shot.make(context));
-    page->PlaceInPageArea(
-        QRect(0, 0, window.width() - zel::CItemMenuDlg::kWidth, window.height() - zel::CMainMenuDlg::kHeight));
+    page->PlaceInPageArea(zel::test::PageAreaOf(window));
     page->show();
     // A selected entry or group shows what the side panel holds.
     if (auto* entries = dynamic_cast<zel::CFactIoRelationPage*>(page.get())) entries->List()->setCurrentCell(1, 0);
     if (auto* groups = dynamic_cast<zel::CFactOutputGroupPage*>(page.get())) groups->Groups()->setCurrentCell(0, 0);
-    Wait(150);
+    zel::test::WaitWithEvents(150);
     const QString path =
         QStringLiteral("%1/%2_%3x%4.png").arg(out, QLatin1String(shot.name)).arg(window.width()).arg(window.height());
-    const bool saved = page->grab().save(path, "PNG");
-    std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-    ok &= saved;
+    ok &= zel::test::SaveShot(page->grab(), path);
   }
   return ok ? 0 : 1;
 }

@@ -3,11 +3,8 @@
 //   sys_screenshots OUTDIR
 // writes sys_<class>_1366x768.png. Run under Xvfb for the real fonts.
 #include <QApplication>
-#include <QEventLoop>
 #include <QListWidget>
-#include <QPixmap>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +15,7 @@
 #include "platform/text.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
@@ -26,22 +24,6 @@
 #include "ui/system/sys_pages.h"
 
 namespace {
-
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-template <class Page>
-zel::CMyDlg* Make(zel::PageContext& context) {
-  return new Page(context, QString(), nullptr);
-}
-
-struct Shot {
-  const char* name;
-  zel::CMyDlg* (*make)(zel::PageContext&);
-};
 
 const char kSystemFile[] =
     ";system\r\n\r\n"
@@ -84,34 +66,32 @@ int main(int argc, char** argv) {
   context.workspace = &workspace;
   context.messages = &messages;
 
-  const Shot shots[] = {
-      {"CSys_Name", &Make<zel::CSys_Name>},     {"CSys_Gbname", &Make<zel::CSys_Gbname>},
-      {"CSys_CmdSel", &Make<zel::CSys_CmdSel>}, {"CSys_SynDev", &Make<zel::CSys_SynDev>},
-      {"CSys_Bak", &Make<zel::CSys_Bak>},       {"CFact_Bak", &Make<zel::CFact_Bak>},
+  const zel::test::PageShot shots[] = {
+      {"CSys_Name", &zel::test::MakePage<zel::CSys_Name>},     {"CSys_Gbname", &zel::test::MakePage<zel::CSys_Gbname>},
+      {"CSys_CmdSel", &zel::test::MakePage<zel::CSys_CmdSel>}, {"CSys_SynDev", &zel::test::MakePage<zel::CSys_SynDev>},
+      {"CSys_Bak", &zel::test::MakePage<zel::CSys_Bak>},       {"CFact_Bak", &zel::test::MakePage<zel::CFact_Bak>},
   };
   const QSize window(1366, 768);
-  const QRect area(0, 0, window.width() - zel::CItemMenuDlg::kWidth, window.height() - zel::CMainMenuDlg::kHeight);
+  const QRect area = zel::test::PageAreaOf(window);
   bool ok = true;
   auto save = [&](QWidget* widget, const char* name) {
     const QString path = QStringLiteral("%1/sys_%2_1366x768.png").arg(out, QLatin1String(name));
-    const bool saved = widget->grab().save(path, "PNG");
-    std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
-    ok &= saved;
+    ok &= zel::test::SaveShot(widget->grab(), path);
   };
-  for (const Shot& shot : shots) {
+  for (const zel::test::PageShot& shot : shots) {
     std::unique_ptr<zel::CMyDlg> page(shot.make(context));
     page->PlaceInPageArea(area);
     page->show();
-    Wait(150);
+    zel::test::WaitWithEvents(150);
     if (auto* names = qobject_cast<zel::CSys_Name*>(page.get())) names->List()->setCurrentCell(0, 0);
     if (auto* devices = qobject_cast<zel::CSys_SynDev*>(page.get())) devices->Devices()->setCurrentRow(1);
     if (auto* commands = qobject_cast<zel::CSys_CmdSel*>(page.get())) commands->List()->setCurrentCell(34, 0);  // the extension instruction
-    Wait(50);
+    zel::test::WaitWithEvents(50);
     save(page.get(), shot.name);
   }
   zel::CPopup_ExtDll dialog(context);
   dialog.show();
-  Wait(150);
+  zel::test::WaitWithEvents(150);
   save(&dialog, "CPopup_ExtDll");
   return ok ? 0 : 1;
 }
