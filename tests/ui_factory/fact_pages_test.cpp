@@ -85,19 +85,7 @@ class FactPagesTest : public QObject {
   std::string path_;
   std::string before_;
 
-  std::string FileBytes() const {
-    std::string bytes;
-    ReadFileText(path_, bytes);
-    return bytes;
-  }
-
-  template <class Page>
-  std::unique_ptr<Page> Open() {
-    auto page = std::make_unique<Page>(context_, QStringLiteral("page"), nullptr);
-    page->resize(1216, 712);
-    page->show();
-    return page;
-  }
+  std::string FileBytes() const { return test::FileBytesOf(path_); }
 
   // After the page was left: only `section` differs from the file written by hand.
   void ExpectOnlySectionChanged(const std::string& section) {
@@ -108,12 +96,6 @@ class FactPagesTest : public QObject {
       QVERIFY2(after.count(name) && after.at(name) == lines, name.c_str());
     }
     QCOMPARE(after.size(), before.size());
-  }
-
-  // Typing into an edit control as the user does (keyClicks cannot type Chinese).
-  static void Type(QLineEdit* field, const QString& text) {
-    field->setText(text);
-    emit field->textEdited(text);
   }
 
   static void Click(QTableWidget* list, int row, int column) {
@@ -141,13 +123,13 @@ class FactPagesTest : public QObject {
   }
 
   void usuallyShowsAndSavesItsSection() {
-    auto page = Open<CFact_Usually>();
+    auto page = test::OpenPage<CFact_Usually>(context_);
     QCOMPARE(page->List()->item(2, 0)->text(), QStringLiteral("升降"));
     QCOMPARE(page->List()->item(0, page->ColumnOf(2))->text(), QStringLiteral("500.000"));
     page->List()->setCurrentCell(5, 0);
     auto* name = qobject_cast<QLineEdit*>(page->Editor(0));
     QCOMPARE(name->text(), QStringLiteral("C轴"));
-    Type(name, QStringLiteral("旋转台"));
+    test::TypeInto(name, QStringLiteral("旋转台"));
     page->ModifyButton()->click();
     QCOMPARE(page->List()->item(5, 0)->text(), QStringLiteral("旋转台"));
     QVERIFY(page->Leave());
@@ -156,7 +138,7 @@ class FactPagesTest : public QObject {
   }
 
   void usuallyRefusesLongNamesAndKeepsThePageOnSameAxisNumbers() {
-    auto page = Open<CFact_Usually>();
+    auto page = test::OpenPage<CFact_Usually>(context_);
     page->List()->setCurrentCell(1, 0);
     auto* name = qobject_cast<QLineEdit*>(page->Editor(0));
     QTest::keyClicks(name, QStringLiteral("ABCDEFGHI"));
@@ -165,7 +147,7 @@ class FactPagesTest : public QObject {
     QCOMPARE(page->List()->item(1, 0)->text(), QStringLiteral("Y轴"));
 
     auto* number = qobject_cast<QComboBox*>(page->Editor(1));
-    Type(name, QString());
+    test::TypeInto(name, QString());
     number->setCurrentIndex(3);
     emit number->activated(3);
     page->ModifyButton()->click();
@@ -175,7 +157,7 @@ class FactPagesTest : public QObject {
   }
 
   void motorBuildsItsBitsFromTheControls() {
-    auto page = Open<CFact_Motor>();
+    auto page = test::OpenPage<CFact_Motor>(context_);
     QCOMPARE(page->List()->item(1, page->ColumnOf(0))->text(), QStringLiteral("3.25"));
     QCOMPARE(page->List()->item(1, page->ColumnOf(1))->text(), QStringLiteral("正负脉冲"));
     page->List()->setCurrentCell(1, 0);
@@ -192,7 +174,7 @@ class FactPagesTest : public QObject {
   }
 
   void aioShowsSoftLimitsAndSaves() {
-    auto page = Open<CFact_Aio>();
+    auto page = test::OpenPage<CFact_Aio>(context_);
     QCOMPARE(page->List()->item(0, page->ColumnOf(8))->text(), QStringLiteral("启用"));
     QCOMPARE(page->List()->item(0, page->ColumnOf(0))->text(), QStringLiteral("不启用"));
     QCOMPARE(page->List()->item(0, page->ColumnOf(9))->text(), QStringLiteral("120.000"));
@@ -206,7 +188,7 @@ class FactPagesTest : public QObject {
   }
 
   void velCellsEditedInPlace() {
-    auto page = Open<CFact_Vel>();
+    auto page = test::OpenPage<CFact_Vel>(context_);
     QCOMPARE(page->List()->rowCount(), 17);
     QCOMPARE(page->List()->item(0, page->ColumnOf(0))->text(), QStringLiteral("123.500"));
     QCOMPARE(page->List()->item(16, page->ColumnOf(1))->text(), QStringLiteral("321.000"));
@@ -219,7 +201,7 @@ class FactPagesTest : public QObject {
   }
 
   void homeTogglesAndRefusesPulseWidth() {
-    auto page = Open<CFact_Home>();
+    auto page = test::OpenPage<CFact_Home>(context_);
     const int sw = page->ColumnOf(3), width = page->ColumnOf(9);
     QCOMPARE(page->List()->item(3, sw)->text(), QStringLiteral("负限位输入端"));
     QCOMPARE(page->List()->item(3, width)->text(), QStringLiteral("12"));
@@ -235,7 +217,7 @@ class FactPagesTest : public QObject {
   }
 
   void compenTogglesOnOneClick() {
-    auto page = Open<CFact_Compen>();
+    auto page = test::OpenPage<CFact_Compen>(context_);
     const int enable = page->ColumnOf(0);
     QCOMPARE(page->List()->item(1, enable)->text(), QStringLiteral("启用"));
     QCOMPARE(page->List()->item(1, page->ColumnOf(1))->text(), QStringLiteral("0.050"));
@@ -246,13 +228,13 @@ class FactPagesTest : public QObject {
   }
 
   void unchangedPageWritesNothing() {
-    auto page = Open<CFact_Compen>();
+    auto page = test::OpenPage<CFact_Compen>(context_);
     QVERIFY(page->Leave());
     QCOMPARE(FileBytes(), before_);
   }
 
   void keymapShowsPortNamesAndRefusesAPortTwice() {
-    auto page = Open<CFact_Keymap>();
+    auto page = test::OpenPage<CFact_Keymap>(context_);
     const QString port5 = QString::fromStdString(workspace_->Names().InputName(4));
     QCOMPARE(page->List()->item(6, 1)->text(), port5);
     QCOMPARE(page->List()->item(6, 2)->text(), QStringLiteral("高电平有效"));
@@ -274,7 +256,7 @@ class FactPagesTest : public QObject {
   }
 
   void termClampsAndWritesOnEveryLeave() {
-    auto page = Open<CFact_Term>();
+    auto page = test::OpenPage<CFact_Term>(context_);
     QCOMPARE(page->AddressField(1)->text(), QStringLiteral("17"));
     QCOMPARE(page->BaudList(1)->currentIndex(), 1);
     QCOMPARE(page->MasterType()->checkedId(), 1);
@@ -285,7 +267,7 @@ class FactPagesTest : public QObject {
   }
 
   void recoupModifiesARow() {
-    auto page = Open<CFact_Recoup>();
+    auto page = test::OpenPage<CFact_Recoup>(context_);
     QCOMPARE(page->List()->item(2, 1)->text(), QStringLiteral("长刀"));
     QCOMPARE(page->List()->item(2, 2)->text(), QStringLiteral("1.500"));
     page->List()->setCurrentCell(4, 0);
@@ -301,7 +283,7 @@ class FactPagesTest : public QObject {
   }
 
   void coordinateSystemsEditRowsFromTwo() {
-    auto page = Open<CFact_Coord>();
+    auto page = test::OpenPage<CFact_Coord>(context_);
     const int x = CFactPlacesPage::kFirstAxisColumn;
     QCOMPARE(page->List()->item(2, 1)->text(), QStringLiteral("工件"));
     QCOMPARE(page->List()->item(2, x)->text(), QStringLiteral("10.000"));
@@ -316,7 +298,7 @@ class FactPagesTest : public QObject {
   }
 
   void presetPositionsAliasLimit() {
-    auto page = Open<CFact_Pos>();
+    auto page = test::OpenPage<CFact_Pos>(context_);
     QCOMPARE(page->List()->item(1, 1)->text(), QStringLiteral("上料"));
     QCOMPARE(page->List()->item(1, CFactPlacesPage::kFirstAxisColumn + 1)->text(), QStringLiteral("5.500"));
     Click(page->List(), 3, 1);
@@ -331,7 +313,7 @@ class FactPagesTest : public QObject {
   }
 
   void otherDeletesOneProgram() {
-    auto page = Open<CFact_Other>();
+    auto page = test::OpenPage<CFact_Other>(context_);
     QVERIFY(page->FlagBox(2)->isChecked());
     QVERIFY(!page->FlagBox(0)->isChecked());
     QCOMPARE(page->Programs()->item(4)->text(), QStringLiteral("关联[急停]按钮的程序: STOPPRG"));
@@ -359,7 +341,7 @@ class FactPagesTest : public QObject {
     QVERIFY(LoadFactorySettings(workspace.Path("\\data\\sd1.isd"), workspace.Factory()));
     context_.workspace = &workspace;
     {
-      auto page = Open<CFact_Motor>();
+      auto page = test::OpenPage<CFact_Motor>(context_);
       page->List()->setCurrentCell(1, 0);
       for (int field : {1, 3}) {  // "脉冲模式" 正负脉冲, "方向信号" 高电平
         auto* list = qobject_cast<QComboBox*>(page->Editor(field));
@@ -389,7 +371,7 @@ class FactPagesTest : public QObject {
   }
 
   void makerInformationEditsTheDisplayTexts() {
-    auto page = Open<CFact_Factor>();
+    auto page = test::OpenPage<CFact_Factor>(context_);
     page->List()->setCurrentCell(3, 0);
     page->TextField()->setText(QString(121, QChar(0x8def)));
     page->ModifyButton()->click();

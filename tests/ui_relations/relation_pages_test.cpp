@@ -78,19 +78,7 @@ class RelationPagesTest : public QObject {
   std::string path_;
   std::string before_;
 
-  std::string FileBytes() const {
-    std::string bytes;
-    ReadFileText(path_, bytes);
-    return bytes;
-  }
-
-  template <class Page>
-  std::unique_ptr<Page> Open() {
-    auto page = std::make_unique<Page>(context_, QStringLiteral("page"), nullptr);
-    page->resize(1216, 712);
-    page->show();
-    return page;
-  }
+  std::string FileBytes() const { return test::FileBytesOf(path_); }
 
   QString In(int code) const { return QString::fromStdString(workspace_->Names().InputName(code)); }
   QString Out(int code) const { return QString::fromStdString(workspace_->Names().OutputName(code)); }
@@ -123,7 +111,7 @@ class RelationPagesTest : public QObject {
   }
 
   void inputLockShowsEntriesAndWritesItsSectionOnLeave() {
-    auto page = Open<CFact_InLockBind>();
+    auto page = test::OpenPage<CFact_InLockBind>(context_);
     QTableWidget* list = page->List();
     QCOMPARE(list->rowCount(), 2);
     const QStringList first{QStringLiteral("1"), In(0), QStringLiteral("接通"), Out(1), QStringLiteral("接通")};
@@ -168,7 +156,7 @@ class RelationPagesTest : public QObject {
   }
 
   void entryWithoutBothPortsIsRefused() {
-    auto page = Open<CFact_InLockBind>();
+    auto page = test::OpenPage<CFact_InLockBind>(context_);
     page->AddButton()->click();
     QCOMPARE(messages_.shown, QStringList{QStringLiteral("输入端口或者输出端口没有选择！")});
     QCOMPARE(page->List()->rowCount(), 2);
@@ -183,7 +171,7 @@ class RelationPagesTest : public QObject {
   }
 
   void triggerEntryWithoutOutputKeepsThePage() {
-    auto page = Open<CFact_InTrigBind>();
+    auto page = test::OpenPage<CFact_InTrigBind>(context_);
     QCOMPARE(page->List()->item(0, 1)->text(), In(4));
     QCOMPARE(page->List()->item(0, 3)->text(), QString());
     QVERIFY(!page->Leave());
@@ -201,13 +189,13 @@ class RelationPagesTest : public QObject {
   }
 
   void unchangedPageWritesNothing() {
-    auto page = Open<CFact_OutSynBind>();
+    auto page = test::OpenPage<CFact_OutSynBind>(context_);
     QVERIFY(page->Leave());
     QCOMPARE(FileBytes(), before_);
   }
 
   void interlockRefusesAnOutputOfASameActionGroup() {
-    auto page = Open<CFact_OutLockBind>();
+    auto page = test::OpenPage<CFact_OutLockBind>(context_);
     QCOMPARE(page->Groups()->rowCount(), 1);
     QCOMPARE(page->Groups()->item(0, 0)->text(), QStringLiteral("组1"));
     QCOMPARE(page->Groups()->item(0, 1)->text(), Out(6) + QStringLiteral("、") + Out(7));
@@ -242,7 +230,7 @@ class RelationPagesTest : public QObject {
   }
 
   void sameActionRefusesAnOutputInTwoGroups() {
-    auto page = Open<CFact_OutSynBind>();
+    auto page = test::OpenPage<CFact_OutSynBind>(context_);
     page->AddGroupButton()->click();
     {
       test::PopupScript script;

@@ -52,25 +52,8 @@ class SysPagesTest : public QObject {
   std::string path_;
   std::string before_;
 
-  std::string FileBytes(const std::string& path) const {
-    std::string bytes;
-    ReadFileText(path, bytes);
-    return bytes;
-  }
+  std::string FileBytes(const std::string& path) const { return test::FileBytesOf(path); }
   std::string SystemText() const { return FromGbk(FileBytes(path_)); }
-
-  template <class Page>
-  std::unique_ptr<Page> Open() {
-    auto page = std::make_unique<Page>(context_, QStringLiteral("page"), nullptr);
-    page->resize(1216, 712);
-    page->show();
-    return page;
-  }
-
-  static void Type(QLineEdit* field, const QString& text) {
-    field->setText(text);
-    emit field->textEdited(text);
-  }
 
  private slots:
   void init() {
@@ -94,7 +77,7 @@ class SysPagesTest : public QObject {
   }
 
   void portNamesShowRenameAndSave() {
-    auto page = Open<CSys_Name>();
+    auto page = test::OpenPage<CSys_Name>(context_);
     QCOMPARE(page->List()->rowCount(), 160);
     QCOMPARE(page->List()->item(3, 0)->text(), Q("X04"));
     QCOMPARE(page->List()->item(3, 1)->text(), Q("启动按钮"));
@@ -105,11 +88,11 @@ class SysPagesTest : public QObject {
     QCOMPARE(messages_.shown, QStringList{Q("请先选择需要改名的端口！")});
     page->List()->setCurrentCell(32, 0);
     QCOMPARE(page->NameField()->text(), Q("Y01"));
-    Type(page->NameField(), QString(31, QLatin1Char('y')));
+    test::TypeInto(page->NameField(), QString(31, QLatin1Char('y')));
     page->ModifyButton()->click();
     QCOMPARE(messages_.shown.last(), Q("多于30个字符！"));
     QCOMPARE(page->List()->item(32, 1)->text(), Q("Y01"));
-    Type(page->NameField(), Q("报警灯"));
+    test::TypeInto(page->NameField(), Q("报警灯"));
     page->ModifyButton()->click();
     QCOMPARE(page->List()->item(32, 1)->text(), Q("报警灯"));
     page->List()->setCurrentCell(3, 0);
@@ -127,22 +110,22 @@ class SysPagesTest : public QObject {
 
   void unchangedPagesWriteNothing() {
     {
-      auto names = Open<CSys_Name>();
+      auto names = test::OpenPage<CSys_Name>(context_);
       QVERIFY(names->Leave());
     }
     {
-      auto aliases = Open<CSys_Gbname>();
+      auto aliases = test::OpenPage<CSys_Gbname>(context_);
       QVERIFY(aliases->Leave());
     }
     {
-      auto commands = Open<CSys_CmdSel>();
+      auto commands = test::OpenPage<CSys_CmdSel>(context_);
       QVERIFY(commands->Leave());
     }
     QCOMPARE(FileBytes(path_), before_);
   }
 
   void aliasesShowFilterAndSave() {
-    auto page = Open<CSys_Gbname>();
+    auto page = test::OpenPage<CSys_Gbname>(context_);
     QCOMPARE(page->List()->count(), 1024);
     QCOMPARE(page->List()->item(5)->text(), Q("5(计数)"));
     QCOMPARE(page->List()->item(6)->text(), Q("6"));
@@ -152,14 +135,14 @@ class SysPagesTest : public QObject {
     QCOMPARE(page->NumberField()->text(), Q("5"));
     QCOMPARE(page->AliasField()->text(), Q("计数"));
 
-    Type(page->NumberField(), Q("1024"));
+    test::TypeInto(page->NumberField(), Q("1024"));
     page->ModifyButton()->click();
     QCOMPARE(messages_.shown, QStringList{Q("全局变量ID超出范围！")});
-    Type(page->NumberField(), Q("700"));
-    Type(page->AliasField(), QString(63, QLatin1Char('a')));
+    test::TypeInto(page->NumberField(), Q("700"));
+    test::TypeInto(page->AliasField(), QString(63, QLatin1Char('a')));
     page->ModifyButton()->click();
     QCOMPARE(messages_.shown.last(), Q("输入的别名超过62个字符！"));
-    Type(page->AliasField(), Q("速度"));
+    test::TypeInto(page->AliasField(), Q("速度"));
     page->ModifyButton()->click();
     QCOMPARE(page->List()->count(), 2);
     QCOMPARE(page->List()->item(1)->text(), Q("700(速度)"));
@@ -171,7 +154,7 @@ class SysPagesTest : public QObject {
   }
 
   void instructionSelectionRenamesTicksAndSaves() {
-    auto page = Open<CSys_CmdSel>();
+    auto page = test::OpenPage<CSys_CmdSel>(context_);
     QCOMPARE(page->List()->rowCount(), 34);
     QCOMPARE(page->List()->item(1, 0)->text(), Q("圆弧"));
     QCOMPARE(page->List()->item(1, 1)->text(), Q("2"));
@@ -185,7 +168,7 @@ class SysPagesTest : public QObject {
 
     page->List()->setCurrentCell(1, 0);
     QCOMPARE(page->OldNameField()->text(), Q("圆弧"));
-    Type(page->NewNameField(), Q("直线插补"));
+    test::TypeInto(page->NewNameField(), Q("直线插补"));
     page->ModifyButton()->click();
     QCOMPARE(messages_.shown, QStringList{Q("此指令名称已存在！")});
     page->DefaultButton()->click();
@@ -205,15 +188,15 @@ class SysPagesTest : public QObject {
   void extensionRegisteredFromTheDialogReachesThePalette() {
     const std::string library = install_->Path("weld.so");
     QVERIFY(CopyFile(ZEL_SAMPLE_EXT, library));
-    auto page = Open<CSys_CmdSel>();
+    auto page = test::OpenPage<CSys_CmdSel>(context_);
     {
       test::PopupScript script;
       script.Then([&](QWidget* popup) {
         auto* dialog = qobject_cast<CPopup_ExtDll*>(popup);
         QVERIFY(dialog);
         dialog->AddButton()->click();
-        Type(dialog->NameField(), Q("点焊"));
-        Type(dialog->PathField(), QString::fromStdString(library));
+        test::TypeInto(dialog->NameField(), Q("点焊"));
+        test::TypeInto(dialog->PathField(), QString::fromStdString(library));
         dialog->AddButton()->click();
         dialog->AddButton()->click();  // the same again
         QCOMPARE(dialog->List()->rowCount(), 1);
@@ -233,7 +216,7 @@ class SysPagesTest : public QObject {
 
     // Renamed on the page, ticked, left: the editor's palette offers it under its new name.
     page->List()->setCurrentCell(34, 0);
-    Type(page->NewNameField(), Q("点焊机"));
+    test::TypeInto(page->NewNameField(), Q("点焊机"));
     page->ModifyButton()->click();
     QCOMPARE(workspace_->Extensions().Find(512)->name, std::string("点焊机"));
     page->List()->item(34, 0)->setCheckState(Qt::Checked);
@@ -278,7 +261,7 @@ class SysPagesTest : public QObject {
     const std::string dini = install_->Path("dini");
     QVERIFY(MakeFolder(dini));
     QVERIFY(WriteFileAtomic(dini + "/Pump.ini", ToGbk("[DevName]\r\nname=Pump\r\n[COIL]\r\nnum=1\r\nC_0=(1,3)\r\n")));
-    auto page = Open<CSys_SynDev>();
+    auto page = test::OpenPage<CSys_SynDev>(context_);
     QCOMPARE(page->Devices()->count(), 1);
     QVERIFY(!page->ModifyButton()->isEnabled());
     page->Devices()->setCurrentRow(0);
@@ -320,7 +303,7 @@ class SysPagesTest : public QObject {
   void backupsRestoreByteForByte() {
     QString chosen;
     auto choose = [&chosen](bool) { return chosen; };
-    auto factory = Open<CFact_Bak>();
+    auto factory = test::OpenPage<CFact_Bak>(context_);
     factory->SetPathChooser(choose);
     workspace_->Factory().usua.axis[1].axisName = "旋转";
     chosen = QString::fromStdString(install_->Path("m.fbak"));
@@ -333,7 +316,7 @@ class SysPagesTest : public QObject {
     QCOMPARE(workspace_->Factory().usua.axis[1].axisName, std::string("旋转"));
     QCOMPARE(FileBytes(FactorySettingsPath(install_->Folder())), backup);
 
-    auto system = Open<CSys_Bak>();
+    auto system = test::OpenPage<CSys_Bak>(context_);
     system->SetPathChooser(choose);
     chosen = QString::fromStdString(install_->Path("n.sbak"));
     system->BackupButton()->click();
