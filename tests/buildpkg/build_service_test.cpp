@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 
 #include "compile/build_messages.h"
 #include "compile/package.h"
@@ -16,6 +15,7 @@
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "temp_install.h"
+#include "tests/support/thread_gate.h"
 
 namespace zel {
 namespace {
@@ -295,28 +295,9 @@ TEST_F(BuildTest, DebugBuildWritesThePackageWithoutItsLines) {
 }
 
 // A sink that holds the worker at its first message until released.
-class GateSink : public BuildMessageSink {
+class GateSink : public BuildMessageSink, public test::ThreadGate {
  public:
-  void Send(int code, const BuildMessageJob*) override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    reached_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return open_; });
-  }
-  void WaitReached() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return reached_; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reached_ = false, open_ = false;
+  void Send(int, const BuildMessageJob*) override { Hold(); }
 };
 
 TEST_F(BuildTest, TheButtonDoesNothingWhileABuildRuns) {

@@ -3,7 +3,6 @@
 // and the session's link changes reach the listener. Against the simulator in-process.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "link/connection.h"
 #include "link/link_worker.h"
 #include "sim/in_process.h"
+#include "tests/support/thread_gate.h"
 
 namespace zel {
 namespace {
@@ -48,31 +48,12 @@ class RecordingListener : public LinkWorkerListener {
 };
 
 // A job that holds the worker until the test lets it go.
-class Gate {
+class Gate : public test::ThreadGate {
  public:
   LinkJob Job() {
-    return [this](LinkSession&) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      entered_ = true;
-      changed_.notify_all();
-      changed_.wait(lock, [this] { return open_; });
-    };
+    return [this](LinkSession&) { Hold(); };
   }
-  void WaitEntered() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return entered_; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool entered_ = false;
-  bool open_ = false;
+  void WaitEntered() { WaitReached(); }
 };
 
 TEST(LinkWorker, JobsRunInPostedOrderOnTheWorkersThread) {
