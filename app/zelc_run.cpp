@@ -19,6 +19,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "services/build_service.h"
+#include "services/program_preview.h"
 #include "services/workspace.h"
 
 namespace zel::zelc {
@@ -122,17 +123,8 @@ bool ProgramImage(const std::string& name, std::vector<uint8_t>& image, int& sta
     status = Fail(Format(TextOf(Text::kCannotRead), ProgramPath(home.Folder(), name).c_str()));
     return false;
   }
-  const BuildInput input = SnapshotBuildInput(home, 0, uint32_t(std::time(nullptr)));
-  EncoderInputs inputs;
-  inputs.scale = ScaleTable(input.factory);
-  inputs.follow = &input.follow;
-  inputs.registers = &input.registers;
-  inputs.variables = input.variables;
-  inputs.model_axes = input.models.Axes(uint32_t(program.model));
-  inputs.build_time = input.build_time;
-  SavedProgramSource saved(home.Folder());
   PrintingMessages messages(home.Folder());
-  if (CompilePreviewImage(name, program, inputs, saved, messages, image, input.expander.get()) != 0) {
+  if (CompileProgramPreview(home, name, program, messages, image) != 0) {
     status = kExitFailed;
     return false;
   }

@@ -3,7 +3,7 @@
 
 Layers, lowest first: platform; core; settings; compile; ext; link; services; pages; then ui and app.
 update and engine sit beside them with the few folders named here; sim uses the link's frame layer,
-the compile opcode table and the engine.
+the compile opcode table and the engine; services and pages run the engine for the path preview.
 """
 import pathlib
 import re
@@ -14,6 +14,9 @@ ORDER = ["platform", "core", "settings", "compile", "ext", "link", "services", "
 ALLOWED = {folder: set(ORDER[:i]) for i, folder in enumerate(ORDER)}
 ALLOWED["update"] = {"platform"}
 ALLOWED["engine"] = {"platform", "core", "settings", "compile"}
+# The offline path preview: zelc and the editor's preview pane compile and run programs.
+ALLOWED["services"].add("engine")
+ALLOWED["pages"].add("engine")
 ALLOWED["sim"] = {"platform", "core", "settings", "compile", "link", "engine"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/')

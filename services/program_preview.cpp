@@ -1,0 +1,26 @@
+#include "services/program_preview.h"
+
+#include <ctime>
+
+#include "compile/encoder.h"
+#include "engine/preview_image.h"
+#include "services/build_service.h"
+#include "services/workspace.h"
+
+namespace zel {
+
+int CompileProgramPreview(const Workspace& home, const std::string& name, const ProgramData& program,
+                          BuildMessageSink& sink, std::vector<uint8_t>& image) {
+  const BuildInput input = SnapshotBuildInput(home, 0, uint32_t(std::time(nullptr)));
+  EncoderInputs inputs;
+  inputs.scale = ScaleTable(input.factory);
+  inputs.follow = &input.follow;
+  inputs.registers = &input.registers;
+  inputs.variables = input.variables;
+  inputs.model_axes = input.models.Axes(uint32_t(program.model));
+  inputs.build_time = input.build_time;
+  SavedProgramSource saved(home.Folder());
+  return CompilePreviewImage(name, program, inputs, saved, sink, image, input.expander.get());
+}
+
+}  // namespace zel

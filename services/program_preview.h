@@ -1,0 +1,20 @@
+#pragma once
+// A program compiled alone for the path preview with the installation's settings: slot 1 of main
+// thread 1, the programs it calls read from the "save" folder. zelc's preview and the editor's preview
+// pane both compile this way.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compile/build_message_sink.h"
+#include "core/program_file.h"
+
+namespace zel {
+
+class Workspace;
+
+// 0, or the build message code of the failure, whose message went to `sink`.
+int CompileProgramPreview(const Workspace& home, const std::string& name, const ProgramData& program,
+                          BuildMessageSink& sink, std::vector<uint8_t>& image);
+
+}  // namespace zel
