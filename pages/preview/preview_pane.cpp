@@ -1,0 +1,117 @@
+#include "pages/preview/preview_pane.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "compile/build_messages.h"
+#include "engine/program_image.h"
+
+namespace zel {
+
+namespace texts = preview_pane_texts;
+
+namespace {
+
+template <class... Args>
+std::string Format(const char* format, Args... args) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+// Keeps the first line a failed compile gave, to say why there is no path.
+class FirstFailure : public BuildMessageSink {
+ public:
+  void Send(int code, const BuildMessageJob* job) override {
+    if (code == kMsgCompiling || !text.empty()) return;
+    text = BuildMessageText(code, job);
+  }
+  std::string text;
+};
+
+}  // namespace
+
+PreviewPane::PreviewPane(const OpenProgram& program, Compiler compile, EngineSettings settings)
+    : program_(program), compile_(std::move(compile)), settings_(std::move(settings)) {}
+
+bool PreviewPane::Refresh() {
+  result_ = PreviewResult();
+  program_id_ = 0;
+  ProgramData data;
+  data.model = program_.model;
+  data.records = program_.lines.Records();
+  FirstFailure failure;
+  std::vector<uint8_t> bytes;
+  if (compile_(data, failure, bytes) != 0) {
+    status_ = Format(texts::kNotCompiled, failure.text.c_str());
+    return false;
+  }
+  ProgramImageData image;
+  if (ParseProgramImage(bytes, image) != ImageResult::kOk) {
+    status_ = texts::kBadImage;
+    return false;
+  }
+  program_id_ = image.threads[0];
+  PreviewOptions options;
+  options.run_thread2 = false;
+  result_ = RunPreview(image, settings_, options);
+  const int line = result_.line + 1;
+  switch (result_.outcome) {
+    case PreviewOutcome::kFinished:
+      status_ = Format(texts::kFinished, result_.end_ms / 1000);
+      break;
+    case PreviewOutcome::kStuck:
+      status_ = Format(texts::kStuck, line, result_.end_ms / 1000);
+      break;
+    case PreviewOutcome::kFault:
+      status_ = Format(texts::kFault, line);
+      break;
+    case PreviewOutcome::kTimeLimit:
+      status_ = Format(texts::kTimeLimit, result_.end_ms / 1000, line);
+      break;
+    case PreviewOutcome::kNothingToRun:
+      status_ = texts::kNothingToRun;
+      break;
+  }
+  return true;
+}
+
+PreviewBounds PreviewPane::Bounds() const {
+  PreviewBounds b;
+  auto take = [&](const PathPoint& p) {
+    const double x = p.position[size_t(axis_x_)], y = p.position[size_t(axis_y_)];
+    if (b.empty) {
+      b = {x, y, x, y, false};
+      return;
+    }
+    b.min_x = std::min(b.min_x, x);
+    b.max_x = std::max(b.max_x, x);
+    b.min_y = std::min(b.min_y, y);
+    b.max_y = std::max(b.max_y, y);
+  };
+  if (result_.segments.empty()) return b;
+  take(result_.start);
+  for (const PathSegment& s : result_.segments)
+    for (const PathPoint& p : s.points) take(p);
+  return b;
+}
+
+bool PreviewPane::OwnSegment(size_t segment) const {
+  return result_.segments[segment].program_id == program_id_;
+}
+
+std::vector<size_t> PreviewPane::SegmentsOfLine(int line) const {
+  std::vector<size_t> found;
+  for (size_t i = 0; i < result_.segments.size(); ++i)
+    if (OwnSegment(i) && result_.segments[i].line == line) found.push_back(i);
+  return found;
+}
+
+int PreviewPane::LineAt(double x, double y, double tolerance) const {
+  const int segment = SegmentAt(result_, axis_x_, axis_y_, x, y, tolerance);
+  if (segment < 0 || !OwnSegment(size_t(segment))) return -1;
+  return result_.segments[size_t(segment)].line;
+}
+
+}  // namespace zel
