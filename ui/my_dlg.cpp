@@ -1,6 +1,5 @@
 #include "ui/my_dlg.h"
 
-#include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -61,21 +60,6 @@ void CMyDlg::wheelEvent(QWheelEvent* event) {
   const int steps = event->angleDelta().y() / 120;
   scroll_bar_->setValue(scroll_bar_->value() - steps * 3);
   event->accept();
-}
-
-CPendingPage::CPendingPage(const QString& class_name, const QString& label, QWidget* parent)
-    : CMyDlg(parent), class_name_(class_name) {
-  setObjectName(class_name);
-  auto* title = new QLabel(label, Content());
-  title->setFont(SongFont(28, QFont::Bold));
-  title->move(40, 40);
-  auto* note = new QLabel(QStringLiteral("“%1”页面（%2）尚未完成，将在后续版本中提供。\n此页面目前没有任何功能。")
-                              .arg(label, class_name),
-                          Content());
-  note->setFont(SongFont(18));
-  note->move(40, 100);
-  title->adjustSize();
-  note->adjustSize();
 }
 
 bool CMyDlg::Leave() {

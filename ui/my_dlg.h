@@ -46,10 +46,6 @@ class CMyDlg : public QWidget {
  protected:
   virtual bool LeaveCheck() { return true; }
   virtual void SaveOnLeave() {}
-
- public:
-
- protected:
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -61,17 +57,6 @@ class CMyDlg : public QWidget {
   QScrollBar* scroll_bar_;
   QSize designed_;
   QRect page_area_;
-};
-
-// A page that a later release fills: a named, empty page of its class that says so plainly.
-class CPendingPage : public CMyDlg {
-  Q_OBJECT
- public:
-  CPendingPage(const QString& class_name, const QString& label, QWidget* parent = nullptr);
-  QString ClassName() const { return class_name_; }
-
- private:
-  QString class_name_;
 };
 
 }  // namespace zel

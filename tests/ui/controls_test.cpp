@@ -51,14 +51,6 @@ class ControlsTest : public QObject {
     QVERIFY(!page.VerticalScrollBar()->isVisible());
   }
 
-  void pendingPageSaysItIsNotDoneYet() {
-    CPendingPage page(QStringLiteral("CHandAxis"), QStringLiteral("轴诊断"));
-    QCOMPARE(page.objectName(), QStringLiteral("CHandAxis"));
-    bool says_so = false;
-    for (QLabel* label : page.findChildren<QLabel*>()) says_so |= label->text().contains(QStringLiteral("尚未完成"));
-    QVERIFY(says_so);
-  }
-
   void buttonFacesShadeFromDarkEdgesToLightMiddle() {
     const QColor face(240, 240, 240), dark(113, 103, 140);
     const QImage image = MakeButtonFace(QSize(80, 41), face, dark);
