@@ -21,13 +21,16 @@
 #include "core/instruction_text.h"
 #include "ext/ext_edit.h"
 #include "link/connection.h"
+#include "services/program_preview.h"
 #include "services/workspace.h"
+#include "engine/factory_engine_settings.h"
 #include "settings/factory_settings.h"
 #include "settings/instruction_text_names.h"
 #include "settings/system_settings.h"
 #include "ui/editor/instruction_dialog.h"
 #include "ui/link_client.h"
 #include "ui/palette.h"
+#include "ui/preview/path_preview_view.h"
 #include "ui/styled_controls.h"
 
 namespace zel {
@@ -120,6 +123,21 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
     Refresh();
   });
   middle->addWidget(list_, 1);
+  Workspace& ws = *context.workspace;
+  preview_ = new PathPreviewView(
+      ws.Program(),
+      [&ws](const ProgramData& program, BuildMessageSink& sink, std::vector<uint8_t>& image) {
+        // A program not yet saved has no name; the preview compiles it under a stand-in.
+        const std::string& name = ws.Program().name;
+        return CompileProgramPreview(ws, name.empty() ? std::string("_preview_") : name, program, sink, image);
+      },
+      [&ws] { return EngineSettingsOf(ws.Factory()); }, Content());
+  preview_->hide();
+  connect(preview_, &PathPreviewView::LineClicked, this, [this](int line) {
+    presenter_->MoveTo(size_t(line), false);
+    Refresh();
+  });
+  middle->addWidget(preview_, 1);
 
   auto* side = new QVBoxLayout();
   side->setSpacing(6);
@@ -153,6 +171,7 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   find_field_->setPlaceholderText(Tr("指令名称或备注"));
   find->addWidget(find_field_, 1);
   find->addWidget(AddButton(texts::kFind, Content()));
+  find->addWidget(AddButton(preview_pane_texts::kTitle, Content()));
   side->addLayout(buttons);
   side->addLayout(go);
   side->addLayout(history);
@@ -202,6 +221,10 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   });
   connect_button(texts::kFind, [this] {
     presenter_->Find(find_field_->text().toStdString());
+    Refresh();
+  });
+  connect_button(preview_pane_texts::kTitle, [this] {
+    preview_->setVisible(!preview_->isVisible());
     Refresh();
   });
   connect(find_field_, &QLineEdit::returnPressed, Button(texts::kFind), &CMyButton::click);
@@ -273,6 +296,8 @@ void CED_Edit::Refresh() {
   Button(texts::kRedo)->setEnabled(lines.CanRedo());
   Button(texts::kPaste)->setEnabled(presenter_->HasClipboard());
   RefreshPalette();
+  preview_->ProgramTouched();
+  preview_->SetSelectedLine(int(lines.SelectedLine()));
 }
 
 void CED_Edit::RefreshRows() {

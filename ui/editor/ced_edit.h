@@ -22,6 +22,7 @@ class QTableWidget;
 namespace zel {
 
 class CMyButton;
+class PathPreviewView;
 
 class CED_Edit : public CMyDlg, public ProgramEditorRole, private EditPageHost {
   Q_OBJECT
@@ -42,6 +43,8 @@ class CED_Edit : public CMyDlg, public ProgramEditorRole, private EditPageHost {
   QLabel* PageCountLabel() const { return page_count_; }
   QLabel* StatusLabel() const { return status_; }
   QPlainTextEdit* InfoBox() const { return info_; }
+  // The path preview beside the list, shown by its toggle button.
+  PathPreviewView* Preview() const { return preview_; }
   const std::vector<CMyButton*>& PaletteButtons() const { return palette_; }
   // The buttons by their label text (the Chinese source), for tests and shortcuts.
   CMyButton* Button(const char* text) const;
@@ -77,6 +80,7 @@ class CED_Edit : public CMyDlg, public ProgramEditorRole, private EditPageHost {
   QLabel* status_ = nullptr;
   QTableWidget* list_ = nullptr;
   QPlainTextEdit* info_ = nullptr;
+  PathPreviewView* preview_ = nullptr;
   QLineEdit* page_field_ = nullptr;
   QLabel* page_count_ = nullptr;
   QLineEdit* find_field_ = nullptr;
