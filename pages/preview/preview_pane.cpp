@@ -32,7 +32,7 @@ class FirstFailure : public BuildMessageSink {
 
 }  // namespace
 
-PreviewPane::PreviewPane(const OpenProgram& program, Compiler compile, EngineSettings settings)
+PreviewPane::PreviewPane(const OpenProgram& program, Compiler compile, SettingsSource settings)
     : program_(program), compile_(std::move(compile)), settings_(std::move(settings)) {}
 
 bool PreviewPane::Refresh() {
@@ -55,7 +55,7 @@ bool PreviewPane::Refresh() {
   program_id_ = image.threads[0];
   PreviewOptions options;
   options.run_thread2 = false;
-  result_ = RunPreview(image, settings_, options);
+  result_ = RunPreview(image, settings_(), options);
   const int line = result_.line + 1;
   switch (result_.outcome) {
     case PreviewOutcome::kFinished:

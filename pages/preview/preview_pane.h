@@ -35,7 +35,10 @@ class PreviewPane {
   // message code of the failure, whose message went to the sink.
   using Compiler = std::function<int(const ProgramData& program, BuildMessageSink& sink, std::vector<uint8_t>& image)>;
 
-  PreviewPane(const OpenProgram& program, Compiler compile, EngineSettings settings);
+  // The machine's settings as they are at each refresh (units, work positions, tool lengths).
+  using SettingsSource = std::function<EngineSettings()>;
+
+  PreviewPane(const OpenProgram& program, Compiler compile, SettingsSource settings);
 
   // Compiles and runs the program as it is now. False when it could not be compiled or read; the
   // path is then empty and Status() says why.
@@ -59,7 +62,7 @@ class PreviewPane {
  private:
   const OpenProgram& program_;
   Compiler compile_;
-  EngineSettings settings_;
+  SettingsSource settings_;
   int axis_x_ = 0;
   int axis_y_ = 1;
   uint32_t program_id_ = 0;

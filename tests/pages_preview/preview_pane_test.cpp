@@ -17,7 +17,7 @@ struct PaneRig : EngineRig {
                    [this](const ProgramData& program, BuildMessageSink& sink, std::vector<uint8_t>& image) {
                      return CompilePreviewImage("P", program, inputs, programs, sink, image);
                    },
-                   EngineSettings()};
+                   [] { return EngineSettings(); }};
 
   explicit PaneRig(const std::vector<InstructionRecord>& lines) {
     open.name = "P";
