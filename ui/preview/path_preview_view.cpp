@@ -41,11 +41,15 @@ PathPreviewView::PathPreviewView(const OpenProgram& program, PreviewPane::Compil
   layout->setContentsMargins(6, 4, 6, 4);
   auto* title = new QLabel(Tr(preview_pane_texts::kTitle), this);
   title->setFont(SongFont(16, QFont::Bold));
+  // Dark text on the pane's light ground; the page around it writes light on dark.
+  const QString ink = QStringLiteral("color: rgb(3,78,141);");
+  title->setStyleSheet(ink);
   layout->addWidget(title);
   layout->addStretch(1);
   status_ = new QLabel(this);
   status_->setFont(SongFont(13));
   status_->setWordWrap(true);
+  status_->setStyleSheet(ink);
   layout->addWidget(status_);
   debounce_.setSingleShot(true);
   debounce_.setInterval(kDebounceMs);
