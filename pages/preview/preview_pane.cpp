@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "compile/build_messages.h"
-#include "engine/program_image.h"
 
 namespace zel {
 
@@ -35,27 +34,35 @@ class FirstFailure : public BuildMessageSink {
 PreviewPane::PreviewPane(const OpenProgram& program, Compiler compile, SettingsSource settings)
     : program_(program), compile_(std::move(compile)), settings_(std::move(settings)) {}
 
-bool PreviewPane::Refresh() {
-  result_ = PreviewResult();
-  program_id_ = 0;
+// The path drawn stays until the new run's result comes, so an edit does not blank the pane.
+bool PreviewPane::Compile(Run& run) {
   ProgramData data;
   data.model = program_.model;
   data.records = program_.lines.Records();
   FirstFailure failure;
   std::vector<uint8_t> bytes;
-  if (compile_(data, failure, bytes) != 0) {
-    status_ = Format(texts::kNotCompiled, failure.text.c_str());
+  run.image = ProgramImageData();
+  const bool compiled = compile_(data, failure, bytes) == 0;
+  if (!compiled || ParseProgramImage(bytes, run.image) != ImageResult::kOk) {
+    status_ = compiled ? texts::kBadImage : Format(texts::kNotCompiled, failure.text.c_str());
+    result_ = PreviewResult();
+    program_id_ = 0;
     return false;
   }
-  ProgramImageData image;
-  if (ParseProgramImage(bytes, image) != ImageResult::kOk) {
-    status_ = texts::kBadImage;
-    return false;
-  }
-  program_id_ = image.threads[0];
+  program_id_ = run.image.threads[0];
+  run.settings = settings_();
+  status_ = texts::kRunning;
+  return true;
+}
+
+PreviewResult PreviewPane::Run::operator()() const {
   PreviewOptions options;
   options.run_thread2 = false;
-  result_ = RunPreview(image, settings_(), options);
+  return RunPreview(image, settings, options);
+}
+
+void PreviewPane::Take(PreviewResult result) {
+  result_ = std::move(result);
   const int line = result_.line + 1;
   switch (result_.outcome) {
     case PreviewOutcome::kFinished:
@@ -74,6 +81,12 @@ bool PreviewPane::Refresh() {
       status_ = texts::kNothingToRun;
       break;
   }
+}
+
+bool PreviewPane::Refresh() {
+  Run run;
+  if (!Compile(run)) return false;
+  Take(run());
   return true;
 }
 

@@ -10,11 +10,13 @@
 #include "compile/build_message_sink.h"
 #include "core/program_lines.h"
 #include "engine/path_preview.h"
+#include "engine/program_image.h"
 
 namespace zel {
 
 namespace preview_pane_texts {
 inline constexpr char kTitle[] = "轨迹预览";
+inline constexpr char kRunning[] = "正在计算轨迹……";
 inline constexpr char kFinished[] = "预览结束：%.3f 秒";
 inline constexpr char kStuck[] = "第%d行的等待在预览中不会结束（%.3f 秒）。";
 inline constexpr char kFault[] = "第%d行无法执行，预览停止。";
@@ -40,8 +42,19 @@ class PreviewPane {
 
   PreviewPane(const OpenProgram& program, Compiler compile, SettingsSource settings);
 
-  // Compiles and runs the program as it is now. False when it could not be compiled or read; the
-  // path is then empty and Status() says why.
+  // What a run of the engine takes: values only, so it may run on another thread.
+  struct Run {
+    ProgramImageData image;
+    EngineSettings settings;
+    PreviewResult operator()() const;
+  };
+
+  // Compiles the program as it is now. False when it could not be compiled or read; the path is then
+  // empty and Status() says why. Otherwise `run` is what Take() wants the result of.
+  bool Compile(Run& run);
+  // The result of the run of the last successful Compile().
+  void Take(PreviewResult result);
+  // Compile, run and take in one go.
   bool Refresh();
 
   const PreviewResult& Result() const { return result_; }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -50,7 +51,9 @@ class PathPreviewTest : public QObject {
     page->InitPage();
     page->show();
     QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
-    QTest::qWait(20);
+    // The engine runs on a worker thread; its result comes back to the window.
+    // Each test checks the count, so a timeout shows there.
+    (void)QTest::qWaitFor([&] { return page->Preview()->Pane().Result().segments.size() == 2; });
     return page;
   }
 
@@ -93,6 +96,7 @@ class PathPreviewTest : public QObject {
   void selectingALineHighlightsItsMove() {
     auto page = OpenWithPreview();
     PathPreviewView& view = *page->Preview();
+    QCOMPARE(int(view.Pane().Result().segments.size()), 2);
     const QColor highlight = view.HighlightColour();
     QTest::mouseClick(page->List()->viewport(), Qt::LeftButton, {},
                       page->List()->visualItemRect(page->List()->item(1, 1)).center());
@@ -113,6 +117,7 @@ class PathPreviewTest : public QObject {
   void clickingAMoveSelectsItsLine() {
     auto page = OpenWithPreview();
     PathPreviewView& view = *page->Preview();
+    QCOMPARE(int(view.Pane().Result().segments.size()), 2);
     const ProgramLines& lines = page->Presenter().Lines();
     QTest::mouseClick(&view, Qt::LeftButton, {}, (view.ToWidget(10, 14) + QPointF(3, 0)).toPoint());
     QCOMPARE(lines.SelectedLine(), 1L);
@@ -122,6 +127,22 @@ class PathPreviewTest : public QObject {
     // Away from the path the selection stays.
     QTest::mouseClick(&view, Qt::LeftButton, {}, view.ToWidget(3, 15).toPoint());
     QCOMPARE(lines.SelectedLine(), 0L);
+  }
+
+  void aPageClosedWhileTheEngineRunsIsLeftAlone() {
+    // A program that loops runs to the preview's time limit on the worker, a good part of a second.
+    InstructionRecord back(code::kJump);
+    back.SetInt(Field::kJumpLine, 0);
+    workspace_->Program().name = "LOOP";
+    workspace_->Program().lines.Load({LineTo(0, 10), LineTo(0, 0), back}, {});
+    auto page = std::make_unique<CED_Edit>(context_, QStringLiteral("编程"), nullptr);
+    page->InitPage();
+    page->show();
+    QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
+    QCOMPARE(page->Preview()->StatusLabel()->text(), QString::fromUtf8(preview_pane_texts::kRunning));
+    page.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);  // the result, posted or not, reaches no deleted page
   }
 };
 

@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
   page.InitPage();
   page.show();
   page.Button(zel::preview_pane_texts::kTitle)->click();
-  // The first line that moves is selected, so its highlight shows.
   const zel::PreviewPane& pane = page.Preview()->Pane();
+  for (int i = 0; i < 100 && pane.Status() == zel::preview_pane_texts::kRunning; ++i) zel::test::WaitWithEvents(20);
+  // The first line that moves is selected, so its highlight shows.
   if (!pane.Result().segments.empty()) page.Presenter().MoveTo(size_t(pane.Result().segments.front().line), false);
   page.Refresh();
   zel::test::WaitWithEvents(150);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QLabel>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,6 +55,12 @@ PathPreviewView::PathPreviewView(const OpenProgram& program, PreviewPane::Compil
   debounce_.setSingleShot(true);
   debounce_.setInterval(kDebounceMs);
   connect(&debounce_, &QTimer::timeout, this, &PathPreviewView::RefreshNow);
+  handoff_->view = this;
+}
+
+PathPreviewView::~PathPreviewView() {
+  std::lock_guard<std::mutex> lock(handoff_->mutex);
+  handoff_->view = nullptr;
 }
 
 QColor PathPreviewView::HighlightColour() const { return QColor(255, 120, 0); }
@@ -66,9 +73,28 @@ void PathPreviewView::RefreshNow() {
   debounce_.stop();
   std::vector<InstructionRecord> lines = program_.lines.Records();
   if (ever_drawn_ && lines == drawn_) return;
-  pane_.Refresh();
   drawn_ = std::move(lines);
   ever_drawn_ = true;
+  auto run = std::make_shared<PreviewPane::Run>();
+  const bool compiled = pane_.Compile(*run);
+  const int generation = ++generation_;
+  status_->setText(Tr(pane_.Status()));
+  update();
+  if (!compiled) return;
+  QThreadPool::globalInstance()->start([run, generation, handoff = handoff_] {
+    auto result = std::make_shared<PreviewResult>((*run)());
+    std::lock_guard<std::mutex> lock(handoff->mutex);
+    if (handoff->view == nullptr) return;
+    // Posted while the view surely exists; Qt drops it if the view goes before it is delivered.
+    PathPreviewView* view = handoff->view;
+    QMetaObject::invokeMethod(
+        view, [view, generation, result] { view->Finished(generation, std::move(*result)); }, Qt::QueuedConnection);
+  });
+}
+
+void PathPreviewView::Finished(int generation, PreviewResult result) {
+  if (generation != generation_) return;
+  pane_.Take(std::move(result));
   status_->setText(Tr(pane_.Status()));
   update();
 }

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "pages/preview/preview_pane.h"
@@ -20,6 +22,8 @@ class PathPreviewView : public QWidget {
   PathPreviewView(const OpenProgram& program, PreviewPane::Compiler compile, PreviewPane::SettingsSource settings,
                   QWidget* parent);
 
+  ~PathPreviewView() override;
+
   PreviewPane& Pane() { return pane_; }
   QLabel* StatusLabel() const { return status_; }
   QColor HighlightColour() const;
@@ -27,7 +31,8 @@ class PathPreviewView : public QWidget {
   // The program may have changed: the preview follows after a short pause in the editing, and only
   // when the lines differ from the ones last drawn.
   void ProgramTouched();
-  // Runs the preview now when the lines differ from the ones last drawn.
+  // Compiles now, when the lines differ from the ones last drawn, and runs the engine on a worker
+  // thread: a program that loops runs up to the preview's time limit, too long to hold the window.
   void RefreshNow();
   // The line (0-based) selected in the editor, -1 for none.
   void SetSelectedLine(int line);
@@ -49,6 +54,13 @@ class PathPreviewView : public QWidget {
     QPointF origin;  // widget position of the plane's (0, 0)
   };
   Fit FitOf() const;
+  void Finished(int generation, PreviewResult result);
+
+  // Lets a worker hand its result to the view only while the view exists.
+  struct Handoff {
+    std::mutex mutex;
+    PathPreviewView* view = nullptr;
+  };
 
   const OpenProgram& program_;
   PreviewPane pane_;
@@ -57,6 +69,8 @@ class PathPreviewView : public QWidget {
   std::vector<InstructionRecord> drawn_;
   bool ever_drawn_ = false;
   int selected_line_ = -1;
+  int generation_ = 0;  // of the last run started; older results are dropped
+  std::shared_ptr<Handoff> handoff_ = std::make_shared<Handoff>();
 };
 
 }  // namespace zel
