@@ -54,7 +54,7 @@ TEST_F(ZelcTest, WrongCommandLinesExitTwoWithUsageOnStandardError) {
     EXPECT_EQ(r.status, 2) << c.first_error;
     ASSERT_FALSE(r.err.empty()) << c.first_error;
     EXPECT_EQ(r.err[0], c.first_error);
-    EXPECT_EQ(r.err[1], "usage: zelc [--home DIR] COMMAND ...");
+    EXPECT_EQ(r.err[1], "usage: zelc [--home DIR] [--trace FILE] COMMAND ...");
     EXPECT_TRUE(r.out.empty()) << c.first_error;
   }
   ZelcResult no_home = RunZelc({"--home"});
