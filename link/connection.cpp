@@ -8,6 +8,7 @@
 #include "link/commands.h"
 #include "platform/serial_access.h"
 #include "platform/serial_ports.h"
+#include "platform/tcp_line.h"
 
 namespace zel {
 
@@ -56,11 +57,15 @@ bool Connect(LinkSession& session, const std::string& install_folder, int port_n
 }
 
 bool ConnectAtBaud(LinkSession& session, const std::string& install_folder, int port_number, int baud) {
-  return Established(session, session.OpenDevice(SerialDevicePath(install_folder, port_number), port_number, baud));
+  return ConnectDeviceAtBaud(session, SerialDevicePath(install_folder, port_number), port_number, baud);
 }
 
 bool ConnectDevice(LinkSession& session, const std::string& path, int port_number, int baud_index) {
-  return Established(session, session.OpenDevice(path, port_number, BaudOfIndex(baud_index)));
+  return ConnectDeviceAtBaud(session, path, port_number, BaudOfIndex(baud_index));
+}
+
+bool ConnectDeviceAtBaud(LinkSession& session, const std::string& path, int port_number, int baud) {
+  return Established(session, session.OpenDevice(path, port_number, baud));
 }
 
 bool ConnectLine(LinkSession& session, std::unique_ptr<ByteLine> line, int port_number, int baud) {
@@ -72,8 +77,9 @@ void Disconnect(LinkSession& session) { session.Close(); }
 
 std::string LastConnectErrorText(const LinkSession& session) {
   const int error = session.LastConnectError();
-  // A line in use says so and names the device; other errors give the system's text.
-  if (error == EBUSY) return DescribePortOpenError(session.DevicePath(), error);
+  // A line in use says so and names the device, so does a serial device server; other errors give the
+  // system's text.
+  if (error == EBUSY || IsNetworkAddress(session.DevicePath())) return DescribePortOpenError(session.DevicePath(), error);
   return std::strerror(error);
 }
 

@@ -18,8 +18,10 @@ namespace zel {
 bool Connect(LinkSession& session, const std::string& install_folder, int port_number, int baud_index);
 // The same at a baud rate given directly (the downloader's own list of rates).
 bool ConnectAtBaud(LinkSession& session, const std::string& install_folder, int port_number, int baud);
-// The same on a device path (the simulator's pseudo-terminal, a port chosen by path).
+// The same on a device path (the simulator's pseudo-terminal, a port chosen by path) or a serial
+// device server's address.
 bool ConnectDevice(LinkSession& session, const std::string& path, int port_number, int baud_index);
+bool ConnectDeviceAtBaud(LinkSession& session, const std::string& path, int port_number, int baud);
 // The same on a line that is already open (the simulator in-process).
 bool ConnectLine(LinkSession& session, std::unique_ptr<ByteLine> line, int port_number, int baud);
 void Disconnect(LinkSession& session);

@@ -15,7 +15,8 @@ namespace {
 int Attempt(LinkSession& session, const std::vector<uint8_t>& frame, int wait, uint8_t code, PacketLengthFrom from,
             bool check_echo, uint8_t* packet, int& size) {
   size = session.Exchange(frame.data(), frame.size(), wait, packet);
-  if (size <= 0) return kResultTimeout;
+  // A line closed by this exchange (write failed, connection lost) or by another thread.
+  if (size <= 0) return session.IsOpen() ? kResultTimeout : kResultDisconnected;
   int check = CheckReplyPacket(packet, size_t(size), check_echo ? int(code) : -1, from);
   if (check != 0) return check;
   return session.ResultText(packet[kPktResult]);
@@ -66,6 +67,7 @@ int SendCommand(LinkSession& session, const std::vector<uint8_t>& frame, int wai
     last = Attempt(session, frame, wait_periods, CodeOf(frame), PacketLengthFrom::kLengthByte, echo, packet, size);
     traced.Attempted(last, packet, size);
     if (last == kResultOk) return kResultOk;
+    if (last == kResultDisconnected) break;
   }
   return session.ResultText(last);
 }
@@ -81,6 +83,7 @@ int ReadData(LinkSession& session, const std::vector<uint8_t>& frame, void* dest
     const int code =
         Attempt(session, frame, wait_periods, CodeOf(frame), PacketLengthFrom::kReceived, echo, packet, size);
     traced.Attempted(code, packet, size);
+    if (code == kResultDisconnected) return session.ResultText(code);
     if (code != kResultOk) continue;
     int items = DataReplyItemCount(packet, size_t(size), item_size, max_items);
     if (item_size) items = std::min<long>(items, long(dest_capacity / item_size));
@@ -112,11 +115,11 @@ bool SendBlocks(LinkSession& session, const uint8_t* data, size_t size, uint8_t 
       last = Attempt(session, frame, options.block_wait, transfer_code, PacketLengthFrom::kLengthByte,
                      options.check_echo, packet, got);
       traced.Attempted(last, packet, got);
-      if (last == kResultOk) break;
+      if (last == kResultOk || last == kResultDisconnected) break;
       session.CountFailure(last);
     }
     if (last != kResultOk) {
-      if (got > 0 || options.text_on_silence) session.ResultText(last);
+      if (got > 0 || options.text_on_silence || last == kResultDisconnected) session.ResultText(last);
       return false;
     }
     if (control.block_done) control.block_done(index + 1, blocks);
@@ -168,6 +171,10 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
     if (code == kResultOk || code == kResultBadCommand) {
       session.ResetConsecutiveFailures();
       return code == kResultOk;
+    }
+    if (code == kResultDisconnected) {
+      session.ResultText(code);
+      return false;
     }
     if (code == kResultBusy) {
       if (++busy > options.finish_busy_limit) return give_up();

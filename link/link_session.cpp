@@ -6,12 +6,14 @@
 
 #include "link/reply_reader.h"
 #include "platform/serial_line.h"
+#include "platform/tcp_line.h"
 
 namespace zel {
 
 const char* const kOpGetProperties = "获取串口属性";
 const char* const kOpSetProperties = "设置串口属性";
 const char* const kOpWriteFile = "WriteFile()";
+const char* const kOpReadFile = "ReadFile()";
 const char* const kPortErrorCaption = "错误";
 
 namespace {
@@ -63,9 +65,8 @@ const char* ResultCodeText(int code) {
   return "";
 }
 
-std::string FormatPortError(const std::string& operation, const std::string& reason, int port_number) {
-  return "警告:  " + operation + " 失败! \n\n其原因是: \n" + reason + "\n端口: COM" + std::to_string(port_number) +
-         "\n";
+std::string FormatPortError(const std::string& operation, const std::string& reason, const std::string& port_name) {
+  return "警告:  " + operation + " 失败! \n\n其原因是: \n" + reason + "\n端口: " + port_name + "\n";
 }
 
 LinkSession::LinkSession() = default;
@@ -83,6 +84,17 @@ bool LinkSession::OpenDevice(const std::string& path, int port_number, int baud)
     CloseLocked();
     std::lock_guard<std::mutex> lock(state_mutex_);
     device_path_ = path;
+  }
+  if (IsNetworkAddress(path)) {
+    auto line = std::make_unique<TcpLine>();
+    const int error = line->Open(path, baud);
+    if (error != 0) {
+      last_open_error_ = error;
+      NotifyLinkChanged();
+      return false;
+    }
+    AttachLine(std::move(line), port_number, baud);
+    return true;
   }
   auto line = std::make_unique<SerialLine>();
   SerialOpenResult opened = line->Open(path, baud);
@@ -131,6 +143,11 @@ std::string LinkSession::DevicePath() const {
   return device_path_;
 }
 
+std::string LinkSession::PortName() const {
+  const std::string path = DevicePath();
+  return IsNetworkAddress(path) ? path : "COM" + std::to_string(PortNumber());
+}
+
 int LinkSession::GapMs() const {
   int fixed = fixed_gap_ms_.load();
   return fixed > 0 ? fixed : 20 * factor_.load();
@@ -140,6 +157,7 @@ int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, u
   if (!IsOpen()) return 0;  // the guard is not touched for a closed line
   const bool end_at_frame = Options().end_at_frame;
   int write_error = 0;
+  int lost_error = 0;
   int delivered = 0;
   {
     std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
@@ -152,15 +170,25 @@ int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, u
     if (silence > silence.zero()) std::this_thread::sleep_until(last_byte_at_ + silence);
     write_error = line.Write(frame, size, Deadline(WriteTime(factor_, size)));
     if (write_error == 0) {
-      ReplyRead reply = ReadReplyFrame(line, std::chrono::milliseconds(GapMs()), wait_periods, end_at_frame, packet);
+      // Over a network the gap is measured as the bytes arrive here, with the line's slack for the
+      // network's jitter on top.
+      const auto gap = std::chrono::duration_cast<Deadline::Clock::duration>(std::chrono::milliseconds(GapMs())) +
+                       line.GapSlack();
+      ReplyRead reply = ReadReplyFrame(line, gap, wait_periods, end_at_frame, packet);
       if (reply.received > 0) last_byte_at_ = reply.last_byte_at;
       delivered = reply.packet_size;
+      // A line that hung up (a server that closed the connection, an adapter pulled out) stays
+      // unusable: the link is lost now, not after twenty silent exchanges.
+      if (reply.line_lost && delivered == 0) {
+        lost_error = line.LostError();
+        CloseLocked();
+      }
     } else {
       CloseLocked();
     }
   }
-  if (write_error != 0) {
-    ReportPortError(kOpWriteFile, write_error);
+  if (write_error != 0 || lost_error != 0) {
+    ReportPortError(write_error != 0 ? kOpWriteFile : kOpReadFile, write_error != 0 ? write_error : lost_error);
     NotifyLinkChanged();
   }
   return delivered;
@@ -239,7 +267,7 @@ void LinkSession::RememberAxisPulsePositions(const std::vector<int32_t>& pulses)
 }
 
 void LinkSession::ReportPortError(const char* operation, int os_error) {
-  std::string text = FormatPortError(operation, std::strerror(os_error), PortNumber());
+  std::string text = FormatPortError(operation, std::strerror(os_error), PortName());
   {
     std::lock_guard<std::mutex> lock(state_mutex_);
     port_error_ = text;

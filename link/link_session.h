@@ -51,9 +51,11 @@ const char* ResultCodeText(int code);
 extern const char* const kOpGetProperties;   // "获取串口属性"
 extern const char* const kOpSetProperties;   // "设置串口属性"
 extern const char* const kOpWriteFile;       // "WriteFile()"
+extern const char* const kOpReadFile;        // "ReadFile()": the line was lost while a reply was awaited
 extern const char* const kPortErrorCaption;  // "错误"
-// "警告:  %s 失败! \n\n其原因是: \n%s\n端口: COM%d\n"
-std::string FormatPortError(const std::string& operation, const std::string& reason, int port_number);
+// "警告:  %s 失败! \n\n其原因是: \n%s\n端口: %s\n" with the port's name ("COM%d", or the address
+// of a line through a serial device server).
+std::string FormatPortError(const std::string& operation, const std::string& reason, const std::string& port_name);
 
 struct ControllerIdentity {
   uint32_t model_id = 0;  // 0 while not connected
@@ -82,7 +84,8 @@ class LinkSession {
   LinkSession& operator=(const LinkSession&) = delete;
 
   // ---- The line -------------------------------------------------------------------------------
-  // Opens a serial device (a pseudo-terminal for the simulator). False when it does not open
+  // Opens a serial device (a pseudo-terminal for the simulator), or a serial device server's port
+  // by its address (tcp://HOST:PORT, rfc2217://HOST:PORT). False when it does not open
   // (LastOpenError); a failing configuration step is reported as a port error and the line stays.
   bool OpenDevice(const std::string& path, int port_number, int baud);
   // Takes a line that is already open (the simulator in-process, a test's own peer).
@@ -93,6 +96,8 @@ class LinkSession {
   int PortNumber() const { return port_number_.load(); }
   // The device path of the last open (empty for a line attached in-process).
   std::string DevicePath() const;
+  // The port as error texts name it: "COM%d", or the address of a network line.
+  std::string PortName() const;
   int LastOpenError() const { return last_open_error_.load(); }
   int Factor() const { return factor_.load(); }
   // Silent gap that ends a reply and one wait period for its first byte: 20·d ms, unless a fixed

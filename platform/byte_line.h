@@ -1,6 +1,7 @@
 #pragma once
 // A line that carries bytes both ways: a serial device, a pseudo-terminal, or an in-process peer.
 // Knows nothing of frames; every wait ends at a deadline.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +28,11 @@ class ByteLine {
   virtual LineRead Read(uint8_t* buffer, size_t capacity, const Deadline& deadline, size_t& got) = 0;
   // Time one character takes on the line (10 bits at the line's baud rate); zero when unknown.
   virtual Deadline::Clock::duration CharacterTime() const = 0;
+  // Added to every silent gap that ends a reply: a network between us and the serial port may hold
+  // back part of a reply for a while. Zero for a line that is the serial port itself.
+  virtual Deadline::Clock::duration GapSlack() const { return {}; }
+  // The OS error that ended the line once a read returned kLost (EIO when it is not known).
+  virtual int LostError() const { return EIO; }
 };
 
 }  // namespace zel

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/tcp_line.h"
+
 namespace zel {
 
 namespace {
@@ -93,6 +95,19 @@ std::string Fill(const char* format, const std::string& first, const std::string
   return text;
 }
 
+// A port on a serial device server: %1 the address, %2 the system's text.
+struct NetworkTextRow {
+  int error;
+  const char* text;
+};
+constexpr NetworkTextRow kNetworkTexts[] = {
+    {EINVAL, "地址 %1 格式不对，应为 tcp://主机:端口 或 rfc2217://主机:端口（可加 ?slack=毫秒）。"},
+    {ECONNREFUSED, "串口服务器 %1 拒绝连接，请检查端口号和服务器的设置。"},
+    {ETIMEDOUT, "连接串口服务器 %1 超时，请检查地址和网络。"},
+    {kServerRefusedPortControl, "串口服务器 %1 不支持 RFC 2217 串口控制，请在服务器上启用它或改用 tcp:// 地址。"},
+    {kServerDidNotConfirm, "串口服务器 %1 没有确认串口设置（波特率、8N1）。"},
+};
+
 }  // namespace
 
 PortOpenDiagnosis DiagnosePortOpenError(const std::string& path, int error) {
@@ -115,6 +130,11 @@ PortOpenDiagnosis DiagnosePortOpenError(const std::string& path, int error) {
 }
 
 std::string DescribePortOpenError(const std::string& path, int error) {
+  if (IsNetworkAddress(path)) {
+    for (const NetworkTextRow& row : kNetworkTexts)
+      if (row.error == error) return Fill(row.text, path, std::strerror(error));
+    return Fill("无法连接串口服务器 %1：%2", path, std::strerror(error));
+  }
   const PortOpenDiagnosis d = DiagnosePortOpenError(path, error);
   for (const TextRow& row : kTexts)
     if (row.problem == d.problem) return Fill(row.text, path, d.group);

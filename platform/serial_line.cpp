@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/line_io.h"
+
 namespace zel {
 
 namespace {
@@ -110,46 +112,21 @@ void SerialLine::Flush() {
 
 int SerialLine::Write(const uint8_t* data, size_t size, const Deadline& deadline) {
   if (fd_ < 0) return EBADF;
-  size_t sent = 0;
-  while (sent < size) {
-    ssize_t n = ::write(fd_, data + sent, size - sent);
-    if (n > 0) {
-      sent += size_t(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return errno;
-    pollfd p{fd_, POLLOUT, 0};
-    int left = deadline.RemainingMs();
-    if (left == 0) return ETIMEDOUT;
-    int ready = ::poll(&p, 1, left);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return ETIMEDOUT;
-    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return EIO;
-  }
-  return 0;
+  return WriteAllBefore(fd_, data, size, deadline, false);
 }
 
 LineRead SerialLine::Read(uint8_t* buffer, size_t capacity, const Deadline& deadline, size_t& got) {
   got = 0;
   if (fd_ < 0) return LineRead::kLost;
   for (;;) {
-    // Timed to the microsecond: a millisecond poll() would stretch every silent gap.
-    pollfd p{fd_, POLLIN, 0};
-    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.Remaining());
-    timespec wait{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
-    int ready = left.count() > 0 ? ::ppoll(&p, 1, &wait, nullptr) : 0;
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return LineRead::kSilent;
-    if (p.revents & POLLIN) {
-      ssize_t n = ::read(fd_, buffer, capacity);
-      if (n > 0) {
-        got = size_t(n);
-        return LineRead::kData;
-      }
-      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (!WaitReadable(fd_, deadline)) return LineRead::kSilent;
+    ssize_t n = ::read(fd_, buffer, capacity);
+    if (n > 0) {
+      got = size_t(n);
+      return LineRead::kData;
     }
-    // Hang-up or error: the device is gone.
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    // Hang-up (end of file, EIO) or error: the device is gone.
     return LineRead::kLost;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/tcp_line.h"
 
 namespace zel {
 
@@ -42,17 +43,19 @@ bool ParseIndex(const std::string& digits, int& value) {
   return true;
 }
 
-std::map<int, std::string> PortsIniEntries(const std::string& install_folder) {
+std::string ComName(int number) { return "COM" + std::to_string(number); }
+
+std::map<int, SerialPortEntry> PortsIniEntries(const std::string& install_folder) {
   std::string text;
-  std::map<int, std::string> entries;
+  std::map<int, SerialPortEntry> entries;
   if (ReadFileText(InstallPath(install_folder, "\\data\\ports.ini"), text, 1 << 20) != ReadResult::kOk) return entries;
   // A relative path names a device file inside the installation (the simulator's link).
-  for (const SerialPortEntry& e : ParsePortsIni(text))
-    entries[e.number] = e.path[0] == '/' ? e.path : JoinPath(install_folder, e.path);
+  for (SerialPortEntry e : ParsePortsIni(text)) {
+    if (e.path[0] != '/' && !IsNetworkAddress(e.path)) e.path = JoinPath(install_folder, e.path);
+    entries[e.number] = e;
+  }
   return entries;
 }
-
-std::string ComName(int number) { return "COM" + std::to_string(number); }
 
 }  // namespace
 
@@ -93,15 +96,24 @@ std::vector<SerialPortEntry> ParsePortsIni(const std::string& text) {
       continue;
     auto same = std::find_if(out.begin(), out.end(), [&](const SerialPortEntry& e) { return e.number == number; });
     if (same != out.end()) continue;  // the first key of a name counts, as with profile strings
-    out.push_back({number, ComName(number), value});
+    // A network address may be followed by the name the port lists show for it.
+    std::string name = ComName(number);
+    if (IsNetworkAddress(value)) {
+      const size_t space = value.find_first_of(" \t");
+      if (space != std::string::npos) {
+        name = Trim(value.substr(space));
+        value.resize(space);
+      }
+    }
+    out.push_back({number, name, value});
   }
   return out;
 }
 
 std::string SerialDevicePath(const std::string& install_folder, int number) {
-  std::map<int, std::string> ini = PortsIniEntries(install_folder);
+  std::map<int, SerialPortEntry> ini = PortsIniEntries(install_folder);
   auto it = ini.find(number);
-  if (it != ini.end()) return it->second;
+  if (it != ini.end()) return it->second.path;
   for (const DeviceFamily& f : kFamilies)
     if (number >= f.first_number && number < f.first_number + f.count)
       return std::string("/dev/") + f.prefix + std::to_string(number - f.first_number);
@@ -109,7 +121,7 @@ std::string SerialDevicePath(const std::string& install_folder, int number) {
 }
 
 std::vector<SerialPortEntry> ListSerialPorts(const std::string& install_folder) {
-  std::map<int, std::string> ports;
+  std::map<int, SerialPortEntry> ports;
   if (DIR* dir = opendir("/dev")) {
     while (dirent* e = readdir(dir)) {
       std::string path = std::string("/dev/") + e->d_name;
@@ -123,13 +135,13 @@ std::vector<SerialPortEntry> ListSerialPorts(const std::string& install_folder) 
             Trim(type).empty() || Trim(type) == "0")
           continue;
       }
-      ports[number] = path;
+      ports[number] = {number, ComName(number), path};
     }
     closedir(dir);
   }
-  for (const auto& [number, path] : PortsIniEntries(install_folder)) ports[number] = path;
+  for (const auto& [number, entry] : PortsIniEntries(install_folder)) ports[number] = entry;
   std::vector<SerialPortEntry> out;
-  for (const auto& [number, path] : ports) out.push_back({number, ComName(number), path});
+  for (const auto& [number, entry] : ports) out.push_back(entry);
   return out;
 }
 

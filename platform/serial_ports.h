@@ -3,7 +3,9 @@
 // fixed rule: /dev/ttyS<k> is COM(k+1), /dev/ttyUSB<k> COM(33+k), /dev/ttyACM<k> COM(65+k). The file
 // <inst>/data/ports.ini, section PORTS, "COM<n>=<path>", of the installation `install_folder` adds or
 // overrides entries (a simulator's pseudo-terminal, a /dev/serial/by-id link); a relative path there is
-// taken from the installation folder.
+// taken from the installation folder. A value may instead be the address of a port on a serial device
+// server (tcp://HOST:PORT or rfc2217://HOST:PORT, see tcp_line.h), followed by the name the port lists
+// show for it: "COM101=rfc2217://10.0.0.7:4001 Press line 3".
 #include <string>
 #include <vector>
 
@@ -11,8 +13,8 @@ namespace zel {
 
 struct SerialPortEntry {
   int number = 0;    // n of COMn; 0 when the entry names no number
-  std::string name;  // "COM%d"
-  std::string path;  // device file
+  std::string name;  // "COM%d", or the name ports.ini gives a network address
+  std::string path;  // device file, or the address of a port on a serial device server
 };
 
 // Number of a device path under the fixed rule, or 0 for a path outside it.

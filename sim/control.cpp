@@ -1,5 +1,7 @@
 #include "sim/control.h"
 
+#include <termios.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -218,6 +220,26 @@ std::string CmdLogClear(Context& c) {
   return Ok();
 }
 
+// "BAUD DATABITS PARITY STOPBITS" the client last set on the line, e.g. "ok 57600 8N1" (a serial
+// device server in front of us sets them for its client). The master side reads the slave's settings.
+std::string LineSettings(int fd) {
+  termios tio{};
+  if (fd < 0 || tcgetattr(fd, &tio) != 0) return "err none";
+  struct Rate {
+    speed_t speed;
+    int baud;
+  };
+  constexpr Rate kRates[] = {{B9600, 9600},     {B19200, 19200},   {B38400, 38400},  {B57600, 57600},
+                             {B115200, 115200}, {B230400, 230400}, {B460800, 460800}};
+  int baud = 0;
+  for (const Rate& r : kRates)
+    if (cfgetospeed(&tio) == r.speed) baud = r.baud;
+  const tcflag_t size = tio.c_cflag & CSIZE;
+  const int bits = size == CS5 ? 5 : size == CS6 ? 6 : size == CS7 ? 7 : 8;
+  const char parity = !(tio.c_cflag & PARENB) ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
+  return Ok(std::to_string(baud) + " " + std::to_string(bits) + parity + ((tio.c_cflag & CSTOPB) ? "2" : "1"));
+}
+
 // "get WHAT [ARGS]": single values of the controller state.
 std::string CmdGet(Context& c) {
   Controller& ctl = c.device.controller();
@@ -225,6 +247,7 @@ std::string CmdGet(Context& c) {
   std::vector<long long> v;
   if (what == "outputs") return Ok(Hex(static_cast<long long>(ctl.outputs)));
   if (what == "inputs") return Ok(Hex(ctl.inputs));
+  if (what == "line") return LineSettings(c.channel.line_fd);
   if (what == "feedrate") {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", double(ctl.feed_rate()));

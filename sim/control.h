@@ -20,6 +20,8 @@ class ControlChannel {
   // Set by "close-pty" and "quit"; the server acts on them and clears them.
   bool close_requested = false;
   bool quit_requested = false;
+  // The pseudo-terminal's master side (-1 when none), for "get line".
+  int line_fd = -1;
 
  private:
   Device& device_;

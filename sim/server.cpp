@@ -89,6 +89,7 @@ bool Server::Start(std::string& error) {
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
 
   if (!pty_.Open(error)) return false;
+  control_.line_fd = pty_.master();
 
   if (!options_.link_path.empty()) {
     struct stat st{};
@@ -142,6 +143,7 @@ void Server::CloseLine() {
   if (link_made_ && ReadLinkTarget(options_.link_path) == pty_.slave_path()) unlink(options_.link_path.c_str());
   link_made_ = false;
   pty_.Close();
+  control_.line_fd = -1;
   pending_.clear();
 }
 

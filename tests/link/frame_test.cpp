@@ -283,12 +283,19 @@ TEST(SerialPorts, NumberRuleAndPortsFile) {
 
   auto entries = ParsePortsIni(
       "[OTHER]\r\nCOM5=/dev/null\r\n[PORTS]\r\nCOM12 = /dev/pts/7\r\nCOM0=/dev/x\r\nCOMx=/dev/y\r\nCOM3=\r\n"
-      "COM12=/dev/second\r\n; note\r\nCOM40=/dev/serial/by-id/usb-x\r\n");
-  ASSERT_EQ(entries.size(), 2u);
+      "COM12=/dev/second\r\n; note\r\nCOM40=/dev/serial/by-id/usb-x\r\n"
+      // Ports on serial device servers, the second with the name the lists show for it.
+      "COM101=tcp://10.0.0.7:4001\r\nCOM102 = rfc2217://box3:2002?slack=40   压装线 3号\r\n");
+  ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].number, 12);
   EXPECT_EQ(entries[0].name, "COM12");
   EXPECT_EQ(entries[0].path, "/dev/pts/7");
   EXPECT_EQ(entries[1].number, 40);
+  EXPECT_EQ(entries[2].name, "COM101");
+  EXPECT_EQ(entries[2].path, "tcp://10.0.0.7:4001");
+  EXPECT_EQ(entries[3].number, 102);
+  EXPECT_EQ(entries[3].name, "压装线 3号");
+  EXPECT_EQ(entries[3].path, "rfc2217://box3:2002?slack=40");
 }
 
 }  // namespace
