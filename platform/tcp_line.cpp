@@ -196,6 +196,7 @@ int TcpLine::Connect(const LineAddress& address, const Deadline& deadline) {
       SetOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, 1);
       SetOption(fd, IPPROTO_TCP, TCP_KEEPCNT, 3);
       SetOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, 5000);
+      SetOption(fd, IPPROTO_TCP, TCP_QUICKACK, 1);
       fd_ = fd;
       return 0;
     }
@@ -302,6 +303,10 @@ LineRead TcpLine::Receive(const Deadline& deadline) {
     uint8_t raw[512];
     ssize_t n = recv(fd_, raw, sizeof raw, MSG_DONTWAIT);
     if (n > 0) {
+      // Acknowledge at once (the kernel leaves quick-ack mode by itself, so again after every read):
+      // a server that holds back small segments until its last one is acknowledged (Nagle) would
+      // otherwise pause a reply for our delayed acknowledgement, 40 ms, longer than the silent gap.
+      SetOption(fd_, IPPROTO_TCP, TCP_QUICKACK, 1);
       Decode(raw, size_t(n));
       return LineRead::kData;
     }

@@ -50,7 +50,9 @@ class Ser2netLink : public TempInstall, public ::testing::WithParamInterface<boo
     TempInstall::SetUp();
     MakeWorkingFolder("tmp");
     MakeWorkingFolder("build");
-    ASSERT_TRUE(sim_.Start()) << sim_.error();
+    // Reply bytes written one at a time at 115200 baud, as a controller does: a server then sends a
+    // reply in several segments (the case where delayed acknowledgements would stall it).
+    ASSERT_TRUE(sim_.Start({"--baud-emulate", "115200"})) << sim_.error();
     std::string why;
     ASSERT_TRUE(server_.Start(sim_.pty_path(), GetParam(), 115200, why)) << why;
     session_.SetObserver(&errors_);
