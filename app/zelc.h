@@ -77,6 +77,9 @@ bool CheckReadableFile(const std::string& path, int& status);
 // a path. `name` is the package name when the file lies in the "build" folder, else empty. One line
 // and false when the name is unusable or the file is missing or a folder.
 bool ResolvePackage(const std::string& argument, std::string& path, std::string& name, int& status);
+// A package's bytes checked against their checksum before anything is read from them: one line and
+// false when damaged; the notice on standard error for a package without a checksum.
+bool CheckPackageWhole(const std::vector<uint8_t>& file, const std::string& path, int& status);
 
 // Bytes each part of a package sends (parameters, system, programs: the payloads after their
 // headers); false when the file is no package.

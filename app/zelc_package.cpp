@@ -31,6 +31,7 @@ bool ReadPackageFile(const std::string& argument, std::string& path, PackagePart
     status = Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
     return false;
   }
+  if (!CheckPackageWhole(file, path, status)) return false;
   if (!ReadPackageParts(file, parts)) {
     status = Fail(Format(TextOf(Text::kBadPackage), path.c_str()));
     return false;
@@ -190,6 +191,21 @@ bool ResolvePackage(const std::string& argument, std::string& path, std::string&
   std::filesystem::path file = std::filesystem::canonical(path, error);
   std::filesystem::path build = std::filesystem::canonical(Home().Path("\\build"), error);
   if (!error && file.parent_path() == build && file.extension() == kPackageSuffix) name = file.stem().string();
+  return true;
+}
+
+bool CheckPackageWhole(const std::vector<uint8_t>& file, const std::string& path, int& status) {
+  switch (CheckPackageChecksum(file)) {
+    case PackageChecksum::kDamaged: status = Fail(std::string(kPackageDamagedLine) + " " + path); return false;
+    case PackageChecksum::kAbsent: {
+      // Only a package has a notice to give; other files are refused by the reader.
+      PackageHeader header;
+      if (ReadPackageHeader(file, header) == kSplitOk && PackagePartsFit(header, file.size()))
+        Err(TerminalLine(kPackageWithoutChecksumLine));
+      return true;
+    }
+    case PackageChecksum::kIntact: return true;
+  }
   return true;
 }
 

@@ -85,8 +85,12 @@ bool PackageImage(const std::string& argument, std::vector<uint8_t>& image, int&
   if (!ResolvePackage(argument, path, name, status)) return false;
   std::vector<uint8_t> file;
   PackageHeader header;
-  if (ReadFileBytes(path, file) != ReadResult::kOk || ReadPackageHeader(file, header) != kSplitOk ||
-      !PackagePartsFit(header, file.size())) {
+  if (ReadFileBytes(path, file) != ReadResult::kOk) {
+    status = Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
+    return false;
+  }
+  if (!CheckPackageWhole(file, path, status)) return false;
+  if (ReadPackageHeader(file, header) != kSplitOk || !PackagePartsFit(header, file.size())) {
     status = Fail(Format(TextOf(Text::kBadPackage), path.c_str()));
     return false;
   }

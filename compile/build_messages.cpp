@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "compile/package.h"
 
 namespace zel {
 
@@ -98,6 +99,9 @@ const std::vector<MessageRow>& MessageTable() {
       {317, Form::kOnly, "程序下载完成！", {}},
       {318, Form::kOnly, "下载完成！ 可进入监控界面启动程序。", {}},
       {319, Form::kOnly, "文件与目标设备型号不符。", {}},
+      // A package whose content does not match its checksum; one without a checksum (older builds).
+      {322, Form::kOnly, "安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。", {}},
+      {323, Form::kOnly, kPackageWithoutChecksumLine, {}},
       {700, Form::kOnly, "中断程序\"%s\"中不能有插补指令", {A::kProgram}},
       {701, Form::kOnly, "上电启动的程序\"%s\"中不能有插补指令", {A::kProgram}},
       {702, Form::kOnly, "急停程序\"%s\"中不能有插补指令", {A::kProgram}},

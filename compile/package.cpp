@@ -1,5 +1,7 @@
 #include "compile/package.h"
 
+#include <openssl/evp.h>
+
 #include <cstring>
 #include <limits>
 
@@ -36,6 +38,27 @@ bool ReadConfigPayload(const std::string& path, std::vector<uint8_t>& payload) {
 }
 
 bool EnsureFolder(const std::string& path) { return IsDirectory(path) || MakeFolder(path); }
+
+// The checksum trailer after the parts.
+constexpr uint8_t kChecksumMagic[4] = {'Z', 'S', 'U', 'M'};
+constexpr size_t kChecksumCovered = 4;  // u32: bytes before the trailer
+constexpr size_t kChecksumDigest = 8;   // 32 bytes of SHA-256
+constexpr size_t kDigestSize = 32;
+static_assert(kChecksumDigest + kDigestSize == kPackageChecksumSize);
+
+bool Sha256(const uint8_t* data, size_t size, uint8_t digest[kDigestSize]) {
+  unsigned int length = 0;
+  return EVP_Digest(data, size, digest, &length, EVP_sha256(), nullptr) == 1 && length == kDigestSize;
+}
+
+void AppendChecksum(std::vector<uint8_t>& package) {
+  const size_t covered = package.size();
+  uint8_t trailer[kPackageChecksumSize] = {};
+  std::memcpy(trailer, kChecksumMagic, sizeof kChecksumMagic);
+  PutU32(trailer + kChecksumCovered, uint32_t(covered));
+  Sha256(package.data(), covered, trailer + kChecksumDigest);
+  package.insert(package.end(), trailer, trailer + kPackageChecksumSize);
+}
 
 }  // namespace
 
@@ -90,7 +113,29 @@ bool JoinPackage(const std::vector<uint8_t>& parameters, const std::vector<uint8
   package.insert(package.end(), parameters.begin(), parameters.end());
   package.insert(package.end(), system.begin(), system.end());
   package.insert(package.end(), programs.begin(), programs.end());
+  AppendChecksum(package);
   return true;
+}
+
+PackageChecksum CheckPackageChecksum(const std::vector<uint8_t>& file) {
+  if (file.size() >= kPackageHeaderSize + kPackageChecksumSize) {
+    const size_t covered = file.size() - kPackageChecksumSize;
+    const uint8_t* trailer = file.data() + covered;
+    if (std::memcmp(trailer, kChecksumMagic, sizeof kChecksumMagic) == 0 &&
+        GetU32(trailer + kChecksumCovered) == covered) {
+      uint8_t digest[kDigestSize];
+      return Sha256(file.data(), covered, digest) && std::memcmp(digest, trailer + kChecksumDigest, kDigestSize) == 0
+                 ? PackageChecksum::kIntact
+                 : PackageChecksum::kDamaged;
+    }
+  }
+  // No sound trailer: an old package, unless its header announces parts that stop short of the
+  // file's end (a trailer whose own bytes were damaged).
+  PackageHeader header;
+  if (ReadPackageHeader(file, header) == kSplitOk && PackagePartsFit(header, file.size()) &&
+      file.size() != kPackageHeaderSize + size_t(header.qvx.record_count))
+    return PackageChecksum::kDamaged;
+  return PackageChecksum::kAbsent;
 }
 
 int ReadPackageHeader(const std::vector<uint8_t>& file, PackageHeader& header) {
@@ -116,7 +161,10 @@ bool PackagePartsFit(const PackageHeader& header, size_t file_size) {
 }
 
 int CheckPackage(const std::vector<uint8_t>& file, uint32_t expected_model, uint32_t firmware,
-                 PackageHeader& header) {
+                 PackageHeader& header, PackageChecksum* checksum) {
+  const PackageChecksum state = CheckPackageChecksum(file);
+  if (checksum) *checksum = state;
+  if (state == PackageChecksum::kDamaged) return kSplitDamaged;
   int result = ReadPackageHeader(file, header);
   if (result != kSplitOk) return result;
   if (uint32_t(header.model) != expected_model) return kSplitWrongModel;
@@ -130,13 +178,13 @@ int CheckPackage(const std::vector<uint8_t>& file, uint32_t expected_model, uint
 }
 
 int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
-                 uint32_t firmware) {
+                 uint32_t firmware, PackageChecksum* checksum) {
   std::vector<uint8_t> file;
   ReadResult read = ReadFileBytes(package_path, file, kMaxPackageFileSize);
   if (read == ReadResult::kCannotOpen) return kSplitCannotOpen;
   if (read != ReadResult::kOk) return kSplitBadFormat;
   PackageHeader header;
-  const int result = CheckPackage(file, expected_model, firmware, header);
+  const int result = CheckPackage(file, expected_model, firmware, header, checksum);
   if (result != kSplitOk) return result;
 
   EnsureFolder(TempFolderPath(install_folder));

@@ -3,7 +3,10 @@
 // system file and the program image of a build, and the readers of those three intermediate files.
 //
 // Layout: 24-byte QVX header (format 12, minor 1, record size 1, record count P + S + B), then
-// i32 model, u32 package version, i32 P, i32 S, i32 B, then the three files whole, in that order.
+// i32 model, u32 package version, i32 P, i32 S, i32 B, then the three files whole, in that order,
+// then a 40-byte checksum trailer: "ZSUM", u32 length of everything before the trailer, SHA-256 of
+// it. Readers take the parts by their sizes and never look past them, so older downloaders and the
+// controller see the same package as before; packages of older builds have no trailer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@ namespace zel {
 // Byte 3: firmware major version required; byte 2: lowest firmware minor version accepted.
 constexpr uint32_t kPackageVersion = 0x02031909;
 constexpr size_t kPackageHeaderSize = 44;
+constexpr size_t kPackageChecksumSize = 40;
 
 // Intermediate build files, in the "tmp" working folder.
 constexpr const char* kParameterFileName = "_tmp_.cfgp";
@@ -31,8 +35,8 @@ std::string InstallationLockPath(const std::string& install_folder);  // <inst>/
 // the payload.
 std::vector<uint8_t> BuildBlockFile(int32_t record_size, int32_t record_count, const std::vector<uint8_t>& payload);
 
-// Joins the three intermediate files into a package for `target_model`. False when the parts together
-// are too large for the header's record count.
+// Joins the three intermediate files into a package for `target_model`, checksum trailer included.
+// False when the parts together are too large for the header's record count.
 bool JoinPackage(const std::vector<uint8_t>& parameter_file, const std::vector<uint8_t>& system_file,
                  const std::vector<uint8_t>& program_file, uint32_t target_model, std::vector<uint8_t>& package);
 
@@ -43,7 +47,22 @@ enum SplitPackageResult : int {
   kSplitWrongModel = 3,
   kSplitNoProgramData = 4,   // record count below 1
   kSplitVersionMismatch = 5, // against the connected firmware
+  kSplitDamaged = 6,         // the content does not match its checksum
 };
+
+// Whether a package's bytes are what its build wrote.
+enum class PackageChecksum {
+  kIntact,   // a trailer whose SHA-256 matches everything before it
+  kAbsent,   // no trailer: a package of an older build, the parts exactly fill the file
+  kDamaged,  // a trailer that does not match, or bytes past the parts that are no sound trailer
+};
+// Checked on the whole file, before any of its fields is trusted (a flipped size or model is damage
+// too, not a different package).
+PackageChecksum CheckPackageChecksum(const std::vector<uint8_t>& file);
+
+// Lines for a damaged package and for one without a checksum (shown once, the download goes on).
+constexpr const char* kPackageDamagedLine = "安装包已损坏：内容与校验和不符。";
+constexpr const char* kPackageWithoutChecksumLine = "注意：安装包没有校验和（旧版本生成），无法确认其完整。";
 
 // The fields of a package before its parts.
 struct PackageHeader {
@@ -60,17 +79,18 @@ int ReadPackageHeader(const std::vector<uint8_t>& file, PackageHeader& header);
 // True when the three part sizes are not negative, add up to the record count and lie within the file.
 bool PackagePartsFit(const PackageHeader& header, size_t file_size);
 
-// The splitter's checks on a package's bytes (header, record count, model, version, the parts within
-// the file), in its order; kSplitOk when all pass.
+// The splitter's checks on a package's bytes: first its checksum (kSplitDamaged), then header, record
+// count, model, version and the parts within the file, in that order; kSplitOk when all pass.
+// `checksum` (optional) gets the checksum state, so callers can show the notice for an old package.
 int CheckPackage(const std::vector<uint8_t>& file, uint32_t expected_model, uint32_t firmware,
-                 PackageHeader& header);
+                 PackageHeader& header, PackageChecksum* checksum = nullptr);
 
 // Checks the package at `package_path` (open, header, record count, model, version) and, only when
 // all pass, writes its three parts back into the installation's "tmp" as the intermediate files. A part file that
 // cannot be written is skipped. A failing split writes nothing.
 // `firmware` is the firmware word of the controller the package goes to.
 int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
-                 uint32_t firmware);
+                 uint32_t firmware, PackageChecksum* checksum = nullptr);
 
 // The record size × record count bytes after the header of "_tmp_.cfgp" / "_tmp_.cfgs" in `folder`.
 // False when the file is missing, its header is not format 11 with minor below 2, the record count

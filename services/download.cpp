@@ -45,10 +45,13 @@ enum Progress : int {
   kProgramDone = 317,
   kPackageDone = 318,
   kWrongModel = 319,
+  kPackageDamaged = 322,
+  kPackageWithoutChecksum = 323,
 };
 
-// SplitPackage results 1..5 and their lines.
-constexpr int kSplitProgress[] = {0, kFileNotFound, kWrongFileVersion, kWrongModel, kNoProgramData, kHardwareMismatch};
+// SplitPackage results 1..6 and their lines.
+constexpr int kSplitProgress[] = {0,           kFileNotFound,     kWrongFileVersion, kWrongModel,
+                                  kNoProgramData, kHardwareMismatch, kPackageDamaged};
 
 uint8_t TransferCode(Cmd id) { return Command(id).code; }
 
@@ -79,15 +82,20 @@ class Worker {
     const std::string tmp = TempFolderPath(home);
     const bool keep = r_.mode != kDownloadTrial;
     if (r_.mode == kDownloadPackage) {
-      // A name that could leave the build folder is no package of ours.
-      int split = !r_.package_path.empty() ? SplitPackage(home, r_.package_path, r_.expected_model, s_.Identity().firmware)
+      // A name that could leave the build folder is no package of ours. The package's checksum is
+      // checked with the rest before anything is sent.
+      PackageChecksum checksum = PackageChecksum::kAbsent;
+      const uint32_t firmware = s_.Identity().firmware;
+      int split = !r_.package_path.empty()
+                      ? SplitPackage(home, r_.package_path, r_.expected_model, firmware, &checksum)
                   : IsSafeFileName(r_.package_name)
-                      ? SplitPackage(home, PackagePath(home, r_.package_name), r_.expected_model, s_.Identity().firmware)
+                      ? SplitPackage(home, PackagePath(home, r_.package_name), r_.expected_model, firmware, &checksum)
                       : kSplitCannotOpen;
       if (split != kSplitOk) {
-        Send(split > 0 && split <= 5 ? kSplitProgress[split] : kFileNotFound);
+        Send(split > 0 && split <= kSplitDamaged ? kSplitProgress[split] : kFileNotFound);
         return false;
       }
+      if (checksum == PackageChecksum::kAbsent) Send(kPackageWithoutChecksum);
     }
     // All parts are read before the first byte goes, so the block progress knows its total; a
     // missing part of the temporary files is still reported where its transfer would start.

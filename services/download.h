@@ -1,7 +1,7 @@
 #pragma once
 // Downloading a package into the controller over a link session: parameter configuration, system
 // configuration and program image, each as a block transfer closed by a finish packet, with progress
-// codes 300..320 and their lines. The button procedures of the build page, as functions.
+// codes 300..323 and their lines. The button procedures of the build page, as functions.
 #include <array>
 #include <atomic>
 #include <cstdint>

@@ -104,6 +104,11 @@ bool ReadPackageSummary(const std::string& path, PackageSummary& summary, std::s
     line = DownloadLineText(300);
     return false;
   }
+  // The checksum first: a damaged package's header fields are not to be trusted either.
+  if (CheckPackageChecksum(file) == PackageChecksum::kDamaged) {
+    line = kPackageDamagedLine;
+    return false;
+  }
   PackageHeader header;
   const int read = ReadPackageHeader(file, header);
   if (read != kSplitOk || !PackagePartsFit(header, file.size())) {

@@ -106,10 +106,13 @@ TEST_F(BuildTest, TwoProgramsOneCallingAThird) {
   EXPECT_EQ(clears_, 1);
   EXPECT_TRUE(lines_.empty());
 
-  // The package holds the three intermediate files whole, for the model of the programs.
+  // The package holds the three intermediate files whole, for the model of the programs, and its
+  // checksum.
   std::vector<uint8_t> pkg = Get("build/job.zelExe");
   std::vector<uint8_t> p = Get("tmp/_tmp_.cfgp"), s = Get("tmp/_tmp_.cfgs"), b = Get("tmp/_tmp_.bin");
-  ASSERT_EQ(pkg.size(), 44 + p.size() + s.size() + b.size());
+  ASSERT_EQ(pkg.size(), 44 + p.size() + s.size() + b.size() + kPackageChecksumSize);
+  EXPECT_EQ(CheckPackageChecksum(pkg), PackageChecksum::kIntact);
+  pkg.resize(pkg.size() - kPackageChecksumSize);
   EXPECT_EQ(p.size(), 24u + 66 * 8);  // 3-axis target model
   EXPECT_EQ(s.size(), 9896u);
   EXPECT_EQ(GetI32(&pkg[24]), kModel);

@@ -6,9 +6,12 @@
 
 #include "platform/bytes.h"
 #include "temp_install.h"
+#include "tests/support/package_checksum.h"
 
 namespace zel {
 namespace {
+
+using test::Flipped;
 
 void Le32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -70,10 +73,10 @@ std::vector<uint8_t> JoinedPackage(uint32_t model) {
   return pkg;
 }
 
-TEST_F(PackageTest, JoinPutsTheThreePartsBehindTheHeader) {
+TEST_F(PackageTest, JoinPutsTheThreePartsBehindTheHeaderAndTheChecksumLast) {
   const std::vector<uint8_t> pkg = JoinedPackage(0x0803);
-  // 44 + 100 + 9896 + 1000 = 11040
-  ASSERT_EQ(pkg.size(), 11040u);
+  // 44 + 100 + 9896 + 1000 = 11040, then the 40-byte checksum trailer
+  ASSERT_EQ(pkg.size(), 11040u + 40u);
   const std::vector<uint8_t> head = {
       'Q', 'V', 'X', 0,                // magic
       0x0C, 0, 0, 0,                   // format 12
@@ -90,7 +93,67 @@ TEST_F(PackageTest, JoinPutsTheThreePartsBehindTheHeader) {
   EXPECT_EQ(std::vector<uint8_t>(pkg.begin(), pkg.begin() + 44), head);
   EXPECT_EQ(std::vector<uint8_t>(pkg.begin() + 44, pkg.begin() + 144), Filled(100, 0x10));
   EXPECT_EQ(std::vector<uint8_t>(pkg.begin() + 144, pkg.begin() + 10040), Filled(9896, 0x20));
-  EXPECT_EQ(std::vector<uint8_t>(pkg.begin() + 10040, pkg.end()), Filled(1000, 0x30));
+  EXPECT_EQ(std::vector<uint8_t>(pkg.begin() + 10040, pkg.begin() + 11040), Filled(1000, 0x30));
+  // SHA-256 of the 11040 bytes before the trailer, computed apart with Python's hashlib.
+  const std::vector<uint8_t> trailer = {
+      'Z', 'S', 'U', 'M', 0x20, 0x2B, 0, 0,  // covered length 11040 = 0x2B20
+      0x78, 0x01, 0x3D, 0xB8, 0xC6, 0x54, 0x34, 0xC0, 0x92, 0xD7, 0x8C, 0xFB, 0x24, 0xD8, 0x35, 0x11,
+      0x55, 0xA7, 0xC5, 0x62, 0x73, 0x05, 0x59, 0x4F, 0x52, 0x24, 0x8A, 0xEC, 0xCC, 0x5B, 0x78, 0xD8,
+  };
+  EXPECT_EQ(std::vector<uint8_t>(pkg.begin() + 11040, pkg.end()), trailer);
+  EXPECT_EQ(CheckPackageChecksum(pkg), PackageChecksum::kIntact);
+}
+
+TEST_F(PackageTest, ChecksumFindsDamageAnywhereAndTellsOldPackagesApart) {
+  const std::vector<uint8_t> pkg = JoinedPackage(0x0803);
+  std::vector<uint8_t> longer = MakePackage(PackageSpec{});
+  longer.push_back(0);
+  std::vector<uint8_t> one_bit = pkg;
+  one_bit[5000] ^= 0x01;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    PackageChecksum expected;
+  } cases[] = {
+      {"as built", pkg, PackageChecksum::kIntact},
+      {"parameter part", Flipped(pkg, 44 + 10), PackageChecksum::kDamaged},
+      {"system part", Flipped(pkg, 144 + 4000), PackageChecksum::kDamaged},
+      {"program part", Flipped(pkg, 10040 + 900), PackageChecksum::kDamaged},
+      {"one bit of the system part", one_bit, PackageChecksum::kDamaged},
+      {"header: model and sizes", Flipped(pkg, 24, 20), PackageChecksum::kDamaged},
+      {"header: QVX magic", Flipped(pkg, 0, 4), PackageChecksum::kDamaged},
+      {"the digest", Flipped(pkg, 11040 + 8, 32), PackageChecksum::kDamaged},
+      {"the trailer's tag", Flipped(pkg, 11040, 4), PackageChecksum::kDamaged},
+      {"the trailer's length", Flipped(pkg, 11044, 4), PackageChecksum::kDamaged},
+      {"last bytes of the program part and the whole trailer", Flipped(pkg, 11040 - 8), PackageChecksum::kDamaged},
+      {"trailer cut short", std::vector<uint8_t>(pkg.begin(), pkg.end() - 1), PackageChecksum::kDamaged},
+      {"old package", MakePackage(PackageSpec{}), PackageChecksum::kAbsent},
+      {"old package with a byte past its parts", longer, PackageChecksum::kDamaged},
+      {"no package at all", {'Q', 'V', 'X'}, PackageChecksum::kAbsent},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckPackageChecksum(c.file), c.expected) << c.what;
+}
+
+TEST_F(PackageTest, SplitRefusesADamagedPackageBeforeAnyOtherCheckAndTakesAnOldOne) {
+  Put("tmp/_tmp_.bin", {7, 7});
+  // Flipped in the model field: damage, not another model.
+  for (size_t at : {size_t(24), size_t(44), size_t(5000), size_t(11000)}) {
+    Put("build/p.zelExe", Flipped(JoinedPackage(0x0803), at));
+    PackageChecksum checksum = PackageChecksum::kIntact;
+    EXPECT_EQ(SplitPackage(root_, Path("build/p.zelExe"), 0x0803, firmware_, &checksum), kSplitDamaged) << at;
+    EXPECT_EQ(checksum, PackageChecksum::kDamaged);
+    EXPECT_FALSE(PathExists(Path("tmp/_tmp_.cfgp"))) << at;
+    EXPECT_EQ(Get("tmp/_tmp_.bin"), (std::vector<uint8_t>{7, 7})) << at;
+  }
+  Put("build/old.zelExe", MakePackage(PackageSpec{}));
+  PackageChecksum checksum = PackageChecksum::kIntact;
+  EXPECT_EQ(SplitPackage(root_, Path("build/old.zelExe"), 0x0803, firmware_, &checksum), kSplitOk);
+  EXPECT_EQ(checksum, PackageChecksum::kAbsent);
+  EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(40, 3));
+  Put("build/new.zelExe", JoinedPackage(0x0803));
+  EXPECT_EQ(SplitPackage(root_, Path("build/new.zelExe"), 0x0803, firmware_, &checksum), kSplitOk);
+  EXPECT_EQ(checksum, PackageChecksum::kIntact);
+  EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(1000, 0x30));
 }
 
 TEST(BlockFileTest, HeaderOfFormat11ThenThePayload) {

@@ -23,6 +23,7 @@
 #include "tests/link/oracle.h"
 #include "tests/link/package_bytes.h"
 #include "tests/link/sim_process.h"
+#include "tests/support/package_checksum.h"
 #include "tests/support/temp_install.h"
 
 namespace zel {
@@ -30,6 +31,7 @@ namespace {
 
 using test::Bytes;
 using test::Hex;
+using test::OldPackageFile;
 using test::PackageFile;
 using test::Pattern;
 using test::ProgramImage;
@@ -136,6 +138,18 @@ TEST_P(Download, PackageRefusalsSendNothing) {
   WritePackageFile("empty", 0x804A, 0x02031909, true);
   WritePackageFile("newer", 0x804A, 0x02041909);
   ASSERT_TRUE(WriteFileAtomic(root_ + "/build/junk.zelExe", Bytes(60, 0x11)));
+  // The same package with 48 bytes flipped in each part, in the header's model field, and in the
+  // checksum itself.
+  const Bytes whole = PackageFile(ParameterFile(), SystemFile(), ProgramFile(), 0x804A, 0x02031909);
+  const size_t system_at = 44 + ParameterFile().size(), program_at = system_at + SystemFile().size();
+  const struct {
+    const char* name;
+    size_t at;
+  } damages[] = {{"damaged_parameters", 44 + 30},  {"damaged_system", system_at + 5000},
+                 {"damaged_program", program_at + 60}, {"damaged_model", 24},
+                 {"damaged_checksum", whole.size() - 48}};
+  for (const auto& d : damages)
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/build/" + d.name + ".zelExe", test::Flipped(whole, d.at)));
   // A program image whose table lists 40 bytes of code but holds 39, and a system block one byte
   // short: the package is refused before anything is sent.
   Bytes cut_image = image_;
@@ -148,6 +162,7 @@ TEST_P(Download, PackageRefusalsSendNothing) {
                               PackageFile(ParameterFile(), QvxFile(11, 1, int32_t(short_system.size()), short_system),
                                           ProgramFile(), 0x804A, 0x02031909)));
   const std::string started = "开始下载，请稍后...";
+  const std::string kDamaged = "安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。";
   struct Case {
     const char* name;
     std::vector<std::string> lines;
@@ -160,6 +175,11 @@ TEST_P(Download, PackageRefusalsSendNothing) {
       {"../build/other", {"找不到文件，下载失败。"}},  // a name that leaves the build folder
       {"cutprogram", {started, "没有程序数据，下载失败。"}},
       {"shortsystem", {started, "找不到系统配置文件，下载失败。"}},
+      {"damaged_parameters", {kDamaged}},
+      {"damaged_system", {kDamaged}},
+      {"damaged_program", {kDamaged}},
+      {"damaged_model", {kDamaged}},
+      {"damaged_checksum", {kDamaged}},
   };
   for (const Case& c : cases) {
     DownloadRequest request;
@@ -171,6 +191,22 @@ TEST_P(Download, PackageRefusalsSendNothing) {
     EXPECT_FALSE(ok);
   }
   EXPECT_EQ(sim_.Number("count"), 0);
+  EXPECT_EQ(sim_.Value("log"), "");
+}
+
+TEST_P(Download, PackageOfAnOlderBuildGoesThroughWithItsNotice) {
+  StartSim();
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/build/old.zelExe",
+                              OldPackageFile(ParameterFile(), SystemFile(), ProgramFile(), 0x804A, 0x02031909)));
+  DownloadRequest request;
+  std::string line;
+  ASSERT_TRUE(PreparePackageDownload(session_, "old", "", busy_, request, line)) << line;
+  std::vector<std::string> expected = {"注意：安装包没有校验和（旧版本生成），无法确认其完整。"};
+  expected.insert(expected.end(), kPackageLines.begin(), kPackageLines.end());
+  bool ok = false;
+  EXPECT_EQ(Run(request, &ok), expected);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Part("program"), "1 " + Hex(image_));
 }
 
 TEST_P(Download, ButtonChecksAndPasswords) {

@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "tests/link/oracle.h"
+#include "tests/support/package_checksum.h"
 
 namespace zel::test {
 
@@ -30,9 +31,9 @@ inline Bytes Pattern(size_t size, uint8_t seed) {
 }
 
 // Package: QVX header (format 12, record size 1, count P + S + B), i32 model, u32 version,
-// i32 P, i32 S, i32 B, then the three files.
-inline Bytes PackageFile(const Bytes& p, const Bytes& s, const Bytes& b, uint32_t model, uint32_t version,
-                         bool empty_count = false) {
+// i32 P, i32 S, i32 B, then the three files; without the checksum trailer, as older builds wrote it.
+inline Bytes OldPackageFile(const Bytes& p, const Bytes& s, const Bytes& b, uint32_t model, uint32_t version,
+                            bool empty_count = false) {
   Bytes body(20, 0);
   PutU32(&body[0], model);
   PutU32(&body[4], version);
@@ -42,6 +43,12 @@ inline Bytes PackageFile(const Bytes& p, const Bytes& s, const Bytes& b, uint32_
   for (const Bytes* part : {&p, &s, &b}) body.insert(body.end(), part->begin(), part->end());
   int32_t count = empty_count ? 0 : int32_t(p.size() + s.size() + b.size());
   return QvxFile(12, 1, count, body);
+}
+
+// The same package with the checksum a build writes.
+inline Bytes PackageFile(const Bytes& p, const Bytes& s, const Bytes& b, uint32_t model, uint32_t version,
+                         bool empty_count = false) {
+  return WithChecksum(OldPackageFile(p, s, b, model, version, empty_count));
 }
 
 // A program image: a 100-byte table listing one program of `code_size` bytes, then the code.

@@ -75,8 +75,9 @@ class Downloader : public TempInstall {
     sim_.Control("log-clear");
   }
 
-  Lines Download(uint32_t package_model, bool* ok = nullptr) {
-    EXPECT_TRUE(WriteFileAtomic(package_, Package(package_model)));
+  Lines Download(uint32_t package_model, bool* ok = nullptr) { return Download(Package(package_model), ok); }
+  Lines Download(const Bytes& package, bool* ok = nullptr) {
+    EXPECT_TRUE(WriteFileAtomic(package_, package));
     Lines lines;
     PackageDownload download;
     download.path = package_;
@@ -152,6 +153,24 @@ TEST_F(Downloader, APackageOfAnotherModelIsRefusedBeforeAnythingIsSent) {
   EXPECT_FALSE(ok);
   for (const Request& r : Requests()) EXPECT_TRUE(r.code < 0x81 || r.code > 0x83) << "transfer sent: " << r.code;
   EXPECT_TRUE(NoTemporaryFolderLeft());
+}
+
+TEST_F(Downloader, ADamagedPackageIsRefusedBeforeAnyBlockAndAnOldOneGoesWithItsNotice) {
+  Connect();
+  const Bytes whole = Package(0x804A);
+  for (size_t at : {test::kPackageParametersAt + 20, test::kPackageSystemAt + 4000, test::kPackageProgramAt + 200}) {
+    sim_.Control("log-clear");
+    bool ok = true;
+    EXPECT_EQ(Download(test::Flipped(whole, at), &ok), Lines{"安装包已损坏：内容与校验和不符。"}) << at;
+    EXPECT_FALSE(ok);
+    for (const Request& r : Requests()) EXPECT_TRUE(r.code < 0x81 || r.code > 0x83) << "transfer sent: " << r.code;
+    EXPECT_TRUE(NoTemporaryFolderLeft());
+  }
+  Lines with_notice = {"注意：安装包没有校验和（旧版本生成），无法确认其完整。"};
+  with_notice.insert(with_notice.end(), kSuccessLines.begin(), kSuccessLines.end());
+  bool ok = false;
+  EXPECT_EQ(Download(test::OldPackage(0x804A), &ok), with_notice);
+  EXPECT_TRUE(ok);
 }
 
 // Which exchange failed decides the line: blocks of the system configuration or the program give

@@ -5,6 +5,7 @@
 
 #include "compile/system_block.h"
 #include "platform/bytes.h"
+#include "tests/support/package_checksum.h"
 
 namespace zel::test {
 
@@ -25,9 +26,15 @@ inline Bytes Filled(size_t size, uint8_t seed) {
   return b;
 }
 
-// A package for `model`: 2 parameter items of 8 bytes, the system block, and a program image of 385
-// bytes (a 100-byte table listing one program of 285 bytes, then its code).
-inline Bytes Package(uint32_t model) {
+// Byte offsets of the three parts in the packages below.
+constexpr size_t kPackageParametersAt = 44;
+constexpr size_t kPackageSystemAt = kPackageParametersAt + 24 + 16;
+constexpr size_t kPackageProgramAt = kPackageSystemAt + 24 + kSystemBlockSize;
+
+// A package for `model` as older builds wrote it, without a checksum: 2 parameter items of 8 bytes,
+// the system block, and a program image of 385 bytes (a 100-byte table listing one program of 285
+// bytes, then its code).
+inline Bytes OldPackage(uint32_t model) {
   Bytes image(100, 0);
   PutU16(&image[10], 1);
   PutU32(&image[84], 285);
@@ -46,5 +53,8 @@ inline Bytes Package(uint32_t model) {
   }
   return Qvx(12, 1, int32_t(total), body);
 }
+
+// The same package with its checksum, as a build writes it.
+inline Bytes Package(uint32_t model) { return WithChecksum(OldPackage(model)); }
 
 }  // namespace zel::test

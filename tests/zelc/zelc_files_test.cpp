@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "tests/support/package_checksum.h"
 #include "tests/zelc/zelc_run.h"
 
 namespace zel::test {
@@ -277,7 +278,25 @@ TEST_F(ZelcTest, InspectAndSplitReadTheBuiltPackage) {
     std::vector<uint8_t> part = Bytes(parts + "/" + name);
     joined.insert(joined.end(), part.begin(), part.end());
   }
-  EXPECT_EQ(joined, std::vector<uint8_t>(package.begin() + 44, package.end()));
+  EXPECT_EQ(joined, std::vector<uint8_t>(package.begin() + 44, package.end() - 40));  // less the checksum
+}
+
+TEST_F(ZelcTest, InspectRefusesADamagedPackageAndNotesAnOldOne) {
+  ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1"}).status, 0);
+  const std::string path = home_ + "/build/job.zelExe";
+  const std::vector<uint8_t> whole = Bytes(path);
+  for (const char* command : {"inspect", "preview"}) {
+    ASSERT_TRUE(WriteFileAtomic(path, Flipped(whole, whole.size() / 2)));
+    ZelcResult damaged = Zelc({command, "job"});
+    EXPECT_EQ(damaged.status, 1) << command;
+    EXPECT_EQ(damaged.out, Lines{}) << command;
+    EXPECT_EQ(damaged.err, Lines{"安装包已损坏：内容与校验和不符。 " + path}) << command;
+
+    ASSERT_TRUE(WriteFileAtomic(path, std::vector<uint8_t>(whole.begin(), whole.end() - 40)));
+    ZelcResult old = Zelc({command, "job"});
+    EXPECT_EQ(old.status, 0) << command;
+    EXPECT_EQ(old.err, Lines{"注意：安装包没有校验和（旧版本生成），无法确认其完整。"}) << command;
+  }
 }
 
 TEST_F(ZelcTest, PortsListsThePortsFileEntries) {

@@ -3,8 +3,10 @@
 #include <pty.h>
 #include <signal.h>
 
+#include "platform/bytes.h"
 #include "platform/file.h"
 #include "tests/link/sim_process.h"
+#include "tests/support/package_checksum.h"
 #include "tests/zelc/zelc_run.h"
 
 namespace zel::test {
@@ -165,6 +167,36 @@ TEST_F(ZelcSimTest, DownloadFailuresExitOne) {
     EXPECT_EQ(short_password.status, 1) << password;
     EXPECT_EQ(short_password.err, Lines{"下载密码 长度不正确。"}) << password;
   }
+}
+
+// 48 bytes flipped in any part of a built package: refused before a single request goes to the
+// controller. The same package without its checksum (an older build) goes down with a notice.
+TEST_F(ZelcSimTest, ADamagedPackageSendsNothingAndAnOldOneGoesWithItsNotice) {
+  BuildDemo();
+  StartSim();
+  const std::string path = home_ + "/build/demo.zelExe";
+  std::vector<uint8_t> whole;
+  ASSERT_EQ(ReadFileBytes(path, whole), ReadResult::kOk);
+  const size_t parameters = GetU32(&whole[32]), system = GetU32(&whole[36]), programs = GetU32(&whole[40]);
+  ASSERT_EQ(whole.size(), 44 + parameters + system + programs + 40);
+  for (size_t at : {size_t(44 + 30), 44 + parameters + 5000, 44 + parameters + system + 30}) {
+    ASSERT_TRUE(WriteFileAtomic(path, Flipped(whole, at)));
+    sim_.Control("log-clear");
+    ZelcResult r = Zelc({"download", "demo", "--port", "99"});
+    EXPECT_EQ(r.status, 1) << at;
+    EXPECT_EQ(r.out, Lines{"安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。"}) << at;
+    for (const std::string& frame : SplitLines(sim_.Value("log")))
+      EXPECT_TRUE(frame.size() < 14 || frame.substr(12, 2) < "81" || frame.substr(12, 2) > "83") << frame;
+  }
+  EXPECT_EQ(sim_.Value("part program"), "!err none");
+
+  ASSERT_TRUE(WriteFileAtomic(path, std::vector<uint8_t>(whole.begin(), whole.end() - 40)));
+  ZelcResult old = Zelc({"download", "demo", "--port", "99"});
+  EXPECT_EQ(old.status, 0);
+  Lines expected{"注意：安装包没有校验和（旧版本生成），无法确认其完整。"};
+  expected.insert(expected.end(), kPackageDownloadLines.begin(), kPackageDownloadLines.end());
+  EXPECT_EQ(old.out, expected);
+  EXPECT_EQ(sim_.Value("part program").substr(0, 2), "1 ");
 }
 
 TEST_F(ZelcSimTest, DownloadReportsARefusedParameterTransfer) {
