@@ -20,7 +20,8 @@ enum ExitStatus : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 // The words after the command name: positional arguments, "--name value" options and bare flags.
 struct Arguments {
   std::vector<std::string> positional;
-  std::map<std::string, std::string> options;
+  std::map<std::string, std::string> options;  // the last value of each option
+  std::map<std::string, std::vector<std::string>> repeated;  // every value, in order
   std::set<std::string> flags;
 
   bool Has(const std::string& option) const { return options.count(option) != 0; }
@@ -28,6 +29,10 @@ struct Arguments {
   std::string Get(const std::string& option, const std::string& fallback = std::string()) const {
     auto it = options.find(option);
     return it == options.end() ? fallback : it->second;
+  }
+  std::vector<std::string> All(const std::string& option) const {
+    auto it = repeated.find(option);
+    return it == repeated.end() ? std::vector<std::string>() : it->second;
   }
 };
 
@@ -105,6 +110,14 @@ int PortsCommand(const Arguments& args);
 int ConnectionCommand(const Arguments& args);
 int InfoCommand(const Arguments& args);
 int DownloadCommand(const Arguments& args);
+// One package into several controllers at once (--ports, or --device given more than once); `path` is
+// the package, already resolved (app/zelc_fleet.cpp).
+int FleetDownloadCommand(const Arguments& args, const std::string& path);
+bool IsFleetDownload(const Arguments& args);
+// The download password: "--password -" reads it from standard input (without echo on a terminal).
+std::string PasswordArgument(const Arguments& args);
+// --baud as a rate: true with the rate, false for a value outside the connection's list.
+bool ParseBaudRate(const std::string& text, int& baud);
 int MonitorCommand(const Arguments& args);
 int VarCommand(const Arguments& args);
 int RegCommand(const Arguments& args);

@@ -221,29 +221,6 @@ class LineSink : public BuildMessageSink {
   }
 };
 
-// The download password: "--password -" reads it from standard input (without echo on a terminal),
-// so that it need not stand on the command line where other users' process lists show it.
-std::string PasswordArgument(const Arguments& args) {
-  std::string password = args.Get("--password");
-  if (password != "-") return password;
-  termios saved{};
-  const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (terminal) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    std::fputs("下载密码：", stderr);
-  }
-  password.clear();
-  std::getline(std::cin, password);
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
-  }
-  return password;
-}
-
 // "下载当前系统配置": the special programs are examined and compiled, both configuration files built,
 // then the configuration goes down and the controller reloads.
 int DownloadConfiguration(LinkSession& session, const Arguments& args) {
@@ -292,6 +269,36 @@ bool PollMonitor(LinkSession& session, const SettingsTextNames& names, int axes)
 }
 
 }  // namespace
+
+// The download password: "--password -" reads it from standard input (without echo on a terminal),
+// so that it need not stand on the command line where other users' process lists show it.
+std::string PasswordArgument(const Arguments& args) {
+  std::string password = args.Get("--password");
+  if (password != "-") return password;
+  termios saved{};
+  const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::fputs("下载密码：", stderr);
+  }
+  password.clear();
+  std::getline(std::cin, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputc('\n', stderr);
+  }
+  return password;
+}
+
+bool ParseBaudRate(const std::string& text, int& baud) {
+  long long index = 0;
+  if (!ParseBaud(text, index)) return false;
+  baud = BaudOfIndex(int(index));
+  return true;
+}
 
 int WithLink(const Arguments& args, const std::function<int(LinkSession&)>& action) {
   Link link;
@@ -354,6 +361,10 @@ int DownloadCommand(const Arguments& args) {
   if (!configuration) {
     if (!ResolvePackage(args.positional[0], path, name, status)) return status;
     if (name.empty()) return Fail(Format(TextOf(Text::kPackageOutsideBuild), path.c_str()));
+  }
+  if (IsFleetDownload(args)) {
+    if (configuration) return UsageError("--config goes to one controller at a time");
+    return FleetDownloadCommand(args, path);
   }
   Link link;
   status = link.Open(args);

@@ -58,9 +58,11 @@ const std::vector<CommandRow>& Commands() {
        "connection [--port N] [--baud RATE] [--id 1..247] [--model CODE] [--fast 0|1]"},
       {"info", InfoCommand, kLinkOptions, kLinkFlags, 0, 0, true,
        "info [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast]"},
-      {"download", DownloadCommand, With(kLinkOptions, {"--password"}), With(kLinkFlags, {"--config"}), 0, 1, true,
+      {"download", DownloadCommand, With(kLinkOptions, {"--password", "--ports", "--jobs"}),
+       With(kLinkFlags, {"--config"}), 0, 1, true,
        "download (PKG | --config) [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast] "
-       "[--password XXXXXXXX|-]"},
+       "[--password XXXXXXXX|-]\n"
+       "  zelc download PKG (--ports 1,3,5-8 | --device A --device B ...) [--jobs N] [link options]"},
       {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), kLinkFlags, 0, 0, true,
        "monitor [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast] [--watch MS]"},
       {"var", VarCommand, kLinkOptions, kLinkFlags, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},
@@ -106,6 +108,7 @@ bool ParseArguments(const CommandRow& row, const std::vector<std::string>& words
           return false;
         }
         args.options[word] = words[++i];
+        args.repeated[word].push_back(words[i]);
       } else {
         reason = "unknown option " + word + " for " + row.name;
         return false;

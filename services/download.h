@@ -20,6 +20,12 @@ enum DownloadMode : int {
 
 using DownloadPassword = std::array<uint8_t, 8>;
 
+// Progress codes a caller tells apart: the package is for another model, or for another firmware
+// (nothing was sent); "下载失败！原因：", followed by the reason as code 310.
+constexpr int kDownloadHardwareMismatch = 304;
+constexpr int kDownloadFailed = 305;  // "下载失败。"
+constexpr int kDownloadFailedBecause = 309;
+constexpr int kDownloadWrongModel = 319;
 // A download stopped between blocks by its cancel flag: "下载已取消。"
 constexpr int kDownloadCancelled = 320;
 // After a failed download that sent something to keep: which parts the controller now holds, e.g.

@@ -1,0 +1,189 @@
+#include "services/fleet_download.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "compile/package_reader.h"
+#include "link/connection.h"
+#include "link/link_session.h"
+#include "platform/file.h"
+#include "services/download.h"
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kBadPackageText = "文件不是zelExe程序文件或已损坏：";
+constexpr const char* kCannotReadText = "无法读取文件：";
+
+// One line of a text that may span lines (the shared message texts end in line breaks).
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (c == '\r' || c == '\n' || c == '\t') {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+    } else {
+      line += c;
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+class FleetRun {
+ public:
+  FleetRun(const FleetRequest& request, FleetListener& listener)
+      : request_(request), listener_(listener), results_(request.targets.size()) {}
+
+  std::vector<FleetResult> Run() {
+    const size_t count = request_.targets.size();
+    const size_t jobs = request_.jobs == 0 || request_.jobs > count ? count : request_.jobs;
+    std::vector<std::thread> workers;
+    for (size_t w = 0; w < jobs; ++w)
+      workers.emplace_back([this, count] {
+        for (size_t target = next_++; target < count; target = next_++) Download(target);
+      });
+    for (std::thread& worker : workers) worker.join();
+    return results_;
+  }
+
+ private:
+  void Report(size_t target, FleetResult& result) {
+    FleetResult copy;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      results_[target] = result;
+      copy = result;
+    }
+    listener_.Changed(target, copy);
+  }
+
+  void Download(size_t target) {
+    const FleetTarget& t = request_.targets[target];
+    const auto start = std::chrono::steady_clock::now();
+    FleetResult result;
+    auto finish = [&](FleetOutcome outcome) {
+      result.outcome = outcome;
+      result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      Report(target, result);
+    };
+    if (request_.cancel && request_.cancel->load()) {
+      result.reason = DownloadLineText(kDownloadCancelled);
+      return finish(FleetOutcome::kFailed);
+    }
+    result.outcome = FleetOutcome::kRunning;
+    Report(target, result);
+
+    LinkSession session;
+    session.SetDeviceId(request_.device_id);
+    if (request_.configure) {
+      request_.configure(session);
+    } else {
+      ExchangeOptions options = session.Options();
+      options.end_at_frame = request_.fast;
+      session.SetOptions(options);
+    }
+    if (!ConnectDeviceAtBaud(session, t.path, t.port_number, request_.baud)) {
+      result.reason = OneLine(ConnectFailureText(session));
+      return finish(FleetOutcome::kNotConnected);
+    }
+    const ControllerIdentity identity = session.Identity();
+    result.model_id = identity.model_id;
+    result.firmware = identity.firmware;
+    Report(target, result);
+
+    bool refused = false;
+    bool reason_follows = false;  // "下载失败！原因：" comes before its reason: one line of both
+    std::string last;
+    FleetStep step;
+    step.cancel = request_.cancel;
+    step.progress = [&](int code, const std::string& line) {
+      if (line.empty()) return;
+      listener_.Line(target, OneLine(line));
+      if (code == kDownloadPartsHeld) {
+        result.held = line;
+        return;
+      }
+      if (code == kDownloadWrongModel || code == kDownloadHardwareMismatch) refused = true;
+      last = reason_follows ? last + OneLine(line) : OneLine(line);
+      reason_follows = code == kDownloadFailedBecause;
+    };
+    step.blocks = [&](size_t done, size_t total) { listener_.Blocks(target, done, total); };
+    const bool ok = request_.download ? request_.download(session, step) : SuiteDownload(session, step);
+    Disconnect(session);
+    if (!ok) result.reason = last;
+    finish(ok ? FleetOutcome::kSucceeded : refused ? FleetOutcome::kRefused : FleetOutcome::kFailed);
+  }
+
+  // The editor's package download, with its temporary files in a folder of this controller's own.
+  bool SuiteDownload(LinkSession& session, const FleetStep& step) {
+    std::atomic<bool> busy{false};
+    DownloadRequest download;
+    std::string refusal;
+    if (!PreparePackageDownload(session, "fleet", request_.password, busy, download, refusal)) {
+      step.progress(0, refusal);
+      return false;
+    }
+    std::string folder = std::filesystem::temp_directory_path().string() + "/zel-fleet-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+      step.progress(0, DownloadLineText(kDownloadFailed));
+      return false;
+    }
+    download.package_path = request_.package_path;
+    download.install_folder = folder;
+    download.cancel = step.cancel;
+    download.progress = step.progress;
+    download.blocks = step.blocks;
+    const bool ok = DownloadWorker(session, download);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return ok;
+  }
+
+  const FleetRequest& request_;
+  FleetListener& listener_;
+  std::mutex mutex_;
+  std::vector<FleetResult> results_;
+  std::atomic<size_t> next_{0};
+};
+
+}  // namespace
+
+FleetPackageCheck CheckFleetPackage(const std::string& package_path) {
+  FleetPackageCheck check;
+  std::vector<uint8_t> file;
+  if (ReadFileBytes(package_path, file) != ReadResult::kOk) {
+    check.reason = kCannotReadText + package_path;
+    return check;
+  }
+  PackageParts parts;
+  if (!ReadPackageParts(file, parts)) {
+    check.reason = kBadPackageText + package_path;
+    return check;
+  }
+  check.ok = true;
+  return check;
+}
+
+std::vector<FleetResult> RunFleetDownload(const FleetRequest& request, FleetListener& listener) {
+  return FleetRun(request, listener).Run();
+}
+
+const char* FleetOutcomeText(FleetOutcome outcome) {
+  switch (outcome) {
+    case FleetOutcome::kWaiting: return "等待";
+    case FleetOutcome::kRunning: return "下载中";
+    case FleetOutcome::kSucceeded: return "成功";
+    case FleetOutcome::kNotConnected: return "未连接";
+    case FleetOutcome::kRefused: return "型号不符";
+    case FleetOutcome::kFailed: return "失败";
+  }
+  return "";
+}
+
+}  // namespace zel
