@@ -201,6 +201,7 @@ int FleetDownloadCommand(const Arguments& args, const std::string& path) {
   // Read and checked once, before any controller is touched.
   const FleetPackageCheck check = CheckFleetPackage(path);
   if (!check.ok) return Fail(check.reason);
+  if (!check.notice.empty()) Err(TerminalLine(check.notice));
   request.password = PasswordArgument(args);
 
   g_cancel = false;

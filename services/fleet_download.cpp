@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "compile/package.h"
 #include "compile/package_reader.h"
 #include "link/connection.h"
 #include "link/link_session.h"
@@ -161,11 +162,17 @@ FleetPackageCheck CheckFleetPackage(const std::string& package_path) {
     check.reason = kCannotReadText + package_path;
     return check;
   }
+  const PackageChecksum checksum = CheckPackageChecksum(file);
+  if (checksum == PackageChecksum::kDamaged) {
+    check.reason = std::string(kPackageDamagedLine) + " " + package_path;
+    return check;
+  }
   PackageParts parts;
   if (!ReadPackageParts(file, parts)) {
     check.reason = kBadPackageText + package_path;
     return check;
   }
+  if (checksum == PackageChecksum::kAbsent) check.notice = kPackageWithoutChecksumLine;
   check.ok = true;
   return check;
 }

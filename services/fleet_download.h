@@ -76,10 +76,12 @@ class FleetListener {
   virtual void Blocks(size_t target, size_t done, size_t total) = 0;
 };
 
-// The package could not be read or is damaged: nothing was started, `reason` says why.
+// Reads the package once and checks it whole (checksum, parts); when it is not ok nothing may start
+// and `reason` says why.
 struct FleetPackageCheck {
   bool ok = false;
   std::string reason;
+  std::string notice;  // a package of an older build, without checksum: said once, the download goes on
 };
 FleetPackageCheck CheckFleetPackage(const std::string& package_path);
 

@@ -2,6 +2,7 @@
 // model, one of them behind ser2net and named in ports.ini, two of another model, one that stops
 // answering in the system configuration's blocks). Six succeed, two are refused for their model with
 // nothing sent, one fails and the table says what it now holds; the exit status says not all went.
+#include "platform/file.h"
 #include "tests/link/sim_process.h"
 #include "tests/support/ser2net_process.h"
 #include "tests/zelc/zelc_run.h"
@@ -99,6 +100,24 @@ TEST_F(ZelcFleetTest, AllSucceedExitsZeroAndJobsBoundTheTransfers) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.back(), "3 台成功，0 台未成功。");
   for (const auto& sim : sims_) EXPECT_EQ(sim->Value("part program").substr(0, 2), "1 ");
+}
+
+// The package is read and checked once, before any controller is connected.
+TEST_F(ZelcFleetTest, DamagedPackageTouchesNoController) {
+  ZelcResult built = Zelc({"build", "--name", "demo", "--t1", "DEMO1"});
+  ASSERT_EQ(built.status, 0);
+  const std::string package = home_ + "/build/demo.zelExe";
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(ReadFileBytes(package, bytes), ReadResult::kOk);
+  bytes[100] ^= 0x01;
+  ASSERT_TRUE(WriteFileAtomic(package, bytes));
+  for (int n = 101; n <= 102; ++n) StartSim(n, "0x804A");
+  WritePortsIni();
+  ZelcResult r = Zelc({"download", "demo", "--ports", "101,102"});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.err.size(), 1u);
+  EXPECT_EQ(r.err[0], "安装包已损坏：内容与校验和不符。 " + package);
+  for (const auto& sim : sims_) EXPECT_EQ(sim->Number("count"), 0);
 }
 
 TEST_F(ZelcFleetTest, UsageErrors) {
