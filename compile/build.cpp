@@ -1,8 +1,11 @@
 #include "compile/build.h"
 
+#include <algorithm>
+
 #include "compile/encoder.h"
 #include "compile/package.h"
 #include "compile/parameter_block.h"
+#include "compile/setting_ranges.h"
 #include "compile/system_block.h"
 #include "core/program_file.h"
 #include "platform/file.h"
@@ -90,6 +93,18 @@ int Build::Compile(uint32_t model, BuildMessageSink& sink, const std::atomic<boo
 }
 
 bool Build::EncodeBlocks(uint32_t model, BuildMessageSink& sink) {
+  // A value its encoding cannot carry would reach the controller wrapped or with its sign flipped.
+  FactoryValueFinding finding;
+  const int checked_axes = std::max(ConfigAxisCount(input_.models, model), ConfigAxisCount(input_.models, input_.connected_model));
+  if (!CheckFactoryValues(input_.factory, checked_axes, finding)) {
+    BuildMessageJob job;
+    job.setting_key = finding.key;
+    job.setting_name = finding.name;
+    job.setting_value = BoundText(finding.value);
+    job.setting_range = RangeText(finding.range);
+    sink.Send(kMsgSettingOutOfRange, &job);
+    return false;
+  }
   const std::vector<uint8_t> items = EncodeParameterItems(input_.factory, ConfigAxisCount(input_.models, model));
   output_.parameter_file =
       BuildBlockFile(int32_t(kParameterItemSize), int32_t(items.size() / kParameterItemSize), items);

@@ -16,6 +16,11 @@ struct BuildMessageJob {
   int32_t current_index = 0;    // line being encoded when the message was sent
   std::string temp_program;     // newest temporary program made for an extension instruction (12)
   uint16_t target_model = 0;    // model code the build is for (103)
+  // A factory setting the build refuses (112): its key, its name, its value and its range, as texts.
+  std::string setting_key;
+  std::string setting_name;
+  std::string setting_value;
+  std::string setting_range;
 };
 
 // Codes the instruction encoder sends (texts in BuildMessageText).
@@ -47,6 +52,8 @@ enum EncoderMessageCode : int {
   kMsgProgramCodeTooLarge = 109,
   kMsgBadInstructionData = 110,
   kMsgProgramTableTooLarge = 111,
+  // A factory setting outside what its encoding can carry: the build fails naming it.
+  kMsgSettingOutOfRange = 112,
 };
 
 // Receives build messages synchronously, in the order they are sent. `job` is null for messages that

@@ -23,6 +23,10 @@ enum class Arg {
   kBuildFolder,    // the "build" working folder below the installation folder
   kLocalTime,      // now, "%Y %m.%d %H:%M:%S"
   kLastResult,     // the link's last-result text
+  kSettingKey,     // a factory setting the build refuses: its key, name, value and range
+  kSettingName,
+  kSettingValue,
+  kSettingRange,
 };
 
 enum class Form { kOnly, kFirst, kSecond };  // kSecond is used when the job's caller kind is not 0
@@ -74,6 +78,8 @@ const std::vector<MessageRow>& MessageTable() {
       {109, Form::kOnly, "程序文件\"%s\"编译生成的代码超过3M。", {A::kProgram}},
       {110, Form::kOnly, "程序文件\"%s\"的第%d行指令数据错误。", {A::kProgram, A::kLine}},
       {111, Form::kOnly, "程序和变量初始值太多，程序表超出范围。", {}},
+      {112, Form::kOnly, "厂家设置%s（%s）的值%s超出范围，应在 %s 之间。",
+       {A::kSettingKey, A::kSettingName, A::kSettingValue, A::kSettingRange}},
       {200, Form::kOnly, "生成成功！", {}},
       {201, Form::kOnly, "生成失败！", {}},
       {202, Form::kOnly, "生成的文件名为：%s%s", {A::kProgram, A::kPackageExt}},
@@ -134,6 +140,10 @@ std::string ArgText(Arg arg, const BuildMessageJob* job, const BuildMessageConte
       return name;
     }
     case Arg::kPackageExt: return ".zelExe";
+    case Arg::kSettingKey: return j.setting_key;
+    case Arg::kSettingName: return j.setting_name;
+    case Arg::kSettingValue: return j.setting_value;
+    case Arg::kSettingRange: return j.setting_range;
     case Arg::kInstallFolder: return context.install_folder;
     case Arg::kBuildFolder: return "/build/";
     case Arg::kLocalTime: return LocalTimeText();

@@ -47,6 +47,7 @@ FactorySettings DistinctSettings() {
   const double homeH[4] = {50, 1, 3, 9}, homeL[4] = {10, 0.25, 0.125, 9}, offset[4] = {1.5, -2, 4, 9};
   for (int k = 0; k < 4; ++k) {
     fs.vel.axis[k].accel = accel[k];
+    fs.vel.axis[k].decel = accel[k];  // the default 100 would overflow on the millisecond axes
     fs.vel.axis[k].axisvel1 = vel1[k];
     fs.vel.axis[k].axisvel2 = vel2[k];
     fs.vel.axis[k].velhomeH = homeH[k];
@@ -260,7 +261,7 @@ class SystemFileTest : public TempInstallTest {
 
 TEST_F(SystemFileTest, AxisCountComesFromTheConnectedModel) {
   RecordingSink sink;
-  ASSERT_TRUE(BuildConfiguration(DistinctSettings(), 0x0803, sink));
+  ASSERT_TRUE(BuildConfiguration(DistinctSettings(), 0x0803, sink)) << (sink.Texts().empty() ? "" : sink.Texts()[0]);
   EXPECT_TRUE(sink.Codes().empty());
   std::vector<uint8_t> file = Get("tmp/_tmp_.cfgs");
   ASSERT_EQ(file.size(), 9896u);  // 24 + 9872

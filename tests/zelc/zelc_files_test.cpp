@@ -249,6 +249,42 @@ TEST_F(ZelcTest, BuildFailuresExitOneWithTheirLines) {
   }
 }
 
+// A settings file edited by hand past the pages' checks: the build refuses naming the setting and
+// writes no package.
+TEST_F(ZelcTest, BuildRefusesAFactorySettingItsEncodingCannotCarry) {
+  const std::string path = home_ + "/data/sd1.isd";
+  std::string original;
+  ASSERT_EQ(ReadFileText(path, original), ReadResult::kOk);
+  struct Case {
+    const char* line;      // as the file holds it
+    const char* edited;
+    std::string refusal;
+  } cases[] = {
+      {"a0_steptime=2.000", "a0_steptime=-5",
+       "厂家设置a0_steptime（X轴 脉冲宽度）的值-5超出范围，应在 0.016 到 1000.064 µs 之间。"},
+      {"pos0_a0=0.000", "pos0_a0=9999999999",
+       "厂家设置pos0_a0（定点1 X轴）的值9999999999超出范围，应在 -2147483.647 到 2147483.647 cm 之间。"},
+      // 16.16 pulses per ms²: (2^31 - 1) / (1000 pulses/cm * 65536 / 1000² ms²) = 32767999.98
+      {"a1_accel=100.000", "a1_accel=0",  // no acceleration at all
+       "厂家设置a1_accel（Y轴 加速度）的值0超出范围，应在 0.016 到 32767999.984 cm/秒² 之间。"},
+  };
+  for (const Case& c : cases) {
+    std::string edited = original;
+    const size_t at = edited.find(c.line);
+    ASSERT_NE(at, std::string::npos) << c.line;
+    edited.replace(at, std::string(c.line).size(), c.edited);
+    ASSERT_TRUE(WriteFileAtomic(path, edited));
+    ZelcResult r = Zelc({"build", "--name", "x", "--t1", "DEMO1"});
+    EXPECT_EQ(r.status, 1) << c.edited;
+    ASSERT_FALSE(r.out.empty()) << c.edited;
+    EXPECT_EQ(r.out.back(), c.refusal);
+    EXPECT_FALSE(PathExists(home_ + "/build/x.zelExe")) << c.edited;
+  }
+  ASSERT_TRUE(WriteFileAtomic(path, original));
+  EXPECT_EQ(Zelc({"build", "--name", "x", "--t1", "DEMO1"}).status, 0);
+  EXPECT_TRUE(PathExists(home_ + "/build/x.zelExe"));
+}
+
 TEST_F(ZelcTest, InspectAndSplitReadTheBuiltPackage) {
   ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1", "--t2", "DEMO2"}).status, 0);
   ZelcResult r = Zelc({"inspect", "job"});
