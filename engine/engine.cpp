@@ -223,7 +223,7 @@ double MachineState::Variable(int id) const {
   return f;
 }
 
-void MachineState::SetVariable(int id, double value) {
+uint32_t VariableBits(int id, double value) {
   uint32_t bits;
   if (id < kEngineFloatVariableFirst) {
     double t = std::trunc(value);
@@ -232,8 +232,10 @@ void MachineState::SetVariable(int id, double value) {
     float f = float(value);
     std::memcpy(&bits, &f, sizeof bits);
   }
-  variable_bits[size_t(id)] = bits;
+  return bits;
 }
+
+void MachineState::SetVariable(int id, double value) { variable_bits[size_t(id)] = VariableBits(id, value); }
 
 // ---- loading and control
 
@@ -360,7 +362,7 @@ void Engine::Step(double dt_ms) {
     for (Timer& timer : timers_) {
       if (timer.armed && now_ms_ >= timer.deadline) {
         timer.armed = false;
-        StartSub(timer.program, timer.program);
+        StartSub(timer.program, timer.program, nullptr);
       }
     }
   }
@@ -376,14 +378,18 @@ void Engine::RunThread(int t) {
       continue;
     }
     if (th.in_range && th.returns.empty()) {
-      range_line_ = int(th.pc);
       const bool outside = int(th.pc) < range_first_ || int(th.pc) > range_last_;
       if (outside || (range_single_ && th.range_begun > 0)) {
+        // A range ends when the moves its lines started have reached their targets: a stepped
+        // point-to-point line is done when its axis stands.
+        if (AxesTravelling(th.owned_axes)) return;
+        range_line_ = int(th.pc);
         th.alive = false;
         th.in_range = false;
         range_active_ = false;
         return;
       }
+      range_line_ = int(th.pc);
       ++th.range_begun;
     }
     if (!Execute(th, t)) return;
@@ -428,8 +434,10 @@ bool Engine::Call(Thread& th, uint32_t program_id) {
   return true;
 }
 
-int Engine::StartSub(int program, int root) {
+int Engine::StartSub(int program, int root, const Thread* caller) {
   if (program < 0) return -1;
+  // Taken before the deque grows: `caller` is one of its threads.
+  const CallerLine origin = caller ? CallerOf(*caller) : CallerLine{};
   size_t slot = 2;
   while (slot < threads_.size() && threads_[slot].alive) ++slot;
   if (slot == threads_.size()) threads_.emplace_back();
@@ -438,8 +446,28 @@ int Engine::StartSub(int program, int root) {
   th.kind = ThreadKind::kSub;
   th.program = program;
   th.root_program = root;
+  if (caller) {
+    th.origin_program = image_.IndexOf(origin.program_id);
+    th.origin_line = origin.line;
+  }
   th.alive = true;
   return int(slot);
+}
+
+CallerLine Engine::CallerOf(const Thread& th) const {
+  auto id = [&](int program) { return program >= 0 ? image_.programs[size_t(program)].id : 0u; };
+  if (th.origin_program >= 0) return {id(th.origin_program), th.origin_line};
+  if (th.returns.empty()) return {id(th.program), int(th.pc)};
+  // The first return address is the line after the call in the thread's own program.
+  return {id(th.returns.front().program), int(th.returns.front().pc) - 1};
+}
+
+void Engine::PauseAt(const Thread& th, int t, uint32_t line) {
+  paused_ = true;
+  const uint32_t id = th.program >= 0 ? image_.programs[size_t(th.program)].id : 0;
+  CallerLine caller = CallerOf(th);
+  if (th.returns.empty() && th.origin_program < 0) caller.line = int(line);
+  pause_origin_ = {true, t, id, int(line), caller};
 }
 
 void Engine::FinishMainPiece(Thread& th, int t) {
@@ -523,7 +551,7 @@ bool Engine::ResumeWait(Thread& th, int t) {
         EndProgram(th, t);
         return th.alive;
       }
-      if (action == kActionPause) paused_ = true;
+      if (action == kActionPause) PauseAt(th, t, th.pc);
       if (action == kActionJump) return Jump(th, target);
       ++th.pc;
       return true;
@@ -698,7 +726,7 @@ bool Engine::Execute(Thread& th, int t) {
         case kRunStart2: StartMain(1); break;
         case kRunStop2: StopMain(1); break;
         case kRunExit2: ExitMain(1); break;
-        case kRunPause: paused_ = true; break;
+        case kRunPause: PauseAt(th, t, th.pc - 1); break;
         case kRunResume: paused_ = false; break;
         case kRunEmergency: SetEmergencyStop(true); break;
         case kRunEmergencyRelease: emergency_ = false; break;
@@ -745,7 +773,7 @@ bool Engine::Execute(Thread& th, int t) {
       }
       bool running = false;
       for (const Thread& other : threads_) running = running || (other.alive && other.root_program == program);
-      if (mode != 1 || !running) StartSub(program, program);
+      if (mode != 1 || !running) StartSub(program, program, &th);
       break;
     }
     case code::kIfVariable: {
@@ -989,6 +1017,20 @@ bool Engine::AxesBusy(uint16_t axes) const {
 
 bool Engine::AxisMoving(int axis) const { return AxesBusy(uint16_t(1u << axis)); }
 
+bool Engine::AxesTravelling(uint16_t axes) const {
+  for (int k = 0; k < kEngineAxes; ++k) {
+    if ((axes & (1u << k)) && axes_[size_t(k)].mode == AxisMode::kMove) return true;
+  }
+  return false;
+}
+
+bool Engine::AnyMotion() const {
+  for (const Axis& ax : axes_) {
+    if (ax.mode != AxisMode::kIdle) return true;
+  }
+  return false;
+}
+
 int Engine::NewMove(Thread& th, int t, uint16_t axes, bool rapid, bool stops) {
   size_t m = 0;
   while (m < moves_.size() && moves_[m].active) ++m;
@@ -999,6 +1041,7 @@ int Engine::NewMove(Thread& th, int t, uint16_t axes, bool rapid, bool stops) {
   mv.axes = axes;
   mv.thread = t;
   mv.line = int(th.pc);
+  mv.caller = CallerOf(th);
   mv.rapid = rapid;
   mv.stops = stops;
   mv.from = machine_.position;
@@ -1352,7 +1395,7 @@ std::vector<ThreadView> Engine::Threads() const {
     const Thread& th = threads_[t];
     if (t >= 2 && !th.alive && th.error == EngineError::kNone) continue;
     const uint32_t id = th.program >= 0 ? image_.programs[size_t(th.program)].id : 0;
-    views.push_back({int(t), th.kind, id, int(th.pc), th.wait, th.error, th.alive});
+    views.push_back({int(t), th.kind, id, int(th.pc), th.wait, th.error, th.alive, CallerOf(th)});
   }
   return views;
 }
@@ -1363,7 +1406,7 @@ std::vector<MoveView> Engine::Moves() const {
     if (!mv.active) continue;
     const Thread& th = threads_[size_t(mv.thread)];
     const uint32_t id = th.program >= 0 ? image_.programs[size_t(th.program)].id : 0;
-    views.push_back({mv.axes, mv.thread, id, mv.line, mv.rapid});
+    views.push_back({mv.axes, mv.thread, id, mv.line, mv.rapid, mv.caller});
   }
   return views;
 }

@@ -48,6 +48,10 @@ enum class EngineError : int {
 };
 const char* EngineErrorName(EngineError error);
 
+// The bits a variable holds for `value`: truncated into an integer variable (ids below 512), rounded
+// into a float one.
+uint32_t VariableBits(int id, double value);
+
 // Everything the engine needs from the factory settings; the defaults make a bare image run.
 struct EngineSettings {
   std::array<double, kEngineAxes> distance;  // pulses per user unit
@@ -118,6 +122,14 @@ enum class WaitKind : int {
   kProgramEnd, // all motion the thread started has to end
 };
 
+// Where the work of a thread comes from in the program the user wrote: its main program's line, or
+// for lines of a called program the line that called it. A sub-thread started by a call takes the
+// calling line of the thread that started it; one started by a timer stands on its own program.
+struct CallerLine {
+  uint32_t program_id = 0;
+  int line = 0;
+};
+
 // A thread as the status shows it.
 struct ThreadView {
   int index;
@@ -127,6 +139,7 @@ struct ThreadView {
   WaitKind wait;
   EngineError error;
   bool alive;
+  CallerLine caller;
 };
 
 // The moves in progress, for the preview: which line drives which axes.
@@ -136,6 +149,17 @@ struct MoveView {
   uint32_t program_id;
   int line;
   bool rapid;  // point-to-point, preset and homing moves; interpolation is not rapid
+  CallerLine caller;
+};
+
+// The line that paused the program (an input action or a run-state line), for a preview that stops
+// there: the thread's program counter has already gone on to the next line.
+struct PauseOrigin {
+  bool known = false;
+  int thread = 0;
+  uint32_t program_id = 0;
+  int line = 0;
+  CallerLine caller;
 };
 
 struct MainThreadCounters {
@@ -172,7 +196,10 @@ class Engine {
   bool RangeRunning() const;
   int RangeLine() const { return range_line_; }
 
-  void SetPaused(bool paused) { paused_ = paused; }
+  void SetPaused(bool paused) {
+    paused_ = paused;
+    pause_origin_ = PauseOrigin{};
+  }
   bool paused() const { return paused_; }
   // Stops all motion and every thread; while set, nothing starts.
   void SetEmergencyStop(bool on);
@@ -190,6 +217,10 @@ class Engine {
   std::vector<ThreadView> Threads() const;
   std::vector<MoveView> Moves() const;
   bool AnyThreadAlive() const;
+  // True while any axis moves: a move, constant speed, or an axis following another. Motion goes on
+  // after the thread that started it has ended.
+  bool AnyMotion() const;
+  const PauseOrigin& pause_origin() const { return pause_origin_; }
   bool AxisMoving(int axis) const;
   // True when no live thread can go on without a change from outside (an input, a start, a
   // variable written over the line): nothing moves, no delay or time-out or timer is pending.
@@ -224,6 +255,9 @@ class Engine {
     uint8_t input_last = 0;   // for edge detection
     double carry_speed = 0;   // path speed a move without a stop leaves to the next one
     int root_program = -1;
+    // A sub-thread started by a call: the calling line of the thread that called (program -1: none).
+    int origin_program = -1;
+    int origin_line = 0;
     bool in_range = false;    // runs a debug range
     int range_begun = 0;      // instructions begun in the range
   };
@@ -243,6 +277,7 @@ class Engine {
     uint16_t axes = 0;
     int thread = -1;
     int line = 0;
+    CallerLine caller;
     bool rapid = false;
     bool stops = true;
     PathKind path = PathKind::kLinear;
@@ -268,7 +303,11 @@ class Engine {
   void EndProgram(Thread& th, int t);
   bool Jump(Thread& th, int32_t line);
   bool Call(Thread& th, uint32_t program_id);
-  int StartSub(int program, int root);
+  int StartSub(int program, int root, const Thread* caller);
+  CallerLine CallerOf(const Thread& th) const;
+  void PauseAt(const Thread& th, int t, uint32_t line);
+  // Moves of `axes` still under way (constant-speed motion is not counted: it has no end).
+  bool AxesTravelling(uint16_t axes) const;
   void FinishMainPiece(Thread& th, int t);
 
   void AdvanceMotion(double dt);
@@ -303,6 +342,7 @@ class Engine {
   double now_ms_ = 0;
   double feed_rate_ = 1.0;
   bool paused_ = false;
+  PauseOrigin pause_origin_;
   bool emergency_ = false;
   // Debug range: thread 0 runs lines range_first_..range_last_ and stops when it leaves them.
   bool range_active_ = false;

@@ -21,8 +21,10 @@ struct SegmentKey {
   uint32_t program_id = 0;
   int line = -1;
   bool rapid = false;
+  CallerLine caller;
   bool operator==(const SegmentKey& o) const {
-    return thread == o.thread && program_id == o.program_id && line == o.line && rapid == o.rapid;
+    return thread == o.thread && program_id == o.program_id && line == o.line && rapid == o.rapid &&
+           caller.program_id == o.caller.program_id && caller.line == o.caller.line;
   }
 };
 
@@ -30,10 +32,10 @@ struct SegmentKey {
 // the first live thread stands on (constant-speed and following axes have no move of their own).
 SegmentKey KeyOf(const std::vector<MoveView>& moves, uint16_t changed, const Engine& engine) {
   for (const MoveView& m : moves) {
-    if (m.axes & changed) return {m.thread, m.program_id, m.line, m.rapid};
+    if (m.axes & changed) return {m.thread, m.program_id, m.line, m.rapid, m.caller};
   }
   for (const ThreadView& t : engine.Threads()) {
-    if (t.alive) return {t.index, t.program_id, t.line, false};
+    if (t.alive) return {t.index, t.program_id, t.line, false, t.caller};
   }
   return {};
 }
@@ -84,17 +86,27 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
       result.thread = t.index;
       result.program_id = t.program_id;
       result.line = t.line;
+      result.caller = t.caller;
       result.error = t.error;
       break;
     }
     if (result.outcome == PreviewOutcome::kFault || !engine.AnyThreadAlive()) break;
     if (engine.Stuck() || engine.now_ms() >= options.limit_ms) {
       result.outcome = engine.now_ms() >= options.limit_ms ? PreviewOutcome::kTimeLimit : PreviewOutcome::kStuck;
+      const PauseOrigin& paused = engine.pause_origin();
+      if (engine.paused() && paused.known) {
+        result.thread = paused.thread;
+        result.program_id = paused.program_id;
+        result.line = paused.line;
+        result.caller = paused.caller;
+        break;
+      }
       for (const ThreadView& t : threads) {
         if (!t.alive) continue;
         result.thread = t.index;
         result.program_id = t.program_id;
         result.line = t.line;
+        result.caller = t.caller;
         result.wait = t.wait;
         break;
       }
@@ -120,6 +132,7 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
       segment.program_id = key.program_id;
       segment.line = key.line;
       segment.rapid = key.rapid;
+      segment.caller = key.caller;
       segment.points.push_back(last_point);  // segments join where the previous one left off
       result.segments.push_back(std::move(segment));
     }
@@ -179,8 +192,8 @@ std::string PreviewSvg(const PreviewResult& result, int axis_x, int axis_y) {
                     Format("viewBox=\"0 0 %.0f %.0f\">\n", width, height);
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   for (const PathSegment& s : result.segments) {
-    // A colour per line: hues a golden angle apart keep neighbouring lines apart.
-    const int hue = int((long(s.line) * 137) % 360);
+    // A colour per line of the main program: hues a golden angle apart keep neighbouring lines apart.
+    const int hue = int((long(s.caller.line) * 137) % 360);
     char head[160];
     std::snprintf(head, sizeof head,
                   "<polyline fill=\"none\" stroke=\"hsl(%d,70%%,40%%)\" stroke-width=\"1.5\"%s points=\"", hue,
@@ -196,7 +209,7 @@ std::string PreviewSvg(const PreviewResult& result, int axis_x, int axis_y) {
       last_y = y;
     }
     char title[64];
-    std::snprintf(title, sizeof title, "\"><title>%d</title></polyline>\n", s.line + 1);
+    std::snprintf(title, sizeof title, "\"><title>%d</title></polyline>\n", s.caller.line + 1);
     svg += title;
   }
   svg += Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"4\" fill=\"black\"/>\n", px(result.start.position[ax]),
@@ -207,23 +220,24 @@ std::string PreviewSvg(const PreviewResult& result, int axis_x, int axis_y) {
 
 std::string PreviewCsv(const PreviewResult& result, int axes) {
   axes = std::clamp(axes, 1, kEngineAxes);
-  std::string csv = "time_s,line";
+  std::string csv = "time_s,line,called_line";
   for (int k = 0; k < axes; ++k) csv += std::string(",") + kAxisLetters[k];
   csv += "\n";
-  auto row = [&](const PathPoint& p, int line) {
+  auto row = [&](const PathPoint& p, int line, int called_line) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.3f,%d", p.time_ms / 1000, line);
+    std::snprintf(buffer, sizeof buffer, "%.3f,%d,", p.time_ms / 1000, line);
     csv += buffer;
+    if (called_line > 0) csv += std::to_string(called_line);
     for (int k = 0; k < axes; ++k) {
       std::snprintf(buffer, sizeof buffer, ",%.4f", p.position[size_t(k)]);
       csv += buffer;
     }
     csv += "\n";
   };
-  row(result.start, 0);  // line 0: before the first line has run
+  row(result.start, 0, 0);  // line 0: before the first line has run
   for (const PathSegment& s : result.segments) {
     // The first point repeats where the previous segment ended.
-    for (size_t i = 1; i < s.points.size(); ++i) row(s.points[i], s.line + 1);
+    for (size_t i = 1; i < s.points.size(); ++i) row(s.points[i], s.caller.line + 1, s.Called() ? s.line + 1 : 0);
   }
   return csv;
 }

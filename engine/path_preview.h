@@ -25,12 +25,16 @@ struct PathPoint {
 };
 
 // One stretch of path made by one line: a move of a thread, from its first to its last point.
+// `program_id` and `line` name the instruction that moved; `caller` the line of the main program
+// it belongs to (the same line, or the line that called the program that moved).
 struct PathSegment {
   int thread = 0;
   uint32_t program_id = 0;
   int line = 0;  // 0-based
   bool rapid = false;
   std::vector<PathPoint> points;
+  CallerLine caller;
+  bool Called() const { return program_id != caller.program_id || line != caller.line; }
 };
 
 enum class PreviewOutcome : int {
@@ -43,10 +47,12 @@ enum class PreviewOutcome : int {
 
 struct PreviewResult {
   PreviewOutcome outcome = PreviewOutcome::kFinished;
-  // For kStuck and kFault: the thread, its program and its line (0-based), and the fault.
+  // For kStuck and kFault: the thread, its program and its line (0-based), and the fault. A program
+  // paused by one of its lines stops at that line. `caller` as for a segment.
   int thread = 0;
   uint32_t program_id = 0;
   int line = 0;
+  CallerLine caller;
   WaitKind wait = WaitKind::kNone;
   EngineError error = EngineError::kNone;
   double end_ms = 0;
@@ -66,7 +72,10 @@ int SegmentAt(const PreviewResult& result, int axis_x, int axis_y, double x, dou
 // dashed, each with a title naming the line.
 std::string PreviewSvg(const PreviewResult& result, int axis_x, int axis_y);
 
-// "time_s,line,<axis letters>" and one row per sample: the start, then every point of every segment.
+// "time_s,line,called_line,<axis letters>" and one row per sample: the start, then every point of
+// every segment. `line` is the main program's line (1-based; the calling line for a called program's
+// moves, 0 before the first line has run); `called_line` the called program's own line, empty for
+// the main program's moves.
 std::string PreviewCsv(const PreviewResult& result, int axes);
 
 }  // namespace zel

@@ -63,7 +63,8 @@ PreviewResult PreviewPane::Run::operator()() const {
 
 void PreviewPane::Take(PreviewResult result) {
   result_ = std::move(result);
-  const int line = result_.line + 1;
+  // The line of the edited program: the instruction's own, or the line that called its program.
+  const int line = (result_.caller.program_id == program_id_ ? result_.caller.line : result_.line) + 1;
   switch (result_.outcome) {
     case PreviewOutcome::kFinished:
       status_ = Format(texts::kFinished, result_.end_ms / 1000);
@@ -110,21 +111,20 @@ PreviewBounds PreviewPane::Bounds() const {
   return b;
 }
 
-bool PreviewPane::OwnSegment(size_t segment) const {
-  return result_.segments[segment].program_id == program_id_;
-}
-
 std::vector<size_t> PreviewPane::SegmentsOfLine(int line) const {
   std::vector<size_t> found;
-  for (size_t i = 0; i < result_.segments.size(); ++i)
-    if (OwnSegment(i) && result_.segments[i].line == line) found.push_back(i);
+  for (size_t i = 0; i < result_.segments.size(); ++i) {
+    const CallerLine& caller = result_.segments[i].caller;
+    if (caller.program_id == program_id_ && caller.line == line) found.push_back(i);
+  }
   return found;
 }
 
 int PreviewPane::LineAt(double x, double y, double tolerance) const {
   const int segment = SegmentAt(result_, axis_x_, axis_y_, x, y, tolerance);
-  if (segment < 0 || !OwnSegment(size_t(segment))) return -1;
-  return result_.segments[size_t(segment)].line;
+  if (segment < 0) return -1;
+  const CallerLine& caller = result_.segments[size_t(segment)].caller;
+  return caller.program_id == program_id_ ? caller.line : -1;
 }
 
 }  // namespace zel

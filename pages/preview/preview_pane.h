@@ -64,12 +64,11 @@ class PreviewPane {
   int AxisY() const { return axis_y_; }
   // Bounds of the path on the plane, the start point included.
   PreviewBounds Bounds() const;
-  // Whether a segment was made by a line of the edited program (a called program's moves were not).
-  bool OwnSegment(size_t segment) const;
-  // Indexes of the segments the line (0-based) of the edited program made.
+  // Indexes of the segments the line (0-based) of the edited program made, with those of the
+  // programs it called.
   std::vector<size_t> SegmentsOfLine(int line) const;
   // The line (0-based) of the edited program whose segment is nearest to (x, y) within `tolerance`
-  // units; -1 when there is none, or the nearest is a called program's move.
+  // units (the calling line for a called program's move); -1 when there is none.
   int LineAt(double x, double y, double tolerance) const;
 
  private:

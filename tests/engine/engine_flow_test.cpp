@@ -240,6 +240,35 @@ TEST(EngineFlow, DebugRangeRunsItsLinesAndStopsAfterTheLast) {
   EXPECT_FALSE(rig.engine.RangeRunning());
 }
 
+TEST(EngineFlow, ADebugRangeEndsWhenTheMovesItStartedHaveArrived) {
+  // Line 1 sends X 10 units point to point (the program goes on while it moves), line 2 switches an
+  // output. A step of line 1, and a range of lines 1..2, end only once X stands at 10; the line shown
+  // meanwhile is the last one begun, and the next line once the range has ended.
+  struct Case {
+    int first, last, mode;
+    int line_while_moving;
+    int next_line;
+  };
+  for (const Case& c : {Case{0, 0, 0, 0, 1}, Case{0, 1, 1, 1, 2}}) {
+    SCOPED_TRACE(c.mode);
+    EngineRig rig;
+    rig.Add("P", {PointToPoint(0, 0, 10, 50), Output(4, 1), End()});
+    rig.Load("P");
+    ASSERT_TRUE(rig.engine.StartRange(c.first, c.last, c.mode));
+    rig.engine.Step(0);
+    rig.Run(100);
+    EXPECT_TRUE(rig.engine.RangeRunning());
+    EXPECT_EQ(rig.engine.RangeLine(), c.line_while_moving);
+    EXPECT_GT(rig.Units(0), 0);
+    EXPECT_LT(rig.Units(0), 10);
+    for (int ms = 0; ms < 5000 && rig.engine.RangeRunning(); ++ms) rig.engine.Step(1);
+    EXPECT_FALSE(rig.engine.RangeRunning());
+    EXPECT_DOUBLE_EQ(rig.Units(0), 10) << "the range ended as X arrived";
+    EXPECT_FALSE(rig.engine.AnyMotion());
+    EXPECT_EQ(rig.engine.RangeLine(), c.next_line);
+  }
+}
+
 TEST(EngineFlow, DebugRangeOutsideTheProgramIsRefused) {
   EngineRig rig;
   rig.Add("P", {Output(0, 1), Output(1, 1), End()});

@@ -120,13 +120,7 @@ TEST(EngineMotion, PointToPointRunsBesideTheProgramAndTheEndWaitsForIt) {
   // 4 units at 2 units/s with the axis's accel/decel of 100 units/s²: 2 pulses/ms, ramps 20 ms over
   // 20 pulses each, cruise 3960/2 = 1980 ms: 2020 ms. The output line after it runs at once.
   EngineRig rig;
-  InstructionRecord p2p(code::kPointToPoint);
-  p2p.SetInt(F::kP2pAxis, 0);
-  p2p.SetInt(F::kP2pTargetKind, 1);
-  p2p.SetInt(F::kP2pSpeedMode, 1);
-  p2p.SetReal(F::kP2pSpeed, 2);
-  p2p.SetReal(F::kP2pValue, 4);
-  rig.Add("P", {p2p, Output(7, 1), End()});
+  rig.Add("P", {PointToPoint(0, 1, 4, 2), Output(7, 1), End()});
   rig.Load("P");
   rig.engine.StartMain(0);
   rig.engine.Step(0);

@@ -9,15 +9,8 @@
 namespace zel::test {
 namespace {
 
-InstructionRecord RapidY(double position) {
-  InstructionRecord r(code::kPointToPoint);
-  r.SetInt(F::kP2pAxis, 1);
-  r.SetInt(F::kP2pTargetKind, 1);
-  r.SetInt(F::kP2pSpeedMode, 1);
-  r.SetReal(F::kP2pSpeed, 50);
-  r.SetReal(F::kP2pValue, position);
-  return r;
-}
+InstructionRecord Rapid(int axis, double position) { return PointToPoint(axis, 1, position, 50); }
+InstructionRecord RapidY(double position) { return Rapid(1, position); }
 
 // Lines 1..3 (0-based 0..2): X to 10, Y to 10 (an L), then a rapid Y back to 2.
 struct PreviewRig : EngineRig {
@@ -55,10 +48,10 @@ TEST(EnginePreview, CsvEndsAtTheTargetsAndSvgDrawsEachLine) {
   PreviewRig rig;
   PreviewResult r = rig.Preview({Line({{0, 10}}, 20), Line({{1, 10}}, 20), RapidY(2), End()});
   const std::string csv = PreviewCsv(r, 3);
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "time_s,line,X,Y,Z");
-  EXPECT_EQ(csv.substr(csv.find('\n') + 1, 29), "0.000,0,0.0000,0.0000,0.0000\n");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "time_s,line,called_line,X,Y,Z");
+  EXPECT_EQ(csv.substr(csv.find('\n') + 1, 30), "0.000,0,,0.0000,0.0000,0.0000\n");
   const std::string last_row = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
-  EXPECT_NE(last_row.find(",3,10.0000,2.0000,0.0000"), std::string::npos) << last_row;
+  EXPECT_NE(last_row.find(",3,,10.0000,2.0000,0.0000"), std::string::npos) << last_row;
 
   const std::string svg = PreviewSvg(r, 0, 1);
   const std::regex polyline("<polyline[^>]*>");
@@ -84,7 +77,7 @@ TEST(EnginePreview, AWaitThatCannotEndStopsThePreviewAtItsLine) {
   };
   const Case cases[] = {
       {"the end waits for constant-speed motion", {Output(1, 1), vel, End()}, 0, 2},
-      {"paused by an input, nobody resumes", {pause_on_input, Output(1, 1), End()}, 1u << 3, 1},
+      {"paused by an input on line 2, nobody resumes", {Output(1, 1), pause_on_input, Output(1, 0), End()}, 1u << 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,6 +126,41 @@ TEST(EnginePreview, AProgramThatLoopsForeverEndsAtTheTimeLimitWithAPathOfBounded
         << "every finished segment keeps its own end point";
   }
   EXPECT_LE(points, 20000 / 10 + 3 * r.segments.size());
+}
+
+TEST(EnginePreview, ACalledProgramsMovesBelongToTheCallingLine) {
+  // P: X to 10, then line 2 calls SUB (wait mode), line 3 starts SUB2 as a sub-thread (once), a
+  // delay that lets it end, then Y to 1. SUB moves Y to 5 on its line 2; SUB2 sends Z to 4 on its
+  // line 1 (point to point: a sub-thread does not interpolate).
+  PreviewRig rig;
+  rig.Add("SUB", {Output(2, 1), Line({{1, 5}}, 20), End()});
+  rig.Add("SUB2", {Rapid(2, 4), End()});
+  PreviewResult r =
+      rig.Preview({Line({{0, 10}}, 20), CallProgram("SUB", 0), CallProgram("SUB2", 1), Delay(2), Line({{1, 1}}, 20), End()});
+  ASSERT_EQ(r.outcome, PreviewOutcome::kFinished) << EngineErrorName(r.error) << " program " << r.program_id << " line " << r.line;
+  struct Expected {
+    int line;         // in the program that moved
+    int caller_line;  // in P
+    bool called;
+    bool rapid;
+  };
+  const Expected expected[] = {{0, 0, false, false}, {1, 1, true, false}, {0, 2, true, true}, {4, 4, false, false}};
+  ASSERT_EQ(r.segments.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.segments[i].line, expected[i].line);
+    EXPECT_EQ(r.segments[i].caller.line, expected[i].caller_line);
+    EXPECT_EQ(r.segments[i].caller.program_id, 1u) << "P";
+    EXPECT_EQ(r.segments[i].Called(), expected[i].called);
+    EXPECT_EQ(r.segments[i].rapid, expected[i].rapid);
+  }
+  // The CSV's line is P's line; the called program's own line stands beside it.
+  const std::string csv = PreviewCsv(r, 3);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "time_s,line,called_line,X,Y,Z");
+  EXPECT_NE(csv.find(",2,2,10.0000,5.0000,0.0000\n"), std::string::npos) << "SUB's line 2 ends Y at 5";
+  EXPECT_NE(csv.find(",3,1,10.0000,5.0000,4.0000\n"), std::string::npos) << "SUB2's line 1 ends Z at 4";
+  EXPECT_NE(csv.find(",5,,10.0000,1.0000,4.0000\n"), std::string::npos) << "P's own line 5: no called line";
+  EXPECT_NE(PreviewSvg(r, 1, 2).find("<title>3</title>"), std::string::npos) << "SUB2's move drawn as line 3";
 }
 
 }  // namespace

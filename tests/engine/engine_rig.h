@@ -38,6 +38,16 @@ inline InstructionRecord Line(std::vector<std::pair<int, double>> targets, doubl
   r.SetReal(F::kLineSpeed, speed);
   return r;
 }
+// Point to point: `target_kind` 0 moves by `value`, 1 moves to `value` (user units).
+inline InstructionRecord PointToPoint(int axis, int target_kind, double value, double speed) {
+  InstructionRecord r(code::kPointToPoint);
+  r.SetInt(F::kP2pAxis, axis);
+  r.SetInt(F::kP2pTargetKind, target_kind);
+  r.SetInt(F::kP2pSpeedMode, 1);
+  r.SetReal(F::kP2pSpeed, speed);
+  r.SetReal(F::kP2pValue, value);
+  return r;
+}
 inline InstructionRecord SetVar(int target, int operation, int a, int b, double constant) {
   InstructionRecord r(code::kSetVariable);
   r.SetInt(F::kSetVarTarget, target);

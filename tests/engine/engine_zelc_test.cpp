@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "link/commands.h"
@@ -14,6 +15,7 @@
 #include "link/link_session.h"
 #include "link/run_status.h"
 #include "platform/file.h"
+#include "settings/system_settings.h"
 #include "tests/link/sim_process.h"
 #include "tests/zelc/zelc_run.h"
 
@@ -144,6 +146,102 @@ TEST_F(EngineZelcTest, DebugRangeRunsTheRealLinesAndSetsByte20AtItsEnd) {
   Disconnect(session);
 }
 
+TEST_F(EngineZelcTest, ASteppedPointToPointLineIsDoneOnlyWhenItsAxisHasArrived) {
+  // Line 2 of DEMO1 sends X 100 further point to point (a 2 s triangle); the program would go on at
+  // once, but a step of that line ends when X stands at its target.
+  StartDemo();
+  LinkSession session;
+  ASSERT_TRUE(ConnectDevice(session, sim_.pty_path(), 0, 2));
+  ASSERT_TRUE(DebugMode(session, true));
+  sim_.Control("time-scale 4");
+  ASSERT_TRUE(DebugRun(session, 1, 1, 0));
+  std::vector<uint8_t> status;
+  bool seen_under_way = false;
+  int32_t line = -1;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    ASSERT_TRUE(ReadRunStatus(session, status));
+    const long x = sim_.Number("get position 0");
+    if (status[kStatusDebugRangeDone]) {
+      EXPECT_EQ(x, 100000) << "the step reported done before X arrived";
+      break;
+    }
+    if (x > 0 && x < 100000) {
+      seen_under_way = true;
+      ASSERT_TRUE(ReadDebugLine(session, line));
+      EXPECT_EQ(line, 1) << "the stepped line is the one executing while X moves";
+    }
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << "the step never ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(seen_under_way) << "the step was shown running while X moved";
+  ASSERT_TRUE(ReadDebugLine(session, line));
+  EXPECT_EQ(line, 2) << "the next line to run";
+  EXPECT_EQ(sim_.Value("get moving 0"), "0");
+
+  // The next step runs line 3 itself, from where X stands: X and Y to (0, 50).
+  ASSERT_TRUE(DebugRun(session, 2, 2, 0));
+  sim_.Control("time-scale 20");
+  ASSERT_TRUE(ReadRunStatus(session, status));
+  for (int i = 0; i < 200 && status[kStatusDebugRangeDone] == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(ReadRunStatus(session, status));
+  }
+  ASSERT_TRUE(ReadRunStatus(session, status));
+  EXPECT_EQ(status[kStatusDebugRangeDone], 1);
+  EXPECT_EQ(sim_.Number("get position 0"), 0);
+  EXPECT_EQ(sim_.Number("get position 1"), 50000);
+  ASSERT_TRUE(ReadDebugLine(session, line));
+  EXPECT_EQ(line, 3);
+  Disconnect(session);
+}
+
+TEST_F(EngineZelcTest, AnAxisAProgramSetMovingArrivesAfterItsThreadHasStopped) {
+  // Line 1 sends X 100 point to point, line 2 divides by G6 (0): the thread stops on the fault while
+  // X is under way, and X still runs to its target.
+  const std::string text = dir_ + "/fault.txt";
+  ASSERT_TRUE(WriteFileAtomic(text, std::string("zelworks-program 1 model=0x804A\n"
+                                                "p2p speed=50 value=100\n"
+                                                "set_variable target=5 operation=7 b=6 constant=1\n")));
+  ASSERT_EQ(Zelc({"load", text, "FAULT"}).status, 0);
+  ASSERT_EQ(Zelc({"build", "--name", "fault", "--t1", "FAULT"}).status, 0);
+  ASSERT_TRUE(sim_.Start({"--link", home_ + "/tmp/zelsim.tty"})) << sim_.error();
+  ASSERT_EQ(Zelc({"download", "fault", "--port", "99"}).status, 0);
+  sim_.Control("time-scale 10");
+  ASSERT_EQ(Zelc({"run", "start", "--port", "99"}).status, 0);
+  WaitUntilStopped(0);
+  const std::string threads = sim_.Value("dump threads");
+  EXPECT_NE(threads.find("T0=main1,program=1,line=1,wait=none,error=divide-by-zero,alive=0"), std::string::npos)
+      << threads;
+  for (int i = 0; i < 100 && sim_.Value("get moving 0") == "1"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(sim_.Number("get position 0"), 100000);
+}
+
+TEST_F(EngineZelcTest, DownloadedInitialValuesAreWhatTheVariablesHold) {
+  // G20 is an integer variable: 12.5 is kept as 12, as every write of it is. G520 keeps 12.5.
+  VariableInitList list;
+  list.entries = {{20, 12.5}, {520, 12.5}, {7, -3}};
+  ASSERT_TRUE(SaveVariableInitList(VariableInitPath(home_), list));
+  StartDemo();
+  const struct {
+    const char* id;
+    const char* line;
+  } cases[] = {{"20", "G20 = 12"}, {"520", "G520 = 12.5"}, {"7", "G7 = -3"}, {"8", "G8 = 0"}};
+  for (const auto& c : cases) EXPECT_EQ(Zelc({"var", "get", c.id, "--port", "99"}).out, Lines{c.line}) << c.id;
+
+  // A run keeps them (the demo's programs write no variable); a changed value survives a reload of
+  // the same package, and a new download of it sets the initial values again.
+  ASSERT_EQ(Zelc({"run", "start", "--port", "99"}).status, 0);
+  ASSERT_EQ(Zelc({"run", "stop", "--port", "99"}).status, 0);
+  sim_.Control("time-scale 20");
+  WaitUntilStopped(0);
+  EXPECT_EQ(Zelc({"var", "get", "520", "--port", "99"}).out, Lines{"G520 = 12.5"});
+  ASSERT_EQ(Zelc({"var", "set", "520", "1", "--port", "99"}).status, 0);
+  ASSERT_EQ(Zelc({"download", "demo", "--port", "99"}).status, 0);
+  EXPECT_EQ(Zelc({"var", "get", "520", "--port", "99"}).out, Lines{"G520 = 12.5"});
+}
+
 TEST_F(EngineZelcTest, PreviewOfTheDemoEndsAtTheTargetsOfItsLastMove) {
   const std::string svg = dir_ + "/demo1.svg", csv = dir_ + "/demo1.csv";
   ZelcResult r = Zelc({"preview", "DEMO1", "--svg", svg, "--csv", csv});
@@ -153,8 +251,8 @@ TEST_F(EngineZelcTest, PreviewOfTheDemoEndsAtTheTargetsOfItsLastMove) {
   std::string text;
   ASSERT_EQ(ReadFileText(csv, text), ReadResult::kOk);
   const Lines rows = SplitLines(text);
-  EXPECT_EQ(rows.front(), "time_s,line,X,Y,Z,A");
-  EXPECT_EQ(rows.back().substr(rows.back().find(',')), ",3,0.0000,50.0000,0.0000,0.0000");
+  EXPECT_EQ(rows.front(), "time_s,line,called_line,X,Y,Z,A");
+  EXPECT_EQ(rows.back().substr(rows.back().find(',')), ",3,,0.0000,50.0000,0.0000,0.0000");
   ASSERT_EQ(ReadFileText(svg, text), ReadResult::kOk);
   const std::regex polyline("<polyline[^>]*>");
   EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), polyline), std::sregex_iterator()), 2)
@@ -168,6 +266,46 @@ TEST_F(EngineZelcTest, PreviewOfTheDemoEndsAtTheTargetsOfItsLastMove) {
   EXPECT_EQ(package.out.back(), r.out.back());
   EXPECT_EQ(Zelc({"preview", "DEMO1", "--axes", "XX"}).status, 2);
   EXPECT_EQ(Zelc({"preview", "NOTHING"}).status, 1);
+}
+
+TEST_F(EngineZelcTest, PreviewNamesTheLineOfTheWaitAndTheCallingLineOfCalledMoves) {
+  struct Program {
+    const char* name;
+    const char* text;
+  };
+  const Program programs[] = {
+      // Line 2 pauses the program when input X04 is off (normally closed): nothing resumes it.
+      {"WAIT2", "output state=1\nwait_input port=3 state=1 detect_action=2\noutput\n"},
+      // Line 2 calls SUBY, whose line 2 moves Y to 5.
+      {"SUBY", "output state=1 port=2\nline axis_mask=2 absolute=1 speed=50 target=0,5\n"},
+      {"CALLER", "line axis_mask=1 absolute=1 speed=50 target=10\ncall program=\"SUBY\"\noutput\n"},
+  };
+  for (const Program& p : programs) {
+    const std::string file = dir_ + "/" + p.name + ".txt";
+    ASSERT_TRUE(WriteFileAtomic(file, std::string("zelworks-program 1 model=0x804A\n") + p.text));
+    ZelcResult loaded = Zelc({"load", file, p.name});
+    ASSERT_EQ(loaded.status, 0) << p.name << (loaded.err.empty() ? "" : loaded.err[0]);
+  }
+  ZelcResult waited = Zelc({"preview", "WAIT2"});
+  EXPECT_EQ(waited.status, 1);
+  EXPECT_EQ(waited.err, Lines{"程序 1 第2行的等待在预览中不会结束（0.000 秒）。"});
+
+  const std::string csv = dir_ + "/caller.csv";
+  ZelcResult called = Zelc({"preview", "CALLER", "--csv", csv});
+  ASSERT_EQ(called.status, 0) << (called.err.empty() ? "" : called.err[0]);
+  std::string text;
+  ASSERT_EQ(ReadFileText(csv, text), ReadResult::kOk);
+  const Lines rows = SplitLines(text);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows.front(), "time_s,line,called_line,X,Y,Z,A");
+  // Every row of the path names a line of CALLER: X's move line 1, SUBY's move line 2 (its own 2).
+  std::set<std::string> lines;
+  for (size_t i = 2; i < rows.size(); ++i) {
+    const size_t a = rows[i].find(','), b = rows[i].find(',', a + 1), c = rows[i].find(',', b + 1);
+    lines.insert(rows[i].substr(a + 1, c - a - 1));
+  }
+  EXPECT_EQ(lines, (std::set<std::string>{"1,", "2,2"}));
+  EXPECT_EQ(rows.back().substr(rows.back().find(',')), ",2,2,10.0000,5.0000,0.0000,0.0000");
 }
 
 }  // namespace

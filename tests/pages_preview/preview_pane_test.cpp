@@ -64,16 +64,31 @@ TEST(PreviewPane, TwoMovesGiveTwoSegmentsTheirBoundsAndTheLineOfAPoint) {
   EXPECT_EQ(rig.pane.Status().rfind("预览结束：", 0), 0u) << rig.pane.Status();
 }
 
-TEST(PreviewPane, ACalledProgramsMovesBelongToNoLineOfTheEditedProgram) {
-  // Line 2 calls SUB, which moves Y to 5; SUB's line 1 is not line 1 of P.
+TEST(PreviewPane, ACalledProgramsMovesBelongToTheCallingLine) {
+  // Line 2 calls SUB, which moves Y to 5 on its line 1: the move is line 2's, not line 1's.
   PaneRig rig({Line({{0, 10}}, 20), CallProgram("SUB", 0), End()});
   rig.Add("SUB", {Line({{1, 5}}, 20), End()});
   ASSERT_TRUE(rig.pane.Refresh()) << rig.pane.Status();
   ASSERT_EQ(rig.pane.Result().segments.size(), 2u);
   EXPECT_EQ(rig.pane.Result().segments[1].line, 0) << "line 1 of SUB";
   EXPECT_EQ(rig.pane.SegmentsOfLine(0), std::vector<size_t>{0});
-  EXPECT_EQ(rig.pane.LineAt(10, 3, 0.1), -1);
+  EXPECT_EQ(rig.pane.SegmentsOfLine(1), std::vector<size_t>{1});
+  EXPECT_EQ(rig.pane.LineAt(10, 3, 0.1), 1);
   EXPECT_EQ(rig.pane.LineAt(5, 0, 0.1), 0);
+}
+
+TEST(PreviewPane, AWaitInACalledProgramIsNamedByTheCallingLine) {
+  // SUB pauses on input 2 (on in no preview): the pane names line 2 of P, which called it.
+  InstructionRecord pause_on_input(code::kInput);
+  pause_on_input.SetInt(F::kInputPort, 2);
+  pause_on_input.SetInt(F::kInputState, 1);     // normally closed: an input that is off is detected
+  pause_on_input.SetInt(F::kInputDetectAction, 2);  // pause
+  PaneRig rig({Line({{0, 10}}, 20), CallProgram("SUB", 0), End()});
+  rig.Add("SUB", {Output(3, 1), pause_on_input, End()});
+  ASSERT_TRUE(rig.pane.Refresh());
+  EXPECT_EQ(rig.pane.Result().outcome, PreviewOutcome::kStuck);
+  EXPECT_EQ(rig.pane.Result().line, 1) << "line 2 of SUB paused";
+  EXPECT_EQ(rig.pane.Status().rfind("第2行的等待在预览中不会结束", 0), 0u) << rig.pane.Status();
 }
 
 TEST(PreviewPane, RefreshRunsTheLinesAsEditedNotAsSaved) {
