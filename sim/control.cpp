@@ -268,7 +268,7 @@ std::string CmdGet(Context& c) {
   }
   if (what == "moving") {
     if (!Numbers(c, 2, {kAxisRange}, v)) return BadArgument("axis");
-    return Ok(ctl.axis(int(v[0])).motion == Axis::Motion::kIdle ? "0" : "1");
+    return Ok(ctl.AxisMoving(int(v[0])) ? "1" : "0");
   }
   if (what == "status") {
     if (!Numbers(c, 2, {{0, static_cast<long long>(kRunStatusBytes) - 1}}, v)) return BadArgument("status byte");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/program_image.h"
 #include "link/frame.h"
 #include "link/register_map.h"
 #include "platform/bytes.h"
@@ -212,6 +213,10 @@ void Controller::Advance(Clock::time_point now) {
   }
 }
 
+bool Controller::AxisMoving(int index) const {
+  return axes_[size_t(index)].motion != Axis::Motion::kIdle || runner_.engine().AxisMoving(index);
+}
+
 bool Controller::AnyThreadRunning() const { return thread_running_[0] || thread_running_[1]; }
 
 void Controller::UpdateThreadStatus() {
@@ -400,7 +405,7 @@ Outcome Controller::AxisStatus(const uint8_t*, size_t, Clock::time_point) {
   for (int i = 0; i < resources_.axes; ++i) {
     const Axis& a = axes_[i];
     uint16_t word = uint16_t(a.status & ~kAxisInPosition);
-    if (a.motion == Axis::Motion::kIdle) word |= kAxisInPosition;
+    if (!AxisMoving(i)) word |= kAxisInPosition;
     items.w().U16(word);
   }
   return items.Done(2);
@@ -584,6 +589,7 @@ Outcome Controller::Finish(const uint8_t* p, size_t, Part part) {
   }
   if (part == Part::kParameters) ApplyParameters(t.current);
   if (part == Part::kSystem) ApplySystemBlock(t.current);
+  if (part == Part::kProgram) ApplyInitialValues(t.current);
   if (part == Part::kPassword && keep) {
     const std::vector<uint8_t>& block = t.current;
     if (block[0] == 1)
@@ -657,19 +663,35 @@ Outcome Controller::Reload(const uint8_t*, size_t, Clock::time_point) {
   StopAllMotion();
   runner_.Reset();
   status_[kStatusDebugActive] = 0;
+  RestoreLastingParts();
+  return Result(kResultOk);
+}
+
+void Controller::RestoreLastingParts() {
   // A trial download lives only until the next reload; the lasting parts come back.
-  for (TransferPart& t : parts_) {
+  bool program_taken = false;
+  for (size_t p = 0; p < parts_.size(); ++p) {
+    TransferPart& t = parts_[p];
     t.pending.clear();
     if (t.have_current && !t.current_kept) {
       t.have_current = t.have_lasting;
       t.current = t.lasting;
       t.current_kept = t.have_lasting;
+      program_taken = program_taken || (Part(p) == Part::kProgram && t.have_current);
     }
   }
   if (parts_[size_t(Part::kParameters)].have_current) ApplyParameters(parts_[size_t(Part::kParameters)].current);
   if (parts_[size_t(Part::kSystem)].have_current) ApplySystemBlock(parts_[size_t(Part::kSystem)].current);
+  if (program_taken) ApplyInitialValues(parts_[size_t(Part::kProgram)].current);
   ++reloads_;
-  return Result(kResultOk);
+}
+
+void Controller::ApplyInitialValues(const std::vector<uint8_t>& image) {
+  ProgramImageData data;
+  if (ParseProgramImage(image, data) != ImageResult::kOk) return;
+  for (const ImageVariable& v : data.variables) {
+    if (v.id >= 0 && v.id < int(kVariableCount)) variables_[size_t(v.id)] = VariableBits(v.id, v.value);
+  }
 }
 
 Outcome Controller::SelectStartProgram(const uint8_t* p, size_t, Clock::time_point) {
@@ -871,6 +893,8 @@ Outcome Controller::SetAxisPosition(const uint8_t* p, size_t, Clock::time_point)
 Outcome Controller::DebugMode(const uint8_t* p, size_t, Clock::time_point) {
   if (!p[0]) {
     runner_.Reset();
+    // Leaving brings back the package the debug build replaced, as a reload does.
+    if (status_[kStatusDebugActive]) RestoreLastingParts();
     status_[kStatusDebugActive] = 0;
     return Result(kResultOk);
   }

@@ -110,6 +110,8 @@ class Controller {
   std::map<uint16_t, SlaveDevice> slaves;  // slaves not listed answer with status 1 (time-out)
   int32_t teach_key = 0;                   // the hand-wheel's teach key: 1 while held
   Axis& axis(int index) { return axes_[size_t(index)]; }
+  // Moving by a command (jog, homing) or by a program line.
+  bool AxisMoving(int index) const;
   const Axis& axis(int index) const { return axes_[size_t(index)]; }
   const TransferPart& part(Part p) const { return parts_[size_t(p)]; }
   const std::array<uint8_t, 8>& password() const { return password_; }
@@ -223,6 +225,11 @@ class Controller {
   Outcome AnalogWrite(const AnalogCommand& command, const uint8_t* payload, size_t size);
   void ApplyParameters(const std::vector<uint8_t>& items);
   void ApplySystemBlock(const std::vector<uint8_t>& block);
+  // The global variables take the initial values the program part carries.
+  void ApplyInitialValues(const std::vector<uint8_t>& image);
+  // Trial parts give way to the lasting ones (reload, leaving the debug environment); the
+  // configuration is applied again and a program part taken back sets its initial values.
+  void RestoreLastingParts();
   void StartMove(int axis, double target_pulses, double speed_units, Axis::Motion motion);
   void StopAllMotion();
   bool AnyThreadRunning() const;

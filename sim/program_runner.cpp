@@ -94,18 +94,21 @@ bool ProgramRunner::StartRange(Controller& c, int first, int second, int mode) {
 }
 
 void ProgramRunner::Advance(Controller& c, double dt_seconds) {
-  if (!engine_.AnyThreadAlive() && !range_unreported_) {
+  // Axes a program set moving go on after its thread has ended (a stepped point-to-point line, a
+  // program that ran past its moves), so the engine's clock runs while anything moves.
+  auto busy = [&] { return engine_.AnyThreadAlive() || engine_.AnyMotion(); };
+  if (!busy() && !range_unreported_) {
     pending_ms_ = 0;
     return;
   }
   MirrorIn(c);
   pending_ms_ += dt_seconds * 1000;
   range_ms_ += dt_seconds * 1000;
-  while (pending_ms_ >= 1 && engine_.AnyThreadAlive()) {
+  while (pending_ms_ >= 1 && busy()) {
     engine_.Step(1);
     pending_ms_ -= 1;
   }
-  if (!engine_.AnyThreadAlive()) pending_ms_ = 0;  // time without a program is not owed to the next one
+  if (!busy()) pending_ms_ = 0;  // time without a program is not owed to the next one
   MirrorOut(c);
 }
 
