@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/controller_rules.h"
+
 namespace zel {
 
 namespace {
@@ -55,6 +57,10 @@ ValueCheck CheckValueText(std::string_view text, const ValueRange& range, double
 
 std::string BoundText(double bound) {
   char text[64];
+  if (std::fabs(bound) >= 1e15) {
+    std::snprintf(text, sizeof text, "%.7g", bound);
+    return text;
+  }
   std::snprintf(text, sizeof text, "%.3f", bound);
   std::string s = text;
   while (!s.empty() && s.back() == '0') s.pop_back();
@@ -73,6 +79,11 @@ std::string ValueRefusal(std::string_view field, const ValueRange& range) {
     return std::string(field) + "应为 " + BoundText(range.min) + " 到 " + BoundText(range.max) + " 之间的整数" +
            (range.unit.empty() ? "" : "（" + range.unit + "）");
   return std::string(field) + "应在 " + RangeText(range) + " 之间";
+}
+
+ValueRange VariableValueRange(int id) {
+  if (IsFloatVariable(id)) return ValueRange{-3.4e38, 3.4e38, false, ""};
+  return ValueRange{-2147483648.0, 2147483647.0, true, ""};
 }
 
 ValueRange ShownRange(double min, double max, std::string unit) {

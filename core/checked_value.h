@@ -28,13 +28,17 @@ enum class ValueCheck {
 ValueCheck CheckValueText(std::string_view text, const ValueRange& range, double& value);
 bool InRange(double value, const ValueRange& range);
 
-// A bound as fields show it: up to 3 decimals, no trailing zeros ("0.001", "100000", "-2147483.648").
+// A bound as fields show it: up to 3 decimals, no trailing zeros ("0.001", "100000", "-2147483.648");
+// beyond 1e15 in exponent form ("3.4e+38").
 std::string BoundText(double bound);
 // "0.001 到 100000 mm/秒"
 std::string RangeText(const ValueRange& range);
 // The one refusal line of a field: "最大速度应在 0.001 到 100000 mm/秒 之间", for whole numbers
 // "变量值应为 0 到 511 之间的整数".
 std::string ValueRefusal(std::string_view field, const ValueRange& range);
+
+// A controller variable's value: whole numbers in i32 below id 512, f32 values from 512 on.
+ValueRange VariableValueRange(int id);
 
 // Narrows a range to the whole thousandths inside it, so the bounds a message shows are values the
 // field accepts.

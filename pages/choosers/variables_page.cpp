@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/checked_value.h"
 #include "core/number_text.h"
 #include "pages/choosers/chooser_texts.h"
 #include "pages/choosers/variable_chooser.h"
@@ -31,8 +32,9 @@ std::string VariablesPage::Set(const std::string& id_text, const std::string& va
   if (read_id == DigitsRead::kEmpty) return chooser_text::kEnterVariableId;
   if (read_id != DigitsRead::kOk) return chooser_text::kVariableOutOfRange;
   double value = 0.0;
-  NumberRead read = ParseNumber(value_text, value);
-  if (read != NumberRead::kOk) return NumberReadMessage(read);
+  const ValueRange range = VariableValueRange(id);
+  if (CheckValueText(value_text, range, value) != ValueCheck::kOk)
+    return ValueRefusal("变量" + std::to_string(id) + "的值", range);
 
   auto it = std::find_if(rows_.begin(), rows_.end(), [id](const VariableRow& r) { return r.id == id; });
   if (it == rows_.end()) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/number_text.h"
+#include "core/checked_value.h"
 #include "pages/factory/factory_checks.h"
 #include "pages/factory/factory_texts.h"
 #include "platform/text.h"
@@ -12,8 +12,12 @@ namespace {
 
 bool Typed(CellEditor e) { return e == CellEditor::kReal || e == CellEditor::kInteger || e == CellEditor::kText; }
 
+// The field's name in a refusal: its header without the unit in brackets ("脉冲宽度(us)").
+std::string FieldName(const std::string& header) { return header.substr(0, header.find('(')); }
+
 // A typed text into the cell's value; the refusal text, or "".
-std::string ParseTyped(const AxisField& field, const std::string& text, Cell& cell) {
+std::string ParseTyped(const AxisField& field, const FactorySettings& fs, int row, const std::string& text,
+                       Cell& cell) {
   if (field.editor == CellEditor::kText) {
     cell.text = text;
     if (field.max_chars > 0 && Utf16Length(text) > size_t(field.max_chars)) {
@@ -21,9 +25,11 @@ std::string ParseTyped(const AxisField& field, const std::string& text, Cell& ce
     }
     return "";
   }
+  // Without a range of its own the field's accept check bounds the value; the text must still be a number.
+  const ValueRange range = field.range ? field.range(fs, row) : ValueRange{-1e15, 1e15, false, ""};
   double value = 0.0;
-  const NumberRead read = ParseNumber(text, value);
-  if (read != NumberRead::kOk) return NumberReadMessage(read);
+  if (CheckValueText(text, range, value) != ValueCheck::kOk)
+    return field.range ? ValueRefusal(FieldName(field.header), range) : FieldName(field.header) + "应为数字";
   cell.number = field.editor == CellEditor::kInteger && !field.accept ? std::trunc(value) : value;
   cell.text.clear();
   return "";
@@ -85,7 +91,7 @@ std::string AxisListPresenter::ParsePanel(CellRow& row) const {
   for (size_t i = 0; i < table_.fields.size(); ++i) {
     const AxisField& f = table_.fields[i];
     if (Typed(f.editor)) {
-      const std::string refused = ParseTyped(f, panel_[i].text, row[i]);
+      const std::string refused = ParseTyped(f, settings_, selected_, panel_[i].text, row[i]);
       if (!refused.empty()) return refused;
     }
     if (f.accept) {
@@ -144,7 +150,7 @@ std::string AxisListPresenter::EditCell(int row, int field, const std::string& t
   const AxisField& f = table_.fields[size_t(field)];
   Cell cell = f.read(settings_, row);
   const Cell before = cell;
-  std::string refused = ParseTyped(f, text, cell);
+  std::string refused = ParseTyped(f, settings_, row, text, cell);
   if (refused.empty() && f.accept) refused = f.accept(row, cell);
   if (!refused.empty()) return refused;
   if (!(cell == before)) {

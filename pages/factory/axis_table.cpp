@@ -9,6 +9,17 @@
 namespace zel {
 namespace {
 
+// The range of a factory value on an axis row; the speed page's last row is the interpolation path.
+template <FactoryValue kAxisValue, FactoryValue kInterValue = kAxisValue>
+ValueRange RangeOf(const FactorySettings& fs, int row) {
+  return FactoryValueRange(fs, row < kAxisCount ? kAxisValue : kInterValue, row);
+}
+
+AxisField Ranged(AxisField f, ValueRange (*range)(const FactorySettings&, int)) {
+  f.range = range;
+  return f;
+}
+
 constexpr int kInterpolationRow = kAxisCount;  // the speed page's last row
 
 Cell Num(double v) { return Cell{v, {}}; }
@@ -77,6 +88,7 @@ AxisPageTable MakeUsually() {
   dist.apply_to_all = true;
   dist.help = "位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，"
               "如单位为圈，则设为1000，单位为度则设为2.778";
+  dist.range = &RangeOf<FactoryValue::kDistF>;
   dist.read = [](const FactorySettings& fs, int r) { return Num(fs.usua.axis[r].distF); };
   dist.write = [](FactorySettings& fs, int r, const Cell& c) { fs.usua.axis[r].distF = c.number; };
   AxisField time;
@@ -98,6 +110,7 @@ AxisPageTable MakeUsually() {
   smooth.editor = CellEditor::kInteger;
   smooth.apply_to_all = true;
   smooth.help = "平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。";
+  smooth.range = &RangeOf<FactoryValue::kSmooth>;
   smooth.read = [](const FactorySettings& fs, int r) { return Num(fs.usua.axis[r].smooth); };
   smooth.write = [](FactorySettings& fs, int r, const Cell& c) { fs.usua.axis[r].smooth = int16_t(c.number); };
   AxisField unit;
@@ -149,6 +162,7 @@ AxisPageTable MakeMotor() {
   AxisField width = Copied("脉冲宽度(us)", CellEditor::kReal, {}, "脉冲宽度：驱动器能识别的最小脉冲宽度，单位为微秒。",
                            [](const FactorySettings& fs, int r) { return Num(fs.motor.axis[r].steptime); });
   width.decimals = 2;
+  width.range = &RangeOf<FactoryValue::kStepTime>;
   AxisField fb_dir = Copied("反馈方向", CellEditor::kChoice, {},
                             "反馈方向：正交信号时为A、B相的相位关系，脉冲+方向时为方向信号的电平。", &EncpctrBit<1>);
   fb_dir.choices_for = &FeedbackDirections;
@@ -208,10 +222,12 @@ AxisPageTable MakeAio() {
       Copied("到位极性", CellEditor::kChoice, kLowHighActive, "到位极性：到位输入的有效电平。",
              &Signal<&AxisSignals::in_position_level>),
       Copied("软限位", CellEditor::kChoice, kOffOn, "软限位：是否启用正、负软限位。", &Signal<&AxisSignals::soft_limits>),
-      Copied("正软限位", CellEditor::kReal, {}, "正软限位：软限位启用时，轴不能运动到大于此位置的地方。",
-             [](const FactorySettings& fs, int r) { return Num(fs.aio.axis[r].plim); }),
-      Copied("负软限位", CellEditor::kReal, {}, "负软限位：软限位启用时，轴不能运动到小于此位置的地方。",
-             [](const FactorySettings& fs, int r) { return Num(fs.aio.axis[r].nlim); }),
+      Ranged(Copied("正软限位", CellEditor::kReal, {}, "正软限位：软限位启用时，轴不能运动到大于此位置的地方。",
+                    [](const FactorySettings& fs, int r) { return Num(fs.aio.axis[r].plim); }),
+             &RangeOf<FactoryValue::kPlim>),
+      Ranged(Copied("负软限位", CellEditor::kReal, {}, "负软限位：软限位启用时，轴不能运动到小于此位置的地方。",
+                    [](const FactorySettings& fs, int r) { return Num(fs.aio.axis[r].nlim); }),
+             &RangeOf<FactoryValue::kNlim>),
       Copied("正限位停止", CellEditor::kChoice, kOffOn, "正限位停止：正限位开关作为正方向的急停，开关释放后可继续运动。",
              [](const FactorySettings& fs, int r) { return Num(fs.aio.axis[r].plimstop); }),
       Copied("负限位停止", CellEditor::kChoice, kOffOn, "负限位停止：负限位开关作为负方向的急停，开关释放后可继续运动。",
@@ -241,11 +257,13 @@ AxisPageTable MakeAio() {
 // ---- 速度 ----
 
 // A speed field of the axes; `kInter` is the interpolation path's value, null where that row has none.
-template <double VelAxis::*kAxis, double VelSection::*kInter>
+template <double VelAxis::*kAxis, double VelSection::*kInter, FactoryValue kAxisValue,
+          FactoryValue kInterValue = kAxisValue>
 AxisField SpeedField(const char* header, const char* help) {
   AxisField f;
   f.header = header;
   f.help = help;
+  f.range = &RangeOf<kAxisValue, kInterValue>;
   f.read = [](const FactorySettings& fs, int r) {
     if (r < kAxisCount) return Num(fs.vel.axis[r].*kAxis);
     if constexpr (kInter != nullptr) return Num(fs.vel.*kInter);
@@ -278,13 +296,15 @@ AxisPageTable MakeVel() {
   t.style = AxisPageStyle::kInPlace;
   t.rows = kAxisCount + 1;
   t.fields = {
-      SpeedField<&VelAxis::axisvel1, &VelSection::interVel1>("速度1", "速度1：轴的预设速度1。"),
-      SpeedField<&VelAxis::axisvel2, &VelSection::interVel2>("速度2", "速度2：轴的预设速度2。"),
-      SpeedField<&VelAxis::velhomeH, nullptr>("搜零高速", "搜零高速：搜索原点时的高速。"),
-      SpeedField<&VelAxis::velhomeL, nullptr>("搜零低速", "搜零低速：搜索原点时的低速。"),
-      SpeedField<&VelAxis::accel, &VelSection::interAccel>("加速度",
-                                                           "加速度：轴的加速度；插补轨迹行为插补运动的加速度。"),
-      SpeedField<&VelAxis::decel, nullptr>("减速度", "减速度：轴的减速度。"),
+      SpeedField<&VelAxis::axisvel1, &VelSection::interVel1, FactoryValue::kVel1, FactoryValue::kInterVel1>(
+          "速度1", "速度1：轴的预设速度1。"),
+      SpeedField<&VelAxis::axisvel2, &VelSection::interVel2, FactoryValue::kVel2, FactoryValue::kInterVel2>(
+          "速度2", "速度2：轴的预设速度2。"),
+      SpeedField<&VelAxis::velhomeH, nullptr, FactoryValue::kVelHomeH>("搜零高速", "搜零高速：搜索原点时的高速。"),
+      SpeedField<&VelAxis::velhomeL, nullptr, FactoryValue::kVelHomeL>("搜零低速", "搜零低速：搜索原点时的低速。"),
+      SpeedField<&VelAxis::accel, &VelSection::interAccel, FactoryValue::kAccel, FactoryValue::kInterAccel>(
+          "加速度", "加速度：轴的加速度；插补轨迹行为插补运动的加速度。"),
+      SpeedField<&VelAxis::decel, nullptr, FactoryValue::kDecel>("减速度", "减速度：轴的减速度。"),
       MaxSpeedField(),
   };
   return t;
@@ -318,6 +338,7 @@ AxisPageTable MakeHome() {
   AxisField offset;
   offset.header = "零点偏移";
   offset.help = "零点偏移：找到原点后赋给原点的位置值。";
+  offset.range = &RangeOf<FactoryValue::kHomeOffset>;
   offset.read = [](const FactorySettings& fs, int r) { return Num(fs.home.axis[r].homeOffset); };
   offset.write = [](FactorySettings& fs, int r, const Cell& c) { fs.home.axis[r].homeOffset = c.number; };
   t.fields = {
@@ -342,11 +363,12 @@ AxisPageTable MakeHome() {
 
 // ---- 间隙补偿 ----
 
-template <double CompenAxis::*kMember>
+template <double CompenAxis::*kMember, FactoryValue kValue>
 AxisField CompenValue(const char* header, const char* help) {
   AxisField f;
   f.header = header;
   f.help = help;
+  f.range = &RangeOf<kValue>;
   f.read = [](const FactorySettings& fs, int r) { return Num(fs.compen.axis[r].*kMember); };
   f.write = [](FactorySettings& fs, int r, const Cell& c) { fs.compen.axis[r].*kMember = c.number; };
   return f;
@@ -366,12 +388,12 @@ AxisPageTable MakeCompen() {
   enable.write = [](FactorySettings& fs, int r, const Cell& c) { fs.compen.axis[r].compenEna = int16_t(c.number); };
   t.fields = {
       enable,
-      CompenValue<&CompenAxis::compenSize>("间隙大小", "间隙大小：反向间隙的大小，单位为轴的位移单位。"),
-      CompenValue<&CompenAxis::fixStartVel>("起始速度", "起始速度：补偿运动的起始速度。"),
-      CompenValue<&CompenAxis::fixEndVel>("终止速度", "终止速度：补偿运动的终止速度。"),
-      CompenValue<&CompenAxis::fixMaxVel>("最大速度", "最大速度：补偿运动的最大速度。"),
-      CompenValue<&CompenAxis::fixAcc>("加速度", "加速度：补偿运动的加速度。"),
-      CompenValue<&CompenAxis::fixDec>("减速度", "减速度：补偿运动的减速度。"),
+      CompenValue<&CompenAxis::compenSize, FactoryValue::kCompenSize>("间隙大小", "间隙大小：反向间隙的大小，单位为轴的位移单位。"),
+      CompenValue<&CompenAxis::fixStartVel, FactoryValue::kFixStartVel>("起始速度", "起始速度：补偿运动的起始速度。"),
+      CompenValue<&CompenAxis::fixEndVel, FactoryValue::kFixEndVel>("终止速度", "终止速度：补偿运动的终止速度。"),
+      CompenValue<&CompenAxis::fixMaxVel, FactoryValue::kFixMaxVel>("最大速度", "最大速度：补偿运动的最大速度。"),
+      CompenValue<&CompenAxis::fixAcc, FactoryValue::kFixAcc>("加速度", "加速度：补偿运动的加速度。"),
+      CompenValue<&CompenAxis::fixDec, FactoryValue::kFixDec>("减速度", "减速度：补偿运动的减速度。"),
       MaxSpeedField(),
   };
   return t;

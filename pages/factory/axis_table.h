@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/setting_ranges.h"
 #include "settings/factory_settings.h"
 
 namespace zel {
@@ -38,6 +39,9 @@ struct AxisField {
   std::string help;                  // shown in "说明" when the column is selected
   Cell (*read)(const FactorySettings& fs, int row) = nullptr;
   void (*write)(FactorySettings& fs, int row, const Cell& cell) = nullptr;
+  // The range a typed number must lie in (kReal and kInteger), with the settings as they are; null:
+  // any number.
+  ValueRange (*range)(const FactorySettings& fs, int row) = nullptr;
   // Checks (and may normalise) a value before it is stored; the refusal text, or "" to accept.
   std::string (*accept)(int row, Cell& cell) = nullptr;
   // Rows where the field can be edited (null: every row).

@@ -1,5 +1,6 @@
 #include "pages/factory/places_presenter.h"
 
+#include "compile/setting_ranges.h"
 #include "core/number_text.h"
 #include "pages/factory/factory_checks.h"
 #include "pages/factory/factory_texts.h"
@@ -66,9 +67,11 @@ std::string PlacesPresenter::CellCaption() const {
 
 std::string PlacesPresenter::Modify(const std::string& value) {
   if (row_ < 0) return "";
+  const FactoryValue place = kind_ == PlaceKind::kCoordinateSystems ? FactoryValue::kCoord : FactoryValue::kWorkPos;
+  const ValueRange range = FactoryValueRange(settings_, place, axis_);
   double number = 0.0;
-  const NumberRead read = ParseNumber(value, number);
-  if (read != NumberRead::kOk) return NumberReadMessage(read);
+  if (CheckValueText(value, range, number) != ValueCheck::kOk)
+    return ValueRefusal(std::string(FactoryValueName(place)) + " " + settings_.usua.axis[size_t(axis_)].axisName, range);
   value_field_ = value;
   if (Value(row_, axis_) != number) {
     Value(row_, axis_) = number;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/checked_value.h"
 #include "core/controller_rules.h"
 #include "link/commands.h"
 #include "pages/monitor/monitor_texts.h"
@@ -85,7 +86,13 @@ bool VariableMonitor::PressSet(const std::string& id_field, const std::string& v
     refusal = monitor_text::kInvalidVariable;
     return false;
   }
-  value = std::strtod(value_field.c_str(), nullptr);
+  // The value is written as the variable holds it: a fraction or garbage would reach the controller
+  // cut or as 0.
+  const ValueRange range = VariableValueRange(int(number));
+  if (CheckValueText(value_field, range, value) != ValueCheck::kOk) {
+    refusal = ValueRefusal("变量" + std::to_string(long(number)) + "的值", range);
+    return false;
+  }
   id = uint16_t(number);
   return true;
 }

@@ -50,7 +50,8 @@ class VariableMonitor {
   // A click on a cell: its id goes into the id field.
   std::string IdField(int row, int column) const { return std::to_string(IdOfCell(row, column)); }
   // "设置": false with the refusal when the id field names no variable (an empty or mistyped id is no
-  // variable either, rather than variable 0); else the id and the value to write (as i32 below 512, as f32 from 512).
+  // variable either, rather than variable 0) or the value is not one the variable holds (a whole
+  // number below 512); else the id and the value to write (as i32 below 512, as f32 from 512).
   bool PressSet(const std::string& id_field, const std::string& value_field, uint16_t& id, double& value,
                 std::string& refusal) const;
 

@@ -53,16 +53,18 @@ TEST_F(VariablesPageTest, SetChangesTheVariablesRowOrAddsOne) {
   VariablesPage page(list_, settings_, path_);
   int row = -1;
   EXPECT_EQ(page.Set("5", "3", &row), "");
-  EXPECT_EQ(page.Set("5", ".5", &row), "");  // twice: still one row, the value read as 0.5
+  EXPECT_EQ(page.Set("5", "4", &row), "");  // twice: still one row
   EXPECT_EQ(row, 0);
   EXPECT_EQ(Ids(page), (std::vector<int>{5, 7}));
-  EXPECT_EQ(page.Rows()[0].valueText, "0.500");
+  EXPECT_EQ(page.Rows()[0].valueText, "4.000");
 
-  EXPECT_EQ(page.Set("9", "-2.25", &row), "");
+  EXPECT_EQ(page.Set("9", "-2", &row), "");
   EXPECT_EQ(row, 2);
   const VariableRow& added = page.Rows()[2];
   EXPECT_EQ(added.idText, "9");
-  EXPECT_EQ(added.valueText, "-2.250");
+  EXPECT_EQ(added.valueText, "-2.000");
+  EXPECT_EQ(page.Set("600", ".5", &row), "");  // a float variable takes fractions
+  EXPECT_EQ(page.Rows()[size_t(row)].valueText, "0.500");
   EXPECT_EQ(added.alias, "count");
   EXPECT_TRUE(page.Changed());
 }
@@ -76,8 +78,14 @@ TEST_F(VariablesPageTest, RefusedEntriesChangeNothing) {
       {"", "1", "请先输入全局变量ID！"},  // not variable 0
       {"1024", "1", "全局变量ID超出范围！"},
       {"4294967296", "1", "全局变量ID超出范围！"},
-      {"5", "123456789012345", "数值不能多于14个字符！"},
-      {"5", "1e999", "数值超出范围！"},
+      // Integer variables (ids below 512) take whole numbers only; every value is read whole.
+      {"5", "12.5", "变量5的值应为 -2147483648 到 2147483647 之间的整数"},
+      {"5", "abc", "变量5的值应为 -2147483648 到 2147483647 之间的整数"},
+      {"5", "", "变量5的值应为 -2147483648 到 2147483647 之间的整数"},
+      {"5", "123456789012345", "变量5的值应为 -2147483648 到 2147483647 之间的整数"},
+      {"5", "1e999", "变量5的值应为 -2147483648 到 2147483647 之间的整数"},
+      {"600", "1e39", "变量600的值应在 -3.4e+38 到 3.4e+38 之间"},
+      {"600", "2.5x", "变量600的值应在 -3.4e+38 到 3.4e+38 之间"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.id) + " = " + c.value);

@@ -102,6 +102,10 @@ TEST_F(AxisPageTest, ApplyToAllCopiesOnlyItsFields) {
   page.SetPanelText(FieldIndex(UsuallyTable(), "平滑因子"), "7.9");
   page.SetPanelText(FieldIndex(UsuallyTable(), "位移单位"), "度");
   page.SetPanelText(FieldIndex(UsuallyTable(), "轴名称"), "旋转");
+  // The smoothing factor is a whole number: 7.9 is refused, not cut to 7.
+  EXPECT_EQ(page.ApplyToAll(), "平滑因子应为 0 到 32767 之间的整数");
+  EXPECT_EQ(fs.usua.axis[0].smooth, 0);
+  page.SetPanelText(FieldIndex(UsuallyTable(), "平滑因子"), "7");
   EXPECT_EQ(page.ApplyToAll(), "");
   for (int a = 0; a < kAxisCount; ++a) {
     EXPECT_DOUBLE_EQ(fs.usua.axis[size_t(a)].distF, 2.778);
@@ -121,6 +125,47 @@ TEST_F(AxisPageTest, BadNumberIsRefusedWithItsText) {
   page.SetPanelText(FieldIndex(UsuallyTable(), "位移因子"), "123456789012345");
   EXPECT_NE(page.Modify(), "");
   EXPECT_EQ(fs.usua.axis[0].distF, 1000.0);
+}
+
+// What machine builders typed and the pages once stored: every numeric cell now refuses it with the
+// field's range and unit and keeps the stored value.
+TEST_F(AxisPageTest, EveryNumericCellRefusesGarbageEmptyAndValuesItsEncodingCannotCarry) {
+  fs.usua.axis[2].distF = 1e6;  // Z: positions overflow the pulse counter a thousand times sooner
+  struct Case {
+    const AxisPageTable& table;
+    const char* field;
+    int row;
+    const char* typed;
+    const char* refusal;
+  } cases[] = {
+      {MotorTable(), "脉冲宽度(us)", 0, "abc", "脉冲宽度应在 0.016 到 1000.064 µs 之间"},
+      {MotorTable(), "脉冲宽度(us)", 0, "-5", "脉冲宽度应在 0.016 到 1000.064 µs 之间"},
+      {MotorTable(), "脉冲宽度(us)", 0, "", "脉冲宽度应在 0.016 到 1000.064 µs 之间"},
+      {VelTable(), "加速度", 0, "abc", "加速度应在 0.016 到 32767999.984 cm/秒² 之间"},
+      {VelTable(), "减速度", 1, "", "减速度应在 0.016 到 32767999.984 cm/秒² 之间"},
+      {VelTable(), "速度1", 0, "0", "速度1应在 0.001 到 32767.999 cm/秒 之间"},
+      {VelTable(), "速度1", kAxisCount, "1e9", "速度1应在 0.001 到 32767.999 cm/秒 之间"},  // interpolation
+      {AioTable(), "正软限位", 2, "2147.484", "正软限位应在 -2147.483 到 2147.483 cm 之间"},
+      {HomeTable(), "零点偏移", 0, "12abc", "零点偏移应在 -2147483.647 到 2147483.647 cm 之间"},
+      {CompenTable(), "起始速度", 0, "-1", "起始速度应在 0 到 32767.999 cm/秒 之间"},
+      {UsuallyTable(), "位移因子", 0, "0", "位移因子应在 0.001 到 10000000 脉冲/cm 之间"},
+  };
+  for (const Case& c : cases) {
+    AxisListPresenter page(c.table, fs);
+    const int field = FieldIndex(c.table, c.field);
+    const Cell before = c.table.fields[size_t(field)].read(fs, c.row);
+    std::string refusal;
+    if (c.table.style == AxisPageStyle::kEditPanel) {
+      page.Select(c.row);
+      page.SetPanelText(field, c.typed);
+      refusal = page.Modify();
+    } else {
+      refusal = page.EditCell(c.row, field, c.typed);
+    }
+    EXPECT_EQ(refusal, c.refusal) << c.field << " " << c.typed;
+    EXPECT_TRUE(c.table.fields[size_t(field)].read(fs, c.row) == before) << c.field << " " << c.typed << ": kept";
+    EXPECT_FALSE(page.Dirty()) << c.field;
+  }
 }
 
 TEST_F(AxisPageTest, MotorPageBuildsBothBitSetsAndRefillsFeedbackDirection) {
@@ -174,15 +219,17 @@ TEST_F(AxisPageTest, AxisSignalBitSetIsRebuiltFromZero) {
 TEST_F(AxisPageTest, HomingPulseWidthIsOneRuleOnTheTruncatedValue) {
   AxisListPresenter page(HomeTable(), fs);
   const int width = FieldIndex(HomeTable(), "脉冲宽度");
-  struct Case { const char* typed; int16_t stored; bool refused; };
+  struct Case { const char* typed; int16_t stored; const char* refusal; };
+  const char* const kOutside = "脉冲宽度值超出范围";
   const Case cases[] = {
-      {"0", 8, true}, {"0.5", 8, true}, {"-1", 8, true}, {"16", 8, true}, {"abc", 8, true},
-      {"1", 1, false}, {"15", 15, false}, {"15.9", 15, false}, {"1.99", 1, false},
+      {"0", 8, kOutside}, {"0.5", 8, kOutside}, {"-1", 8, kOutside}, {"16", 8, kOutside},
+      {"abc", 8, "脉冲宽度应为数字"}, {"", 8, "脉冲宽度应为数字"}, {"8x", 8, "脉冲宽度应为数字"},
+      {"1", 1, ""}, {"15", 15, ""}, {"15.9", 15, ""}, {"1.99", 1, ""},
   };
   for (const Case& c : cases) {
     fs.home.axis[0].homeSrstWidth = 8;
     const std::string message = page.EditCell(0, width, c.typed);
-    EXPECT_EQ(message, c.refused ? "脉冲宽度值超出范围" : "") << c.typed;
+    EXPECT_EQ(message, c.refusal) << c.typed;
     EXPECT_EQ(fs.home.axis[0].homeSrstWidth, c.stored) << c.typed;
   }
 }

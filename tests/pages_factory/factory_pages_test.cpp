@@ -122,6 +122,12 @@ TEST(FactoryPlacesPage, CellCaptionModifyAndAlias) {
   EXPECT_EQ(page.CellCaption(), "编号 2(上料):");
   EXPECT_EQ(page.Modify("12.5"), "");
   EXPECT_EQ(fs.workpos.pos[1].a[3], 12.5);
+  // A preset the pulse counter cannot hold (it was once sent as -2147483648), garbage and an empty
+  // field are refused, and the stored value stays.
+  for (const char* typed : {"9999999999", "abc", "", "1,5"}) {
+    EXPECT_EQ(page.Modify(typed), "定点 A轴应在 -2147483.647 到 2147483.647 cm 之间") << typed;
+    EXPECT_EQ(fs.workpos.pos[1].a[3], 12.5) << typed;
+  }
   ASSERT_TRUE(page.SelectCell(5, 0));
   EXPECT_EQ(page.CellCaption(), "编号 5:");
   EXPECT_TRUE(page.TakePosition({1.5, 2.0}));

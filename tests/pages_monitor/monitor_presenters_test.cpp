@@ -275,10 +275,18 @@ TEST(VariableMonitor, CellsPhasesAndTheSetButton) {
     bool accepted;
     uint16_t expected_id;
     double expected_value;
+    const char* refusal = "无效的全局变量ID！";
   };
+  const char* const kWholeNumber = "变量0的值应为 -2147483648 到 2147483647 之间的整数";
   const Case cases[] = {
       {"1023", "2.5", true, 1023, 2.5}, {"0", "-7", true, 0, -7}, {"1024", "1", false, 0, 0},
       {"-1", "1", false, 0, 0},         {"", "1", false, 0, 0},   {"12a", "1", false, 0, 0},
+      // Once written as 0 or cut to a whole number without a word.
+      {"0", "abc", false, 0, 0, kWholeNumber},
+      {"0", "12.5", false, 0, 0, kWholeNumber},
+      {"0", "", false, 0, 0, kWholeNumber},
+      {"0", "2147483648", false, 0, 0, kWholeNumber},
+      {"1023", "1.5.1", false, 0, 0, "变量1023的值应在 -3.4e+38 到 3.4e+38 之间"},
   };
   for (const Case& c : cases) {
     uint16_t id = 0;
@@ -289,7 +297,7 @@ TEST(VariableMonitor, CellsPhasesAndTheSetButton) {
       EXPECT_EQ(id, c.expected_id);
       EXPECT_DOUBLE_EQ(v, c.expected_value);
     } else {
-      EXPECT_EQ(refusal, "无效的全局变量ID！") << c.id;
+      EXPECT_EQ(refusal, c.refusal) << c.id << " = " << c.value;
     }
   }
 }
