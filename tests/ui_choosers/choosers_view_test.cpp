@@ -209,11 +209,17 @@ class ChoosersViewTest : public QObject {
     QCOMPARE(page.IdField()->text(), QStringLiteral("5"));
     QCOMPARE(page.ValueField()->selectedText(), QStringLiteral("1.500"));
 
+    // Variable 5 holds whole numbers: a fraction is refused with the range, not cut.
     page.ValueField()->setText(QStringLiteral(".5"));
+    ClickButton(&page, QStringLiteral("set"));
+    QCOMPARE(messages_.shown, QStringList{QStringLiteral("变量5的值应为 -2147483648 到 2147483647 之间的整数")});
+    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("1.500"));
+    messages_.shown.clear();
+    page.ValueField()->setText(QStringLiteral("4"));
     ClickButton(&page, QStringLiteral("set"));
     ClickButton(&page, QStringLiteral("set"));  // twice: still one row for variable 5
     QCOMPARE(list->rowCount(), 2);
-    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("0.500"));
+    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("4.000"));
 
     page.IdField()->clear();
     ClickButton(&page, QStringLiteral("set"));
@@ -238,7 +244,7 @@ class ChoosersViewTest : public QObject {
     QVERIFY(LoadVariableInitList(workspace_->Path("\\data\\sd3.isd"), written));
     QCOMPARE(int(written.entries.size()), 2);
     QCOMPARE(written.entries[0].id, 5);
-    QCOMPARE(written.entries[0].value, 0.5);
+    QCOMPARE(written.entries[0].value, 4.0);
     QCOMPARE(written.entries[1].id, 3);
     QCOMPARE(int(workspace_->VariableInits().entries.size()), 2);
   }
