@@ -70,8 +70,8 @@ const std::vector<CommandRow>& Commands() {
        "reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]  [link options]"},
       {"run", RunCommand, With(kLinkOptions, {"--thread"}), kLinkFlags, 1, 1, true,
        "run start|stop|pause|resume|estop|reset [--thread 1|2] [link options]"},
-      {"preview", PreviewCommand, {"--svg", "--csv", "--axes", "--inputs"}, {}, 1, 1, true,
-       "preview PROGRAM|PKG [--svg FILE] [--csv FILE] [--axes XY] [--inputs 0,3,...]"},
+      {"preview", PreviewCommand, {"--svg", "--csv", "--axes", "--inputs", "--at"}, {}, 1, 1, true,
+       "preview PROGRAM|PKG [--svg FILE] [--csv FILE] [--axes XY] [--inputs 0,3,...] [--at SECONDS]"},
       {"demo-install", DemoInstallCommand, {}, {}, 1, 1, false, "demo-install DIR"},
   };
   return rows;

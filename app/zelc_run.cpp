@@ -78,6 +78,11 @@ constexpr const char* kFault = "程序 %u 第%d行无法执行：%s";
 constexpr const char* kTimeLimit = "预览超过 %.0f 秒，停在程序 %u 第%d行。";
 constexpr const char* kBadAxes = "--axes takes two axis letters of XYZABCDEFGHIJKLM, e.g. XY";
 constexpr const char* kBadInputs = "--inputs takes input numbers 0..31 separated by commas";
+constexpr const char* kBadAt = "--at takes a time in seconds, 0 or more";
+constexpr const char* kMomentPositions = "%.3f 秒：%s";
+constexpr const char* kMomentLine = "行：程序 %u 第%d行";
+constexpr const char* kMomentNoLine = "行：主线程1未运行";
+constexpr const char* kMomentOutputs = "输出：0x%04X%04X%04X";
 
 // The program file of a package: the third part.
 bool PackageImage(const std::string& argument, std::vector<uint8_t>& image, int& status) {
@@ -199,6 +204,9 @@ int PreviewCommand(const Arguments& args) {
   int axis_x = 0, axis_y = 1;
   if (args.Has("--axes") && !ParseAxes(args.Get("--axes"), axis_x, axis_y)) return UsageError(kBadAxes);
   if (args.Has("--inputs") && !ParseInputs(args.Get("--inputs"), options.inputs)) return UsageError(kBadInputs);
+  double at_seconds = 0;
+  if (args.Has("--at") && (!ParseReal(args.Get("--at"), at_seconds) || !(at_seconds >= 0)))
+    return UsageError(kBadAt);
 
   // A name of the "save" folder is a program; anything else names a package as the package commands take it.
   const std::string& argument = args.positional[0];
@@ -214,6 +222,14 @@ int PreviewCommand(const Arguments& args) {
   const int axes = std::max({4, axis_x + 1, axis_y + 1});
   if (args.Has("--csv") && !WriteText(args.Get("--csv"), PreviewCsv(result, axes), status)) return status;
 
+  if (args.Has("--at") && result.outcome != PreviewOutcome::kNothingToRun) {
+    // Past the end of the run the tool stands where the run left it.
+    const PreviewMoment moment = MomentAt(result, at_seconds * 1000);
+    Out(Format(kMomentPositions, moment.point.time_ms / 1000, Positions(moment.point, axes).c_str()));
+    Out(moment.has_line ? Format(kMomentLine, moment.program_id, moment.line + 1) : std::string(kMomentNoLine));
+    Out(Format(kMomentOutputs, unsigned(moment.outputs >> 32 & 0xFFFF), unsigned(moment.outputs >> 16 & 0xFFFF),
+               unsigned(moment.outputs & 0xFFFF)));
+  }
   const double seconds = result.end_ms / 1000;
   switch (result.outcome) {
     case PreviewOutcome::kFinished: {

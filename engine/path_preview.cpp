@@ -73,6 +73,25 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
     return result;
   }
 
+  // Notes each thread that stands on another line than at the last look.
+  std::vector<std::pair<uint32_t, int>> lines_seen;
+  auto note_lines = [&](const std::vector<ThreadView>& threads) {
+    for (const ThreadView& t : threads) {
+      if (!t.alive) continue;
+      if (lines_seen.size() <= size_t(t.index)) lines_seen.resize(size_t(t.index) + 1, {0, -1});
+      const std::pair<uint32_t, int> at{t.program_id, t.line};
+      if (lines_seen[size_t(t.index)] == at) continue;
+      lines_seen[size_t(t.index)] = at;
+      result.line_times.push_back({engine.now_ms(), t.index, t.program_id, t.line, t.caller});
+    }
+  };
+
+  auto note_outputs = [&] {
+    const uint64_t outputs = engine.machine().outputs;
+    if (result.output_states.empty() || result.output_states.back().second != outputs)
+      result.output_states.emplace_back(engine.now_ms(), outputs);
+  };
+
   std::array<double, kEngineAxes> last = engine.machine().position;
   PathPoint last_point = result.start;
   SegmentKey current;
@@ -80,6 +99,8 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
   engine.Step(0);
   for (;;) {
     const std::vector<ThreadView> threads = engine.Threads();
+    note_lines(threads);
+    note_outputs();
     for (const ThreadView& t : threads) {
       if (t.error == EngineError::kNone) continue;
       result.outcome = PreviewOutcome::kFault;
@@ -146,6 +167,43 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
   result.end_ms = engine.now_ms();
   result.outputs.assign(engine.output_history().begin(), engine.output_history().end());
   return result;
+}
+
+PreviewMoment MomentAt(const PreviewResult& result, double time_ms, int thread) {
+  PreviewMoment moment;
+  time_ms = std::clamp(time_ms, 0.0, result.end_ms);
+  moment.point = result.start;
+  // The last segment begun by then; before the first move the tool stands at the start.
+  const auto& segments = result.segments;
+  auto segment = std::upper_bound(segments.begin(), segments.end(), time_ms, [](double t, const PathSegment& s) {
+    return t < s.points.front().time_ms;
+  });
+  if (segment != segments.begin()) {
+    const std::vector<PathPoint>& points = std::prev(segment)->points;
+    auto after = std::upper_bound(points.begin(), points.end(), time_ms,
+                                  [](double t, const PathPoint& p) { return t < p.time_ms; });
+    const PathPoint& a = *std::prev(after);
+    moment.point = a;
+    if (after != points.end() && after->time_ms > a.time_ms) {
+      const double f = (time_ms - a.time_ms) / (after->time_ms - a.time_ms);
+      for (size_t k = 0; k < a.position.size(); ++k)
+        moment.point.position[k] = a.position[k] + (after->position[k] - a.position[k]) * f;
+    }
+  }
+  moment.point.time_ms = time_ms;
+  for (const LineEntry& entry : result.line_times) {
+    if (entry.time_ms > time_ms) break;
+    if (entry.thread != thread) continue;
+    moment.has_line = true;
+    moment.program_id = entry.program_id;
+    moment.line = entry.line;
+    moment.caller = entry.caller;
+  }
+  for (const auto& [from_ms, outputs] : result.output_states) {
+    if (from_ms > time_ms) break;
+    moment.outputs = outputs;
+  }
+  return moment;
 }
 
 int SegmentAt(const PreviewResult& result, int axis_x, int axis_y, double x, double y, double tolerance) {

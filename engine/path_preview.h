@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -37,6 +38,15 @@ struct PathSegment {
   bool Called() const { return program_id != caller.program_id || line != caller.line; }
 };
 
+// From `time_ms` on, the thread stood on this line: one entry each time a thread goes to another line.
+struct LineEntry {
+  double time_ms = 0;
+  int thread = 0;
+  uint32_t program_id = 0;
+  int line = 0;  // 0-based
+  CallerLine caller;
+};
+
 enum class PreviewOutcome : int {
   kFinished = 0,   // every thread came to its end
   kStuck = 1,      // a thread waits for something that cannot come offline
@@ -59,7 +69,25 @@ struct PreviewResult {
   PathPoint start;
   std::vector<PathSegment> segments;
   std::vector<OutputEvent> outputs;
+  std::vector<LineEntry> line_times;  // in time order
+  // The outputs from `time_ms` on (bit i = output i), the start's first: unlike the engine's output
+  // history, none is dropped in a long run.
+  std::vector<std::pair<double, uint64_t>> output_states;
 };
+
+// The run at one moment of its time: the machine's position, the line a thread stood on and the
+// outputs that were on.
+struct PreviewMoment {
+  PathPoint point;
+  bool has_line = false;  // false before the thread started or when it never ran
+  uint32_t program_id = 0;
+  int line = 0;           // 0-based
+  CallerLine caller;      // as for a segment
+  uint64_t outputs = 0;   // bit i = output i on
+};
+
+// `time_ms` is clamped to the run's time; positions between two path points are interpolated.
+PreviewMoment MomentAt(const PreviewResult& result, double time_ms, int thread = 0);
 
 PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& settings,
                          const PreviewOptions& options = PreviewOptions());

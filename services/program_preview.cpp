@@ -9,9 +9,17 @@
 
 namespace zel {
 
+BuildInput SnapshotPreviewInput(const Workspace& home) {
+  return SnapshotBuildInput(home, 0, uint32_t(std::time(nullptr)));
+}
+
 int CompileProgramPreview(const Workspace& home, const std::string& name, const ProgramData& program,
                           BuildMessageSink& sink, std::vector<uint8_t>& image) {
-  const BuildInput input = SnapshotBuildInput(home, 0, uint32_t(std::time(nullptr)));
+  return CompileProgramPreview(SnapshotPreviewInput(home), name, program, sink, image);
+}
+
+int CompileProgramPreview(const BuildInput& input, const std::string& name, const ProgramData& program,
+                          BuildMessageSink& sink, std::vector<uint8_t>& image) {
   EncoderInputs inputs;
   inputs.scale = ScaleTable(input.factory);
   inputs.follow = &input.follow;
@@ -19,7 +27,7 @@ int CompileProgramPreview(const Workspace& home, const std::string& name, const 
   inputs.variables = input.variables;
   inputs.model_axes = input.models.Axes(uint32_t(program.model));
   inputs.build_time = input.build_time;
-  SavedProgramSource saved(home.Folder());
+  SavedProgramSource saved(input.install_folder);
   return CompilePreviewImage(name, program, inputs, saved, sink, image, input.expander.get());
 }
 

@@ -16,50 +16,9 @@
 #include "tests/ui/stall_probe.h"
 #include "tests/ui_build_page/build_page_setup.h"
 
-namespace {
-
-// Times every event the window thread handles: the longest one is the window's own work, which a
-// busy machine lengthens only when it takes the processor away in the middle of it.
-class TimedApplication : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    if (depth_++ > 0) {
-      const bool handled = QApplication::notify(receiver, event);
-      --depth_;
-      return handled;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    const QEvent::Type type = event->type();
-    const char* name = receiver->metaObject()->className();
-    const bool handled = QApplication::notify(receiver, event);
-    if (clock.nsecsElapsed() > longest_ns_) {
-      longest_ns_ = clock.nsecsElapsed();
-      longest_what_ = std::string(name) + " event " + std::to_string(int(type));
-    }
-    --depth_;
-    return handled;
-  }
-  // The longest event since the last call, in milliseconds, and what it was.
-  double TakeLongestEventMs(std::string* what = nullptr) {
-    const double ms = double(longest_ns_) / 1e6;
-    if (what) *what = longest_what_;
-    longest_ns_ = 0;
-    return ms;
-  }
-
- private:
-  int depth_ = 0;
-  qint64 longest_ns_ = 0;
-  std::string longest_what_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TimedApplication app(argc, argv);
+  zel::test::TimedApplication app(argc, argv);
   const int downloads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   auto setup = zel::test::StartBuildPage({"--model", "0x804A", "--baud-emulate", "115200"});
   if (!setup) {

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "compile/build_messages.h"
+#include "engine/factory_engine_settings.h"
+#include "settings/factory_settings.h"
 
 namespace zel {
 
@@ -31,38 +33,59 @@ class FirstFailure : public BuildMessageSink {
 
 }  // namespace
 
+PreviewSettings PreviewSettingsOf(const FactorySettings& factory) {
+  PreviewSettings settings(EngineSettingsOf(factory));
+  for (size_t k = 0; k < settings.axis_labels.size() && k < factory.usua.axis.size(); ++k) {
+    const UsuaAxis& axis = factory.usua.axis[k];
+    const std::string name = axis.axisName.empty() ? std::string(1, kAxisLetters[k]) : axis.axisName;
+    settings.axis_labels[k] = axis.unit.empty() ? name : name + " " + axis.unit;
+  }
+  return settings;
+}
+
 PreviewPane::PreviewPane(const OpenProgram& program, Compiler compile, SettingsSource settings)
     : program_(program), compile_(std::move(compile)), settings_(std::move(settings)) {}
 
-// The path drawn stays until the new run's result comes, so an edit does not blank the pane.
-bool PreviewPane::Compile(Run& run) {
+// The path drawn stays until the new run's outcome comes, so an edit does not blank the pane.
+void PreviewPane::Prepare(Run& run) {
   ProgramData data;
   data.model = program_.model;
   data.records = program_.lines.Records();
+  run.compile = compile_(std::move(data));
+  const PreviewSettings settings = settings_();
+  run.settings = settings.engine;
+  labels_ = settings.axis_labels;
+  status_ = texts::kRunning;
+}
+
+PreviewPane::Outcome PreviewPane::Run::operator()() const {
+  Outcome outcome;
   FirstFailure failure;
   std::vector<uint8_t> bytes;
-  run.image = ProgramImageData();
-  const bool compiled = compile_(data, failure, bytes) == 0;
-  if (!compiled || ParseProgramImage(bytes, run.image) != ImageResult::kOk) {
-    status_ = compiled ? texts::kBadImage : Format(texts::kNotCompiled, failure.text.c_str());
-    result_ = PreviewResult();
-    program_id_ = 0;
-    return false;
+  ProgramImageData image;
+  outcome.compiled = compile(failure, bytes) == 0;
+  if (!outcome.compiled || ParseProgramImage(bytes, image) != ImageResult::kOk) {
+    outcome.failure = outcome.compiled ? texts::kBadImage : Format(texts::kNotCompiled, failure.text.c_str());
+    outcome.compiled = false;
+    return outcome;
   }
-  program_id_ = run.image.threads[0];
-  run.settings = settings_();
-  status_ = texts::kRunning;
-  return true;
+  outcome.program_id = image.threads[0];
+  outcome.result = RunPreview(image, settings);
+  for (const PreviewPlaneChoice& choice : kPreviewPlaneChoices)
+    outcome.paths[size_t(choice.plane)] = PreparedPath(outcome.result, ProjectionOf(choice.plane));
+  return outcome;
 }
 
-PreviewResult PreviewPane::Run::operator()() const {
-  PreviewOptions options;
-  options.run_thread2 = false;
-  return RunPreview(image, settings, options);
-}
-
-void PreviewPane::Take(PreviewResult result) {
-  result_ = std::move(result);
+void PreviewPane::Take(Outcome outcome) {
+  result_ = std::move(outcome.result);
+  paths_ = std::move(outcome.paths);
+  program_id_ = outcome.program_id;
+  playing_ = false;
+  SetTimeMs(0);
+  if (!outcome.compiled) {
+    status_ = outcome.failure;
+    return;
+  }
   // The line of the edited program: the instruction's own, or the line that called its program.
   const int line = (result_.caller.program_id == program_id_ ? result_.caller.line : result_.line) + 1;
   switch (result_.outcome) {
@@ -86,29 +109,22 @@ void PreviewPane::Take(PreviewResult result) {
 
 bool PreviewPane::Refresh() {
   Run run;
-  if (!Compile(run)) return false;
-  Take(run());
-  return true;
+  Prepare(run);
+  Outcome outcome = run();
+  const bool compiled = outcome.compiled;
+  Take(std::move(outcome));
+  return compiled;
 }
 
-PreviewBounds PreviewPane::Bounds() const {
-  PreviewBounds b;
-  auto take = [&](const PathPoint& p) {
-    const double x = p.position[size_t(axis_x_)], y = p.position[size_t(axis_y_)];
-    if (b.empty) {
-      b = {x, y, x, y, false};
-      return;
-    }
-    b.min_x = std::min(b.min_x, x);
-    b.max_x = std::max(b.max_x, x);
-    b.min_y = std::min(b.min_y, y);
-    b.max_y = std::max(b.max_y, y);
-  };
-  if (result_.segments.empty()) return b;
-  take(result_.start);
+std::string PreviewPane::AxisLabel(int axis) const {
+  const std::string& label = labels_[size_t(axis)];
+  return label.empty() ? std::string(1, kAxisLetters[axis]) : label;
+}
+
+bool PreviewPane::HasThread2() const {
   for (const PathSegment& s : result_.segments)
-    for (const PathPoint& p : s.points) take(p);
-  return b;
+    if (s.thread == 1) return true;
+  return false;
 }
 
 std::vector<size_t> PreviewPane::SegmentsOfLine(int line) const {
@@ -120,11 +136,48 @@ std::vector<size_t> PreviewPane::SegmentsOfLine(int line) const {
   return found;
 }
 
-int PreviewPane::LineAt(double x, double y, double tolerance) const {
-  const int segment = SegmentAt(result_, axis_x_, axis_y_, x, y, tolerance);
+int PreviewPane::LineAt(PlanePoint p, double tolerance) const {
+  const int segment = Path().SegmentAt(p, tolerance, [this](size_t s) { return SegmentShown(s); });
   if (segment < 0) return -1;
   const CallerLine& caller = result_.segments[size_t(segment)].caller;
   return caller.program_id == program_id_ ? caller.line : -1;
+}
+
+void PreviewPane::SetTimeMs(double time_ms) {
+  time_ms_ = std::clamp(time_ms, 0.0, result_.end_ms);
+  moment_ = MomentAt(result_, time_ms_);
+}
+
+int PreviewPane::MomentLine() const {
+  return moment_.has_line && moment_.caller.program_id == program_id_ && program_id_ != 0 ? moment_.caller.line : -1;
+}
+
+std::string PreviewPane::MomentTimeText() const { return Format(texts::kMoment, time_ms_ / 1000, result_.end_ms / 1000); }
+
+std::string PreviewPane::MomentLineText() const {
+  const int line = MomentLine();
+  return line >= 0 ? Format(texts::kMomentLine, line + 1) : std::string(texts::kMomentNoLine);
+}
+
+std::string PreviewPane::MomentOutputsText() const {
+  std::string on;
+  for (int i = 0; i < 64; ++i) {
+    if (!(moment_.outputs >> i & 1)) continue;
+    on += Format(on.empty() ? "Y%02d" : " Y%02d", i + 1);
+  }
+  return on.empty() ? std::string(texts::kOutputsNone) : Format(texts::kOutputsOn, on.c_str());
+}
+
+void PreviewPane::Play() {
+  if (result_.end_ms <= 0) return;
+  if (time_ms_ >= result_.end_ms) SetTimeMs(0);
+  playing_ = true;
+}
+
+void PreviewPane::Advance(double real_ms) {
+  if (!playing_) return;
+  SetTimeMs(time_ms_ + real_ms * speed_);
+  if (time_ms_ >= result_.end_ms) playing_ = false;
 }
 
 }  // namespace zel

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "core/program_file.h"
 #include "link/commands.h"
 #include "link/connection.h"
 #include "link/link_session.h"
@@ -17,6 +18,7 @@
 #include "platform/file.h"
 #include "settings/system_settings.h"
 #include "tests/link/sim_process.h"
+#include "tests/support/sample_programs.h"
 #include "tests/zelc/zelc_run.h"
 
 namespace zel::test {
@@ -306,6 +308,46 @@ TEST_F(EngineZelcTest, PreviewNamesTheLineOfTheWaitAndTheCallingLineOfCalledMove
   }
   EXPECT_EQ(lines, (std::set<std::string>{"1,", "2,2"}));
   EXPECT_EQ(rows.back().substr(rows.back().find(',')), ",2,2,10.0000,5.0000,0.0000,0.0000");
+
+TEST_F(EngineZelcTest, PreviewAtAMomentPrintsThePositionsTheLineAndTheOutputs) {
+  // L: X to 10, then Y to 20, both at 20 units a second, then output Y02 on.
+  ProgramData demo;
+  ASSERT_EQ(ReadProgramFile(home_ + "/save/DEMO1.ilc", false, demo), ProgramReadResult::kOk);
+  const std::vector<InstructionRecord> records = {LinearTo({{0, 10}}, 20), LinearTo({{1, 20}}, 20), OutputTo(1, 1),
+                                                  InstructionRecord(code::kProgramEnd)};
+  ASSERT_EQ(WriteProgramFile(home_ + "/save/L.ilc", demo.model, records, nullptr), ProgramWriteResult::kOk);
+
+  // The first move's time from the path's rows: its last row of line 1.
+  const std::string csv = dir_ + "/l.csv";
+  ASSERT_EQ(Zelc({"preview", "L", "--csv", csv}).status, 0);
+  std::string text;
+  ASSERT_EQ(ReadFileText(csv, text), ReadResult::kOk);
+  double first_move_s = 0;
+  for (const std::string& row : SplitLines(text))
+    if (row.find(",1,") != std::string::npos) first_move_s = std::stod(row);
+  ASSERT_GT(first_move_s, 0.5) << "10 units at 20 units a second";
+
+  // Half way through it: X half way to 10 (within half of the engine's 1 ms step, 0.01 units), line 1,
+  // no output yet.
+  char at[32];
+  std::snprintf(at, sizeof at, "%.4f", first_move_s / 2);
+  ZelcResult half = Zelc({"preview", "L", "--at", at});
+  ASSERT_EQ(half.status, 0) << (half.err.empty() ? "" : half.err[0]);
+  ASSERT_GE(half.out.size(), 4u);
+  const std::regex positions(R"(^[0-9.]+ 秒：X=([-0-9.]+) Y=([-0-9.]+) Z=0\.000 A=0\.000$)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(half.out[0], m, positions)) << half.out[0];
+  EXPECT_NEAR(std::stod(m[1]), 5, 0.011);
+  EXPECT_EQ(m[2], "0.000");
+  EXPECT_EQ(half.out[1].substr(half.out[1].find("第")), "第1行");
+  EXPECT_EQ(half.out[2], "输出：0x000000000000");
+
+  // Past the end: the end point, the last line that ran and Y02 on.
+  ZelcResult end = Zelc({"preview", "L", "--at", "1000"});
+  ASSERT_EQ(end.status, 0);
+  EXPECT_EQ(end.out[0].substr(end.out[0].find("：")), "：X=10.000 Y=20.000 Z=0.000 A=0.000");
+  EXPECT_EQ(end.out[2], "输出：0x000000000002");
+  for (const char* bad : {"-1", "soon", "nan"}) EXPECT_EQ(Zelc({"preview", "L", "--at", bad}).status, 2) << bad;
 }
 
 }  // namespace

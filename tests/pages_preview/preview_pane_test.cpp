@@ -2,6 +2,8 @@
 // engine; segments by line, bounds, the segments of a selected line and the line of a click.
 #include "pages/preview/preview_pane.h"
 
+#include <cmath>
+
 #include "engine/preview_image.h"
 #include "tests/engine/engine_rig.h"
 
@@ -14,8 +16,10 @@ namespace texts = preview_pane_texts;
 struct PaneRig : EngineRig {
   OpenProgram open;
   PreviewPane pane{open,
-                   [this](const ProgramData& program, BuildMessageSink& sink, std::vector<uint8_t>& image) {
-                     return CompilePreviewImage("P", program, inputs, programs, sink, image);
+                   [this](ProgramData program) -> PreviewPane::CompileJob {
+                     return [this, program](BuildMessageSink& sink, std::vector<uint8_t>& image) {
+                       return CompilePreviewImage("P", program, inputs, programs, sink, image);
+                     };
                    },
                    [] { return EngineSettings(); }};
 
@@ -41,12 +45,12 @@ TEST(PreviewPane, TwoMovesGiveTwoSegmentsTheirBoundsAndTheLineOfAPoint) {
   EXPECT_DOUBLE_EQ(end.position[0], 10);
   EXPECT_DOUBLE_EQ(end.position[1], 20);
 
-  const PreviewBounds b = rig.pane.Bounds();
+  const PlaneBounds b = rig.pane.Bounds();
   EXPECT_FALSE(b.empty);
-  EXPECT_DOUBLE_EQ(b.min_x, 0);
-  EXPECT_DOUBLE_EQ(b.min_y, 0);
-  EXPECT_DOUBLE_EQ(b.max_x, 10);
-  EXPECT_DOUBLE_EQ(b.max_y, 20);
+  EXPECT_DOUBLE_EQ(b.min_u, 0);
+  EXPECT_DOUBLE_EQ(b.min_v, 0);
+  EXPECT_DOUBLE_EQ(b.max_u, 10);
+  EXPECT_DOUBLE_EQ(b.max_v, 20);
 
   struct Click {
     double x, y;
@@ -57,7 +61,7 @@ TEST(PreviewPane, TwoMovesGiveTwoSegmentsTheirBoundsAndTheLineOfAPoint) {
       {4, -0.05, 0},   // below the first
       {3, 7, -1},      // inside the L, far from both
   };
-  for (const Click& c : clicks) EXPECT_EQ(rig.pane.LineAt(c.x, c.y, 0.1), c.line) << c.x << "," << c.y;
+  for (const Click& c : clicks) EXPECT_EQ(rig.pane.LineAt({c.x, c.y}, 0.1), c.line) << c.x << "," << c.y;
 
   EXPECT_EQ(rig.pane.SegmentsOfLine(1), std::vector<size_t>{1});
   EXPECT_EQ(rig.pane.SegmentsOfLine(2), std::vector<size_t>{}) << "the end makes no move";
@@ -73,8 +77,8 @@ TEST(PreviewPane, ACalledProgramsMovesBelongToTheCallingLine) {
   EXPECT_EQ(rig.pane.Result().segments[1].line, 0) << "line 1 of SUB";
   EXPECT_EQ(rig.pane.SegmentsOfLine(0), std::vector<size_t>{0});
   EXPECT_EQ(rig.pane.SegmentsOfLine(1), std::vector<size_t>{1});
-  EXPECT_EQ(rig.pane.LineAt(10, 3, 0.1), 1);
-  EXPECT_EQ(rig.pane.LineAt(5, 0, 0.1), 0);
+  EXPECT_EQ(rig.pane.LineAt({10, 3}, 0.1), 1);
+  EXPECT_EQ(rig.pane.LineAt({5, 0}, 0.1), 0);
 }
 
 TEST(PreviewPane, AWaitInACalledProgramIsNamedByTheCallingLine) {
@@ -96,10 +100,10 @@ TEST(PreviewPane, RefreshRunsTheLinesAsEditedNotAsSaved) {
   ASSERT_TRUE(rig.pane.Refresh());
   rig.open.lines.ReplaceLine(0, ProgramLine{Line({{0, -4}, {1, 6}}, 20), {}});
   ASSERT_TRUE(rig.pane.Refresh()) << rig.pane.Status();
-  const PreviewBounds b = rig.pane.Bounds();
-  EXPECT_DOUBLE_EQ(b.min_x, -4);
-  EXPECT_DOUBLE_EQ(b.max_x, 0);
-  EXPECT_DOUBLE_EQ(b.max_y, 6);
+  const PlaneBounds b = rig.pane.Bounds();
+  EXPECT_DOUBLE_EQ(b.min_u, -4);
+  EXPECT_DOUBLE_EQ(b.max_u, 0);
+  EXPECT_DOUBLE_EQ(b.max_v, 6);
 }
 
 TEST(PreviewPane, WithoutAPathTheStatusSaysWhy) {
@@ -125,8 +129,102 @@ TEST(PreviewPane, WithoutAPathTheStatusSaysWhy) {
     EXPECT_EQ(rig.pane.Status().rfind(c.status_start, 0), 0u) << rig.pane.Status();
     EXPECT_GT(rig.pane.Status().size(), std::string(c.status_start).size()) << "and what stopped it";
     EXPECT_TRUE(rig.pane.Bounds().empty);
-    EXPECT_EQ(rig.pane.LineAt(0, 0, 1), -1);
+    EXPECT_EQ(rig.pane.LineAt({0, 0}, 1), -1);
+    EXPECT_EQ(rig.pane.EndMs(), rig.pane.Result().end_ms);
   }
+}
+
+TEST(PreviewPane, PlanesShowTheirTwoAxesAndTheIsometricViewAllThree) {
+  // One move to X 10, Y 20, Z 30 at once.
+  PaneRig rig({Line({{0, 10}, {1, 20}, {2, 30}}, 20), End()});
+  ASSERT_TRUE(rig.pane.Refresh()) << rig.pane.Status();
+  const double c = std::sqrt(3.0) / 2;
+  struct Case {
+    PreviewPlane plane;
+    double max_u, max_v, min_u;
+  };
+  const Case cases[] = {
+      {PreviewPlane::kXY, 10, 20, 0},
+      {PreviewPlane::kXZ, 10, 30, 0},
+      {PreviewPlane::kYZ, 20, 30, 0},
+      // u = (x - y) cos 30, v = z + (x + y) sin 30: the end at (-10 c, 45).
+      {PreviewPlane::kIsometric, 0, 45, -10 * c},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(int(k.plane));
+    rig.pane.SetPlane(k.plane);
+    const PlaneBounds& b = rig.pane.Bounds();
+    EXPECT_NEAR(b.max_u, k.max_u, 1e-9);
+    EXPECT_NEAR(b.max_v, k.max_v, 1e-9);
+    EXPECT_NEAR(b.min_u, k.min_u, 1e-9);
+    EXPECT_EQ(rig.pane.LineAt({k.max_u / 2 + k.min_u / 2, k.max_v / 2}, 0.1), 0) << "the middle of the move";
+  }
+}
+
+TEST(PreviewPane, HiddenThreadsAreNotClicked) {
+  PaneRig rig({Line({{0, 10}}, 20), End()});
+  ASSERT_TRUE(rig.pane.Refresh());
+  EXPECT_EQ(rig.pane.LineAt({5, 0}, 0.1), 0);
+  rig.pane.ShowThread(0, false);
+  EXPECT_EQ(rig.pane.LineAt({5, 0}, 0.1), -1);
+  EXPECT_FALSE(rig.pane.HasThread2());
+}
+
+TEST(PreviewPane, TheTimelineAtHalfTheFirstMovePutsTheToolHalfwayOnLineOne) {
+  // X to 10, output Y03 on, then Y to 20.
+  PaneRig rig({Line({{0, 10}}, 20), Output(2, 1), Line({{1, 20}}, 20), End()});
+  ASSERT_TRUE(rig.pane.Refresh()) << rig.pane.Status();
+  const PreviewResult& r = rig.pane.Result();
+  ASSERT_EQ(r.segments.size(), 2u);
+  const PathSegment& first = r.segments[0];
+  // The move speeds up and slows down alike: half its time is half its way, within half of the
+  // engine's 1 ms step (0.01 units at 20 units a second).
+  const double first_move_ms = first.points.back().time_ms - first.points.front().time_ms;
+  EXPECT_GE(first_move_ms, 500) << "10 units at 20 units a second";
+  rig.pane.SetTimeMs(first.points.front().time_ms + first_move_ms / 2);
+  EXPECT_NEAR(rig.pane.Moment().point.position[0], 5, 0.011);
+  EXPECT_NEAR(rig.pane.Moment().point.position[1], 0, 1e-9);
+  EXPECT_EQ(rig.pane.MomentLine(), 0);
+  EXPECT_EQ(rig.pane.MomentLineText(), "第1行");
+  EXPECT_EQ(rig.pane.MomentOutputsText(), texts::kOutputsNone);
+
+  // Half way up the second move: X stays at 10, the output is on, line 3 runs.
+  const PathSegment& second = r.segments[1];
+  rig.pane.SetTimeMs((second.points.front().time_ms + second.points.back().time_ms) / 2);
+  EXPECT_NEAR(rig.pane.Moment().point.position[0], 10, 1e-9);
+  EXPECT_NEAR(rig.pane.Moment().point.position[1], 10, 0.011);
+  EXPECT_EQ(rig.pane.MomentLine(), 2);
+  EXPECT_EQ(rig.pane.MomentOutputsText(), "输出开：Y03");
+
+  // Past the end: the end point; before the start: the start.
+  rig.pane.SetTimeMs(1e9);
+  EXPECT_EQ(rig.pane.TimeMs(), r.end_ms);
+  EXPECT_NEAR(rig.pane.Moment().point.position[1], 20, 1e-9);
+  rig.pane.SetTimeMs(-5);
+  EXPECT_EQ(rig.pane.TimeMs(), 0);
+  EXPECT_EQ(rig.pane.Moment().point.position[0], 0);
+}
+
+TEST(PreviewPane, PlayingMovesTheMomentAtItsSpeedAndStopsAtTheEnd) {
+  PaneRig rig({Line({{0, 10}}, 20), End()});
+  ASSERT_TRUE(rig.pane.Refresh());
+  const double end = rig.pane.EndMs();
+  ASSERT_GT(end, 100);
+  rig.pane.Advance(50);
+  EXPECT_EQ(rig.pane.TimeMs(), 0) << "not playing";
+  rig.pane.SetSpeed(5);
+  rig.pane.Play();
+  rig.pane.Advance(10);
+  EXPECT_DOUBLE_EQ(rig.pane.TimeMs(), 50);
+  rig.pane.SetSpeed(20);
+  rig.pane.Advance(1);
+  EXPECT_DOUBLE_EQ(rig.pane.TimeMs(), 70);
+  rig.pane.Advance(end);
+  EXPECT_EQ(rig.pane.TimeMs(), end);
+  EXPECT_FALSE(rig.pane.Playing());
+  rig.pane.Play();  // from the end: again from the start
+  EXPECT_EQ(rig.pane.TimeMs(), 0);
+  EXPECT_TRUE(rig.pane.Playing());
 }
 
 }  // namespace

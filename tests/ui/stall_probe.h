@@ -1,11 +1,13 @@
 #pragma once
 // How long the window thread was kept from its events: a 1 ms timer on the window thread notes the
 // longest time between two of its ticks; the stall is that gap less the timer's own interval.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
 
 namespace zel::test {
 
@@ -38,6 +40,43 @@ class StallProbe {
   QElapsedTimer clock_;
   qint64 last_ = 0;
   qint64 longest_ = 0;
+};
+
+// Times every event the window thread handles: the longest one is the window's own work, which a
+// busy machine lengthens only when it takes the processor away in the middle of it.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (depth_++ > 0) {
+      const bool handled = QApplication::notify(receiver, event);
+      --depth_;
+      return handled;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QEvent::Type type = event->type();
+    const char* name = receiver->metaObject()->className();
+    const bool handled = QApplication::notify(receiver, event);
+    if (clock.nsecsElapsed() > longest_ns_) {
+      longest_ns_ = clock.nsecsElapsed();
+      longest_what_ = std::string(name) + " event " + std::to_string(int(type));
+    }
+    --depth_;
+    return handled;
+  }
+  // The longest event since the last call, in milliseconds, and what it was.
+  double TakeLongestEventMs(std::string* what = nullptr) {
+    const double ms = double(longest_ns_) / 1e6;
+    if (what) *what = longest_what_;
+    longest_ns_ = 0;
+    return ms;
+  }
+
+ private:
+  int depth_ = 0;
+  qint64 longest_ns_ = 0;
+  std::string longest_what_;
 };
 
 }  // namespace zel::test

@@ -26,6 +26,9 @@
 #include "ui/monitor/cmonitor_pages.h"
 #include "ui/monitor/monitor_common.h"
 #include "ui/monitor/monitor_scope.h"
+
+#include <QValueAxis>
+#include <cmath>
 #include "ui/styled_controls.h"
 
 namespace zel {
@@ -150,6 +153,27 @@ class MonitorPagesTest : public QObject {
     QTest::qWait(300);
     QCOMPARE(sim_.Control("count"), before);
     Control("set status 17 0");
+  }
+
+  void planeTrackKeepsOneScaleSoACircleStaysRound() {
+    // A circle of radius 10 about (50, 0), sampled as the poll would hand it, in a wide plot.
+    MonitorScope scope({"X", "Y"}, messages_, nullptr);
+    scope.resize(1200, 360);
+    scope.show();
+    for (int i = 0; i <= 72; ++i) {
+      const double a = i * M_PI / 36;
+      scope.Add(i * 0.1, {50 + 10 * std::cos(a), 10 * std::sin(a)}, 1.0);
+    }
+    scope.Redraw();
+    QTest::qWait(50);
+    const QSizeF area = scope.PlaneArea();
+    QVERIFY(area.width() > 50 && area.height() > 50);
+    const QValueAxis* x = scope.PlaneAxis(false);
+    const QValueAxis* y = scope.PlaneAxis(true);
+    const double across = (x->max() - x->min()) / area.width(), up = (y->max() - y->min()) / area.height();
+    QVERIFY2(std::abs(across / up - 1) < 0.01, qPrintable(QStringLiteral("%1 and %2 units a pixel").arg(across).arg(up)));
+    // The whole circle shows.
+    QVERIFY(x->min() <= 40 && x->max() >= 60 && y->min() <= -10 && y->max() >= 10);
   }
 
   void mainPageButtonsSendTheirCommands() {

@@ -1,21 +1,26 @@
 // Screenshots of the monitor pages with live values: zelsim runs the demo package (main thread 1
 // drives the axes), each page is shown in the page area of a 1366x768 and a 1920x1080 editor window
 // and grabbed once its polling has filled it; the main page after its scope has gathered samples.
-//   monitor_screenshots OUTDIR
-// writes monitor_<class>_<width>x<height>.png and monitor_scope_<width>x<height>.png. Run under Xvfb
-// for the real fonts.
+//   monitor_screenshots OUTDIR [circle]
+// writes monitor_<class>_<width>x<height>.png and monitor_scope_<width>x<height>.png; with "circle",
+// main thread 1 runs a circle of radius 10 instead and only monitor_scope_circle_1366x768.png is
+// written (the plane plot keeps one scale, so the circle is round). Run under Xvfb for the real fonts.
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <functional>
 #include <memory>
 
+#include "core/program_file.h"
 #include "link/commands.h"
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
 #include "tests/pages_monitor/demo_program.h"
+#include "tests/support/sample_programs.h"
 #include "tests/ui/simulator_link.h"
 #include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
@@ -38,8 +43,9 @@ struct Shot {
 
 int main(int argc, char** argv) {
   zel::CQorCtrApp app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: monitor_screenshots OUTDIR\n");
+  const bool circle = argc == 3 && std::string(argv[2]) == "circle";
+  if (argc != 2 && !circle) {
+    std::fprintf(stderr, "usage: monitor_screenshots OUTDIR [circle]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -52,7 +58,14 @@ int main(int argc, char** argv) {
   const std::string home = demo.filePath("inst").toStdString();
   bool running = false;
   QObject owner;
-  if (zel::test::MakeDemoPackage(home)) {
+  bool made = zel::test::MakeDemoPackage(home);
+  if (made && circle) {
+    made = zel::WriteProgramFile(home + "/save/CIRCLE.ilc", 0x0804, zel::test::Circle(), nullptr) == zel::ProgramWriteResult::kOk &&
+           std::system(("ZEL_REGISTRY='" + home + ".registry.ini' '" ZEL_INSTALL_DIR "/zelc' --home '" + home +
+                        "' build --name demo --t1 CIRCLE --t2 DEMO2 >/dev/null 2>&1")
+                           .c_str()) == 0;
+  }
+  if (made) {
     sim.Client().Run(&owner, [&](zel::LinkSession& s) {
       running = zel::test::DownloadDemoPackage(s, home) && zel::SelectStartProgram(s, 0, 0) && zel::StartThread(s, 0);
       zel::SetOutput(s, 3, 1);
@@ -96,7 +109,17 @@ int main(int argc, char** argv) {
     const QString path = QStringLiteral("%1/monitor_%2_%3x%4.png").arg(out, name).arg(window.width()).arg(window.height());
     ok &= zel::test::SaveShot(widget->grab(), path);
   };
+  if (circle) {
+    zel::CMonitor_Main page(context, QStringLiteral("监控"), nullptr);
+    page.PlaceInPageArea(zel::test::PageAreaOf(windows[0]));
+    page.show();
+    zel::test::WaitWithEvents(9000);
+    page.Scope()->Redraw();
+    zel::test::WaitWithEvents(200);
+    save(page.Scope(), QStringLiteral("scope_circle"), windows[0]);
+  }
   for (const Shot& shot : shots) {
+    if (circle) break;
     for (const QSize& window : windows) {
       std::unique_ptr<zel::CMyDlg> page(shot.make(context));
       page->PlaceInPageArea(zel::test::PageAreaOf(window));

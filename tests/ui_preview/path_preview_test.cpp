@@ -1,7 +1,10 @@
 // The path preview pane beside the program editor, on a temporary installation: it draws the program
 // as edited, selecting a line highlights its move, clicking a move selects its line.
 #include <QImage>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QSlider>
 #include <QTableWidget>
 #include <QThreadPool>
 #include <QtTest>
@@ -10,6 +13,7 @@
 
 #include "services/workspace.h"
 #include "settings/system_settings.h"
+#include "tests/support/sample_programs.h"
 #include "tests/ui/page_test_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/editor/ced_edit.h"
@@ -20,16 +24,7 @@
 namespace zel {
 namespace {
 
-InstructionRecord LineTo(int axis, double target) {
-  InstructionRecord r(code::kLine);
-  r.SetInt(Field::kLineAxisMask, 1 << axis);
-  r.SetReal(Field::kLineTarget, target, size_t(axis));
-  r.SetInt(Field::kLineAbsolute, 1);
-  r.SetInt(Field::kLineStopAtEnd, 1);
-  r.SetInt(Field::kLineSpeedMode, 1);
-  r.SetReal(Field::kLineSpeed, 20);
-  return r;
-}
+InstructionRecord LineTo(int axis, double target) { return test::LinearTo({{axis, target}}, 20); }
 
 }  // namespace
 
@@ -59,6 +54,7 @@ class PathPreviewTest : public QObject {
 
   // The colour drawn in the middle of the move from (x0, y0) to (x1, y1).
   static QColor MiddleOf(PathPreviewView& view, double x0, double y0, double x1, double y1) {
+    view.SetMomentMs(view.Pane().EndMs() + 1);  // the tool marker at the end, away from the middles
     const QImage image = view.grab().toImage();
     return image.pixelColor(view.ToWidget((x0 + x1) / 2, (y0 + y1) / 2).toPoint());
   }
@@ -88,7 +84,7 @@ class PathPreviewTest : public QObject {
     // An edit is drawn after a short pause, without saving.
     workspace_->Program().lines.ReplaceLine(1, ProgramLine{LineTo(1, -5), {}});
     page->Refresh();
-    QTRY_COMPARE(view->Pane().Bounds().min_y, -5.0);
+    QTRY_COMPARE(view->Pane().Bounds().min_v, -5.0);
     QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
     QVERIFY(!view->isVisible());
   }
@@ -119,14 +115,148 @@ class PathPreviewTest : public QObject {
     PathPreviewView& view = *page->Preview();
     QCOMPARE(int(view.Pane().Result().segments.size()), 2);
     const ProgramLines& lines = page->Presenter().Lines();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, (view.ToWidget(10, 14) + QPointF(3, 0)).toPoint());
+    auto click = [&](QPointF at) {
+      QTest::mouseClick(view.Canvas(), Qt::LeftButton, {}, view.Canvas()->mapFrom(&view, at).toPoint());
+    };
+    click(view.ToWidget(10, 14) + QPointF(3, 0));
     QCOMPARE(lines.SelectedLine(), 1L);
     QVERIFY(page->List()->item(1, 0)->isSelected());
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.ToWidget(3, 0).toPoint());
+    click(view.ToWidget(3, 0));
     QCOMPARE(lines.SelectedLine(), 0L);
     // Away from the path the selection stays.
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.ToWidget(3, 15).toPoint());
+    click(view.ToWidget(3, 15));
     QCOMPARE(lines.SelectedLine(), 0L);
+  }
+
+  // The end line makes no move: no move is highlighted.
+  static void SelectEndLine(CED_Edit& page) {
+    page.Presenter().MoveTo(2, false);
+    page.Refresh();
+  }
+
+  // The pixel a point of the view falls in; a two-pixel line always covers the one below its centre.
+  static QColor PixelAt(const QImage& image, QPointF at) {
+    return image.pixelColor(int(std::floor(at.x())), int(std::floor(at.y())));
+  }
+  static bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+  }
+
+  // The centre of the pixels near `colour` along a row (vertical false) or column of the image.
+  static double CentreOf(const QImage& image, const QColor& colour, int at, bool vertical, int* first = nullptr) {
+    double sum = 0;
+    int count = 0;
+    const int length = vertical ? image.height() : image.width();
+    for (int i = 0; i < length; ++i) {
+      const QColor c = vertical ? image.pixelColor(at, i) : image.pixelColor(i, at);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) > 60)
+        continue;
+      if (count == 0 && first) *first = i;
+      sum += i;
+      ++count;
+    }
+    return count ? sum / count : -1;
+  }
+
+  void xThenYIsDrawnAtOneScaleOnTheImage() {
+    auto page = OpenWithPreview();
+    PathPreviewView& view = *page->Preview();
+    SelectEndLine(*page);
+    QCOMPARE(int(view.Pane().Result().segments.size()), 2);
+    view.SetMomentMs(0);  // the tool marker on the start dot, its cross centred on it
+    const QImage image = view.Canvas()->grab().toImage();
+    // The start is a black dot: its centre.
+    double sx = 0, sy = 0;
+    int dots = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() + c.green() + c.blue() < 60) sx += x, sy += y, ++dots;
+      }
+    QVERIFY(dots > 10);
+    sx /= dots;
+    sy /= dots;
+    const QColor ink = PathPreviewView::ThreadColour(0);
+    // By hand: the drawing area is the canvas less 52 pixels of labels and 14 of margin on the left,
+    // 14 on the right and top, 22 of labels and 14 below; 10 units across and 20 up fit it at
+    // min(width / 10, height / 20) pixels a unit.
+    const double scale = std::min((image.width() - 80) / 10.0, (image.height() - 50) / 20.0);
+    const double cx = CentreOf(image, ink, int(sy - 5 * scale), false);  // the Y move, half way up
+    const double ry = CentreOf(image, ink, int(sx + 5 * scale), true);    // the X move, half way across
+    int top = -1;
+    CentreOf(image, ink, int(std::lround(cx)), true, &top);
+    QVERIFY2(std::abs(ry - sy) < 1, qPrintable(QStringLiteral("X move on row %1, start at %2").arg(ry).arg(sy)));
+    const double across = cx - sx, up = sy - top - 1;  // the square cap reaches a pixel past the end
+    QVERIFY2(std::abs(across - 10 * scale) < 1.5, qPrintable(QStringLiteral("%1 for %2").arg(across).arg(10 * scale)));
+    QVERIFY2(std::abs(up - 20 * scale) < 1.5, qPrintable(QStringLiteral("%1 for %2").arg(up).arg(20 * scale)));
+  }
+
+  void theWheelZoomsAboutThePointerAndDraggingPans() {
+    auto page = OpenWithPreview();
+    PathPreviewView& view = *page->Preview();
+    SelectEndLine(*page);
+    const QPointF corner = view.ToWidget(10, 0);
+    const double scale = view.View().scale;
+    const QPointF local = view.Canvas()->mapFrom(&view, corner);
+    QWheelEvent wheel(local, view.Canvas()->mapToGlobal(local), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.Canvas(), &wheel);
+    QCOMPARE(view.View().scale, scale * 1.25 * 1.25);
+    QVERIFY((view.ToWidget(10, 0) - corner).manhattanLength() < 1e-6);
+    // The corner's pixels are still the path's after the zoom.
+    view.SetMomentMs(view.Pane().EndMs());
+    const QImage image = view.grab().toImage();
+    QVERIFY(Near(PixelAt(image, corner + QPointF(-12, 0)), PathPreviewView::ThreadColour(0)));
+
+    QTest::mousePress(view.Canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(view.Canvas(), QPoint(130, 90));
+    QTest::mouseRelease(view.Canvas(), Qt::LeftButton, {}, QPoint(130, 90));
+    QVERIFY((view.ToWidget(10, 0) - corner - QPointF(30, -10)).manhattanLength() < 1e-6);
+    QCOMPARE(page->Presenter().Lines().SelectedLine(), 2L);  // a drag selects no line
+    // A double-click fits the path again.
+    QTest::mouseDClick(view.Canvas(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(view.View().scale, scale);
+    QVERIFY((view.ToWidget(10, 0) - corner).manhattanLength() < 1e-6);
+  }
+
+  void planesThreadsAndTheTimelineFollowTheirControls() {
+    auto page = OpenWithPreview();
+    PathPreviewView& view = *page->Preview();
+    QCOMPARE(int(view.Pane().Result().segments.size()), 2);
+    // The timeline at half the first move: the marker half way along X, line 1 selected in the editor.
+    const PathSegment& first = view.Pane().Result().segments[0];
+    const double half = (first.points.front().time_ms + first.points.back().time_ms) / 2;
+    SelectEndLine(*page);
+    view.Timeline()->setValue(int(std::lround(half)));
+    QCOMPARE(page->Presenter().Lines().SelectedLine(), 0L);
+    QVERIFY(std::abs(view.Pane().Moment().point.position[0] - 5) < 0.05);
+    QVERIFY2(view.MomentLabel()->text().contains(QStringLiteral("第1行")), qPrintable(view.MomentLabel()->text()));
+    const QImage marked = view.grab().toImage();
+    const QPointF tool = view.ToWidget(view.Pane().Moment().point.position[0], 0);
+    QVERIFY(Near(PixelAt(marked, tool + QPointF(0, -9)), view.MarkerColour()));
+
+    // Playing at 20x reaches the end and stops there.
+    view.SpeedChoice()->setCurrentIndex(2);
+    QTest::mouseClick(view.PlayButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.Pane().Playing(), 5000);
+    QCOMPARE(view.Pane().TimeMs(), view.Pane().EndMs());
+    QVERIFY(view.Pane().MomentLine() >= 1);
+    QCOMPARE(page->Presenter().Lines().SelectedLine(), long(view.Pane().MomentLine()));
+
+    // Main thread 1 hidden: its moves are no longer drawn nor clicked.
+    view.ThreadSwitch(0)->setChecked(false);
+    QVERIFY(MiddleOf(view, 0, 0, 10, 0) != PathPreviewView::ThreadColour(0));
+    QTest::mouseClick(view.Canvas(), Qt::LeftButton, {}, view.Canvas()->mapFrom(&view, view.ToWidget(3, 0)).toPoint());
+    QCOMPARE(page->Presenter().Lines().SelectedLine(), long(view.Pane().MomentLine()));
+    view.ThreadSwitch(0)->setChecked(true);
+
+    // The XZ plane: both moves lie on Z = 0, the path is a line along X.
+    view.PlaneChoice()->setCurrentIndex(1);
+    QCOMPARE(view.Pane().Plane(), PreviewPlane::kXZ);
+    QCOMPARE(view.Pane().Bounds().max_v, 0.0);
+    QCOMPARE(view.Pane().Bounds().max_u, 10.0);
+    view.PlaneChoice()->setCurrentIndex(3);
+    QCOMPARE(view.Pane().Plane(), PreviewPlane::kIsometric);
   }
 
   void aPageClosedWhileTheEngineRunsIsLeftAlone() {

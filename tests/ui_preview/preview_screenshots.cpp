@@ -1,10 +1,14 @@
-// A screenshot of the program editor with its path preview shown, on a sample program of a demo
-// installation, at the page area of a 1366x768 editor window:
-//   preview_screenshots OUTDIR [PROGRAM]
-// (DEMO1 by default) writes editor_preview_1366x768.png. Run under Xvfb for the real fonts; needs zelc built.
+// Screenshots of the program editor with its path preview shown, on a pick-and-place program saved in
+// a demo installation, at the page area of a 1366x768 editor window:
+//   preview_screenshots OUTDIR
+// writes editor_preview_xy_1366x768.png (the XY plane, a line selected), editor_preview_isometric_
+// 1366x768.png and editor_preview_timeline_1366x768.png (the timeline half way through the run).
+// Run under Xvfb for the real fonts; needs zelc built.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include "pages/preview/preview_pane.h"
 #include "services/startup_load.h"
 #include "services/workspace.h"
+#include "tests/support/sample_programs.h"
 #include "tests/ui/screenshot_support.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/main_window.h"
@@ -22,8 +27,8 @@
 
 int main(int argc, char** argv) {
   zel::CQorCtrApp app(argc, argv);
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: preview_screenshots OUTDIR [PROGRAM]\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: preview_screenshots OUTDIR\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -39,16 +44,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "start-up load failed\n");
     return 1;
   }
-  const std::string program = argc > 2 ? argv[2] : "DEMO1";
   zel::ProgramData demo;
-  if (zel::ReadProgram(workspace.Folder(), program, true, demo) != zel::ProgramReadResult::kOk) return 1;
+  if (zel::ReadProgram(workspace.Folder(), "DEMO1", false, demo) != zel::ProgramReadResult::kOk) return 1;
+  const std::vector<zel::InstructionRecord> lines = zel::test::PickAndPlace();
+  if (zel::WriteProgramFile(workspace.Folder() + "/save/PICK.ilc", demo.model, lines, nullptr) != zel::ProgramWriteResult::kOk)
+    return 1;
   zel::PopupMessageBox messages;
   zel::PageContext context;
   context.workspace = &workspace;
   context.messages = &messages;
-  workspace.Program().name = program;
+  workspace.Program().name = "PICK";
   workspace.Program().model = demo.model;
-  workspace.Program().lines.Load(demo);
+  workspace.Program().lines.Load(lines, {});
 
   const QSize window(1366, 768);
   zel::CED_Edit page(context, QStringLiteral("编程"), nullptr);
@@ -56,13 +63,24 @@ int main(int argc, char** argv) {
   page.InitPage();
   page.show();
   page.Button(zel::preview_pane_texts::kTitle)->click();
-  const zel::PreviewPane& pane = page.Preview()->Pane();
-  for (int i = 0; i < 100 && pane.Status() == zel::preview_pane_texts::kRunning; ++i) zel::test::WaitWithEvents(20);
-  // The first line that moves is selected, so its highlight shows.
-  if (!pane.Result().segments.empty()) page.Presenter().MoveTo(size_t(pane.Result().segments.front().line), false);
+  zel::PathPreviewView& view = *page.Preview();
+  const zel::PreviewPane& pane = view.Pane();
+  for (int i = 0; i < 200 && pane.Status() == zel::preview_pane_texts::kRunning; ++i) zel::test::WaitWithEvents(20);
+  std::printf("%s\n", view.StatusLabel()->text().toStdString().c_str());
+  bool ok = true;
+  auto save = [&](const char* name) {
+    zel::test::WaitWithEvents(150);
+    const QString path = QStringLiteral("%1/editor_preview_%2_%3x%4.png").arg(out, QLatin1String(name)).arg(window.width()).arg(window.height());
+    ok &= zel::test::SaveShot(page.grab(), path);
+  };
+  // Line 6 of the first part, the linear move to the place, highlighted.
+  page.Presenter().MoveTo(5, false);
   page.Refresh();
-  zel::test::WaitWithEvents(150);
-  std::printf("%s\n", page.Preview()->StatusLabel()->text().toStdString().c_str());
-  const QString path = QStringLiteral("%1/editor_preview_%2x%3.png").arg(out).arg(window.width()).arg(window.height());
-  return zel::test::SaveShot(page.grab(), path) ? 0 : 1;
+  save("xy");
+  view.PlaneChoice()->setCurrentIndex(3);
+  save("isometric");
+  view.PlaneChoice()->setCurrentIndex(0);
+  view.Timeline()->setValue(view.Timeline()->maximum() / 2);
+  save("timeline");
+  return ok ? 0 : 1;
 }

@@ -23,7 +23,6 @@
 #include "link/connection.h"
 #include "services/program_preview.h"
 #include "services/workspace.h"
-#include "engine/factory_engine_settings.h"
 #include "settings/factory_settings.h"
 #include "settings/instruction_text_names.h"
 #include "settings/system_settings.h"
@@ -126,17 +125,22 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   Workspace& ws = *context.workspace;
   preview_ = new PathPreviewView(
       ws.Program(),
-      [&ws](const ProgramData& program, BuildMessageSink& sink, std::vector<uint8_t>& image) {
+      [&ws](ProgramData program) -> PreviewPane::CompileJob {
         // A program not yet saved has no name; the preview compiles it under a stand-in.
-        const std::string& name = ws.Program().name;
-        return CompileProgramPreview(ws, name.empty() ? std::string("_preview_") : name, program, sink, image);
+        const std::string name = ws.Program().name.empty() ? std::string("_preview_") : ws.Program().name;
+        return [input = std::make_shared<BuildInput>(SnapshotPreviewInput(ws)), name,
+                program = std::move(program)](BuildMessageSink& sink, std::vector<uint8_t>& image) {
+          return CompileProgramPreview(*input, name, program, sink, image);
+        };
       },
-      [&ws] { return EngineSettingsOf(ws.Factory()); }, Content());
+      [&ws] { return PreviewSettingsOf(ws.Factory()); }, context.link, Content());
   preview_->hide();
-  connect(preview_, &PathPreviewView::LineClicked, this, [this](int line) {
+  auto go_to_line = [this](int line) {
     presenter_->MoveTo(size_t(line), false);
     Refresh();
-  });
+  };
+  connect(preview_, &PathPreviewView::LineClicked, this, go_to_line);
+  connect(preview_, &PathPreviewView::MomentLineChanged, this, go_to_line);
   middle->addWidget(preview_, 1);
 
   auto* side = new QVBoxLayout();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pages/preview/preview_geometry.h"
 #include "platform/file.h"
 #include "ui/page_context.h"
 #include "ui/monitor/monitor_common.h"
@@ -34,6 +35,17 @@ void FitAxis(QValueAxis* axis, double low, double high) {
   }
   const double margin = (high - low) * 0.05;
   axis->setRange(low - margin, high + margin);
+}
+
+// Ticks at round steps, anchored at 0, as the path preview draws them.
+void TickAxis(QValueAxis* axis, double pixels) {
+  const double range = axis->max() - axis->min();
+  if (!(range > 0) || pixels <= 0) return;
+  const Ticks ticks = TicksFor(axis->min(), axis->max(), pixels / range, 50);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(ticks.step);
+  axis->setLabelFormat(ticks.step >= 1 ? "%.0f" : ticks.step >= 0.1 ? "%.1f" : "%.2f");
 }
 
 QChartView* MakeView(QChart* chart, QWidget* parent) {
@@ -88,6 +100,10 @@ MonitorScope::MonitorScope(const std::vector<std::string>& axis_names, MessageBo
   plane_series_->attachAxis(plane_x_);
   plane_series_->attachAxis(plane_y_);
   plane_chart_->legend()->hide();
+  // The plot area changes with the window and the labels' widths: the equal scale follows it.
+  connect(plane_chart_, &QChart::plotAreaChanged, this, [this] {
+    if (!history_.Samples().empty()) FitPlane(plane_bounds_[0], plane_bounds_[1], plane_bounds_[2], plane_bounds_[3]);
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -159,9 +175,27 @@ void MonitorScope::Redraw() {
   time_axis_->setRange(std::max(0.0, end - ScopeHistory::kWindowSeconds), std::max(end, ScopeHistory::kWindowSeconds));
   FitAxis(position_axis_, low, high);
   feed_axis_->setRange(0, std::ceil(feed_high * 1.1 * 10) / 10);
+  FitPlane(xl, xh, yl, yh);
+}
+
+// One scale across and up, so a circle stays round: the narrower direction widens to the plot's shape.
+void MonitorScope::FitPlane(double xl, double xh, double yl, double yh) {
+  if (fitting_plane_) return;
+  fitting_plane_ = true;
   FitAxis(plane_x_, xl, xh);
   FitAxis(plane_y_, yl, yh);
+  const QRectF plot = plane_chart_->plotArea();
+  double low_x = plane_x_->min(), high_x = plane_x_->max(), low_y = plane_y_->min(), high_y = plane_y_->max();
+  EqualScaleRanges(low_x, high_x, low_y, high_y, plot.width(), plot.height());
+  plane_x_->setRange(low_x, high_x);
+  plane_y_->setRange(low_y, high_y);
+  TickAxis(plane_x_, plot.width());
+  TickAxis(plane_y_, plot.height());
+  plane_bounds_ = {xl, xh, yl, yh};
+  fitting_plane_ = false;
 }
+
+QSizeF MonitorScope::PlaneArea() const { return plane_chart_->plotArea().size(); }
 
 int MonitorScope::PointsOf(int axis) const { return int(axis_series_[size_t(axis)]->count()); }
 int MonitorScope::PlanePoints() const { return int(plane_series_->count()); }

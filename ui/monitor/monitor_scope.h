@@ -2,10 +2,12 @@
 // The scope under the main monitor page: axis positions and the feed rate of the last 60 seconds
 // over time, and the path the first two axes drove in their plane, from the samples the page's poll
 // hands it (no exchange of its own). "暂停波形" freezes the plots; "导出CSV" writes the samples.
+#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ class MonitorScope : public QWidget {
   // Points of the time plot of an axis, and of the plane plot.
   int PointsOf(int axis) const;
   int PlanePoints() const;
+  // The plane plot's ranges and its plot area's size in pixels.
+  QValueAxis* PlaneAxis(bool vertical) const { return vertical ? plane_y_ : plane_x_; }
+  QSizeF PlaneArea() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -48,6 +53,7 @@ class MonitorScope : public QWidget {
  private:
   void TogglePause();
   void Export();
+  void FitPlane(double xl, double xh, double yl, double yh);
 
   std::vector<std::string> names_;
   MessageBox& messages_;
@@ -66,6 +72,8 @@ class MonitorScope : public QWidget {
   CMyButton* pause_;
   CMyButton* export_;
   QTimer redraw_;
+  std::array<double, 4> plane_bounds_{};  // the samples' x and y ranges, to fit again on a resize
+  bool fitting_plane_ = false;
 };
 
 }  // namespace zel
