@@ -308,6 +308,7 @@ TEST_F(EngineZelcTest, PreviewNamesTheLineOfTheWaitAndTheCallingLineOfCalledMove
   }
   EXPECT_EQ(lines, (std::set<std::string>{"1,", "2,2"}));
   EXPECT_EQ(rows.back().substr(rows.back().find(',')), ",2,2,10.0000,5.0000,0.0000,0.0000");
+}
 
 TEST_F(EngineZelcTest, PreviewAtAMomentPrintsThePositionsTheLineAndTheOutputs) {
   // L: X to 10, then Y to 20, both at 20 units a second, then output Y02 on.
@@ -317,14 +318,14 @@ TEST_F(EngineZelcTest, PreviewAtAMomentPrintsThePositionsTheLineAndTheOutputs) {
                                                   InstructionRecord(code::kProgramEnd)};
   ASSERT_EQ(WriteProgramFile(home_ + "/save/L.ilc", demo.model, records, nullptr), ProgramWriteResult::kOk);
 
-  // The first move's time from the path's rows: its last row of line 1.
+  // The first move's time from the path's rows ("time_s,line,called_line,..."): its last row of line 1.
   const std::string csv = dir_ + "/l.csv";
   ASSERT_EQ(Zelc({"preview", "L", "--csv", csv}).status, 0);
   std::string text;
   ASSERT_EQ(ReadFileText(csv, text), ReadResult::kOk);
   double first_move_s = 0;
   for (const std::string& row : SplitLines(text))
-    if (row.find(",1,") != std::string::npos) first_move_s = std::stod(row);
+    if (row.find(",1,,") != std::string::npos) first_move_s = std::stod(row);
   ASSERT_GT(first_move_s, 0.5) << "10 units at 20 units a second";
 
   // Half way through it: X half way to 10 (within half of the engine's 1 ms step, 0.01 units), line 1,

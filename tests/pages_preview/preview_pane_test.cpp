@@ -205,6 +205,17 @@ TEST(PreviewPane, TheTimelineAtHalfTheFirstMovePutsTheToolHalfwayOnLineOne) {
   EXPECT_EQ(rig.pane.Moment().point.position[0], 0);
 }
 
+TEST(PreviewPane, TheTimelineInACalledProgramNamesTheCallingLine) {
+  PaneRig rig({Line({{0, 10}}, 20), CallProgram("SUB", 0), End()});
+  rig.Add("SUB", {Line({{1, 5}}, 20), End()});
+  ASSERT_TRUE(rig.pane.Refresh()) << rig.pane.Status();
+  ASSERT_EQ(rig.pane.Result().segments.size(), 2u);
+  const PathSegment& called = rig.pane.Result().segments[1];
+  rig.pane.SetTimeMs((called.points.front().time_ms + called.points.back().time_ms) / 2);
+  EXPECT_EQ(rig.pane.Moment().line, 0) << "line 1 of SUB runs";
+  EXPECT_EQ(rig.pane.MomentLine(), 1) << "called by line 2 of P";
+}
+
 TEST(PreviewPane, PlayingMovesTheMomentAtItsSpeedAndStopsAtTheEnd) {
   PaneRig rig({Line({{0, 10}}, 20), End()});
   ASSERT_TRUE(rig.pane.Refresh());
