@@ -156,6 +156,22 @@ class FactPagesTest : public QObject {
     QCOMPARE(FileBytes(), before_);  // nothing saved while the page stays
   }
 
+  // A pulse width the register cannot hold, or no number at all, is refused with its range and
+  // unit; the table and the file keep 3.25.
+  void motorRefusesAPulseWidthOutsideItsRange() {
+    auto page = test::OpenPage<CFact_Motor>(context_);
+    page->List()->setCurrentCell(1, 0);
+    for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("abc"), QString()}) {
+      messages_.shown.clear();
+      test::TypeInto(qobject_cast<QLineEdit*>(page->Editor(0)), typed);
+      page->ModifyButton()->click();
+      QCOMPARE(messages_.shown, QStringList{QStringLiteral("脉冲宽度应在 0.016 到 1000.064 µs 之间")});
+      QCOMPARE(page->List()->item(1, page->ColumnOf(0))->text(), QStringLiteral("3.25"));
+    }
+    QVERIFY(page->Leave());
+    QCOMPARE(FileBytes(), before_);
+  }
+
   void motorBuildsItsBitsFromTheControls() {
     auto page = test::OpenPage<CFact_Motor>(context_);
     QCOMPARE(page->List()->item(1, page->ColumnOf(0))->text(), QStringLiteral("3.25"));

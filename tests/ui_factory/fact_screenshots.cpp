@@ -1,8 +1,14 @@
 // Screenshots of the factory setting pages with the delivered defaults, each at the page area of a
 // 1366x768 and a 1920x1080 editor window (the window less its item menu and top bar):
 //   fact_screenshots OUTDIR
-// writes fact_<class>_<width>x<height>.png for every page. Run under Xvfb for the real fonts.
+// writes fact_<class>_<width>x<height>.png for every page, and fact_refused_field_1366x768.png: the
+// motor page refusing a pulse width of -5 with its range. Run under Xvfb for the real fonts.
 #include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <functional>
@@ -10,6 +16,7 @@
 #include <vector>
 
 #include "services/workspace.h"
+#include "tests/ui/page_test_support.h"
 #include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/factory/fact_axis_page.h"
@@ -18,6 +25,7 @@
 #include "ui/factory/fact_places.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
+#include "ui/styled_controls.h"
 
 int main(int argc, char** argv) {
   zel::CQorCtrApp app(argc, argv);
@@ -55,5 +63,25 @@ int main(int argc, char** argv) {
       ok &= zel::test::SaveShot(page->grab(), path);
     }
   }
+
+  // A refused field: the message names the field, its range and its unit, and the stored 2.00 stays.
+  const QRect area = zel::test::PageAreaOf(QSize(1366, 768));
+  zel::CFact_Motor motor(context, QString(), nullptr);
+  motor.PlaceInPageArea(area);
+  motor.show();
+  motor.List()->setCurrentCell(0, 0);
+  zel::test::TypeInto(qobject_cast<QLineEdit*>(motor.Editor(0)), QStringLiteral("-5"));
+  zel::test::WaitWithEvents(150);
+  // The message box may be modal (its own loop) or not: the shot is taken from a timer either way.
+  bool shot = false;
+  QTimer::singleShot(600, [&] {
+    ok &= zel::test::SaveShot(QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
+                              QStringLiteral("%1/fact_refused_field_1366x768.png").arg(out));
+    shot = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window != &motor && window->isVisible()) window->close();
+  });
+  motor.ModifyButton()->click();
+  while (!shot) zel::test::WaitWithEvents(50);
   return ok ? 0 : 1;
 }
