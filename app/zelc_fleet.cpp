@@ -143,17 +143,15 @@ void PrintTable(const std::vector<FleetTarget>& targets, const std::vector<Fleet
   std::vector<size_t> width(5, 0);
   for (const auto& row : cells)
     for (size_t c = 0; c < 5; ++c) width[c] = std::max(width[c], DisplayWidth(row[c]));
-  size_t ok = 0;
   for (size_t r = 0; r < cells.size(); ++r) {
     std::string line;
     for (size_t k = 0; k < 5; ++k) line += k + 1 < 5 ? Pad(cells[r][order[k]], width[order[k]] + 2) : cells[r][order[k]];
     Out(line);
     if (r == 0) continue;
     const FleetResult& result = results[r - 1];
-    if (result.outcome == FleetOutcome::kSucceeded) ++ok;
     if (!result.held.empty()) Out(std::string(width[0] + 2, ' ') + TerminalLine(result.held));
   }
-  Out(Format("%zu 台成功，%zu 台未成功。", ok, targets.size() - ok));
+  Out(FleetSummaryText(results));
 }
 
 }  // namespace

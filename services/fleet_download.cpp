@@ -181,6 +181,12 @@ std::vector<FleetResult> RunFleetDownload(const FleetRequest& request, FleetList
   return FleetRun(request, listener).Run();
 }
 
+std::string FleetSummaryText(const std::vector<FleetResult>& results) {
+  size_t ok = 0;
+  for (const FleetResult& result : results) ok += result.outcome == FleetOutcome::kSucceeded;
+  return std::to_string(ok) + " 台成功，" + std::to_string(results.size() - ok) + " 台未成功。";
+}
+
 const char* FleetOutcomeText(FleetOutcome outcome) {
   switch (outcome) {
     case FleetOutcome::kWaiting: return "等待";

@@ -90,5 +90,7 @@ std::vector<FleetResult> RunFleetDownload(const FleetRequest& request, FleetList
 
 // "成功", "未连接", "型号不符", "失败" for the table.
 const char* FleetOutcomeText(FleetOutcome outcome);
+// The line under the table: "6 台成功，3 台未成功。"
+std::string FleetSummaryText(const std::vector<FleetResult>& results);
 
 }  // namespace zel

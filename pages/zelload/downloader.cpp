@@ -148,8 +148,9 @@ bool CheckDownloadStart(bool connected, bool busy, const std::string& path, cons
 }
 
 bool RunPackageDownload(LinkSession& session, const PackageDownload& download) {
-  auto say = [&download](const std::string& text) {
+  auto say = [&download](int code, const std::string& text) {
     if (download.line) download.line(text);
+    if (download.progress) download.progress(code, text);
   };
   // Model and firmware as the controller has them now.
   DeviceInfo info;
@@ -159,17 +160,17 @@ bool RunPackageDownload(LinkSession& session, const PackageDownload& download) {
   PackageSummary summary;
   std::string line;
   if (!ReadPackageSummary(download.path, summary, line)) {
-    say(line);
+    say(0, line);
     return false;
   }
   if (summary.model != model) {
-    say(kDownloaderWrongModelLine);
+    say(kCodeWrongModel, kDownloaderWrongModelLine);
     return false;
   }
 
   PrivateFolder folder;
   if (folder.path().empty()) {
-    say(DownloadLineText(kCodeFailed));
+    say(kCodeFailed, DownloadLineText(kCodeFailed));
     return false;
   }
   DownloadRequest request;
@@ -182,10 +183,10 @@ bool RunPackageDownload(LinkSession& session, const PackageDownload& download) {
   request.blocks = download.blocks;
   request.progress = [&request, &say](int code, const std::string& text) {
     switch (code) {
-      case kCodeWrongModel: say(kDownloaderWrongModelLine); break;
-      case kCodeFailed: say(request.finish_failed ? kDownloaderFinishFailedLine : kDownloaderBlocksFailedLine); break;
-      case kCodePackageDone: say(DownloadLineText(kCodeProgramDone)); break;
-      default: say(text); break;
+      case kCodeWrongModel: say(code, kDownloaderWrongModelLine); break;
+      case kCodeFailed: say(code, request.finish_failed ? kDownloaderFinishFailedLine : kDownloaderBlocksFailedLine); break;
+      case kCodePackageDone: say(code, DownloadLineText(kCodeProgramDone)); break;
+      default: say(code, text); break;
     }
   };
   return DownloadWorker(session, request);

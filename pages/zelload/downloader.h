@@ -69,6 +69,8 @@ struct PackageDownload {
   DownloadPassword password{};
   const std::atomic<bool>* cancel = nullptr;
   std::function<void(const std::string& line)> line;          // on the calling thread
+  // The same lines with the download sequence's progress code (0 for the downloader's own checks).
+  std::function<void(int code, const std::string& line)> progress;
   std::function<void(size_t done, size_t total)> blocks;      // on the calling thread
 };
 

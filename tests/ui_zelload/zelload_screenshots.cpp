@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -15,6 +17,7 @@
 #include "ui/link_client.h"
 #include "ui/page_context.h"
 #include "ui/zelload/download_dlg.h"
+#include "ui/zelload/fleet_dlg.h"
 
 namespace {
 class SilentMessages : public zel::MessageBox {
@@ -61,6 +64,41 @@ int main(int argc, char** argv) {
     dialog.grab().save(out + QString("/zelload_CQorCtr_DownloadDlg_%1x%2.png").arg(size.width()).arg(size.height()));
   }
   dialog.Link().Settle();
+
+  // "多台下载": five controllers at 9600 baud byte timing: four of the package's model (one of them loses
+  // every reply from the system configuration's 21st block on) and one of another model, so the table
+  // shows every kind of row. Shot while the four run, and at the end.
+  std::vector<std::unique_ptr<zel::test::SimProcess>> fleet;
+  const std::vector<std::vector<std::string>> fleet_options = {
+      {"--model", "0x804A", "--baud-emulate", "9600"},
+      {"--model", "0x804A", "--baud-emulate", "9600"},
+      {"--model", "0x804A", "--baud-emulate", "9600"},
+      {"--model", "0x804A", "--baud-emulate", "9600", "--fault", "drop,code=0x83,skip=20,times=0"},
+      {"--model", "0x806A", "--baud-emulate", "9600"},
+  };
+  std::string ports = "[PORTS]\nCOM7=" + sim.pty_path() + "\n";
+  for (size_t i = 0; i < fleet_options.size(); ++i) {
+    fleet.push_back(std::make_unique<zel::test::SimProcess>());
+    if (!fleet.back()->Start(fleet_options[i])) return 1;
+    ports += "COM" + std::to_string(11 + i) + "=" + fleet.back()->pty_path() + "\n";
+  }
+  zel::WriteFileAtomic(root + "/data/ports.ini", ports);
+  zel::CQorCtr_FleetDlg many(messages, root, QString::fromStdString(package), 9600, true);
+  many.resize(1280, 640);
+  many.show();
+  for (int port = 11; port <= 15; ++port) many.TickPort(port);
+  many.OnDownload();
+  // Not the application's own loop: quitting it would close the dialog and cancel the downloads.
+  auto pause = [](int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  pause(4000);
+  many.grab().save(out + "/zelload_CQorCtr_FleetDlg_running.png");
+  if (!WaitFor(&many, SIGNAL(FleetEnded(bool)), 120000)) return 1;
+  pause(300);
+  many.grab().save(out + "/zelload_CQorCtr_FleetDlg_result.png");
   std::filesystem::remove_all(root);
   return 0;
 }

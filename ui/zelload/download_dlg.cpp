@@ -27,6 +27,8 @@
 #include "ui/palette.h"
 #include "ui/qt_text.h"
 #include "ui/styled_controls.h"
+#include "ui/zelload/zelload_controls.h"
+#include "ui/zelload/fleet_dlg.h"
 
 namespace zel {
 
@@ -37,11 +39,7 @@ constexpr int kSimulatorPortNumber = 99;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CQorCtr_DownloadDlg", text); }
 
-QLabel* FieldLabel(const char* text, QWidget* parent) {
-  auto* label = new QLabel(Tr(text), parent);
-  label->setFont(SongFont(16));
-  return label;
-}
+QLabel* FieldLabel(const char* text, QWidget* parent) { return ZelloadLabel(Tr(text), parent); }
 
 CMyEdit* ReadOnlyField(QWidget* parent) {
   auto* edit = new CMyEdit(parent);
@@ -50,12 +48,7 @@ CMyEdit* ReadOnlyField(QWidget* parent) {
   return edit;
 }
 
-CMyButton* Button(const char* text, QWidget* parent) {
-  auto* button = new CMyButton(Tr(text), parent);
-  button->setFont(SongFont(16));
-  button->setMinimumSize(96, 34);
-  return button;
-}
+CMyButton* Button(const char* text, QWidget* parent) { return ZelloadButton(Tr(text), parent); }
 
 }  // namespace
 
@@ -147,8 +140,10 @@ void CQorCtr_DownloadDlg::BuildControls() {
   password_->setEchoMode(QLineEdit::Password);
   password_->setFont(SongFont(16));
   download_ = Button("下载", this);
+  fleet_ = Button("多台下载…", this);
   grid->addWidget(FieldLabel("下载密码：", this), row, 0);
   grid->addWidget(password_, row, 1, 1, 2);
+  grid->addWidget(fleet_, row, 6);
   grid->addWidget(download_, row, 7);
 
   lines_ = new CMyListBox(this);
@@ -167,6 +162,7 @@ void CQorCtr_DownloadDlg::BuildControls() {
   connect(connect_, &QPushButton::clicked, this, &CQorCtr_DownloadDlg::OnConnect);
   connect(choose_, &QPushButton::clicked, this, &CQorCtr_DownloadDlg::OnChoose);
   connect(download_, &QPushButton::clicked, this, &CQorCtr_DownloadDlg::OnDownload);
+  connect(fleet_, &QPushButton::clicked, this, &CQorCtr_DownloadDlg::OnFleet);
   connect(fast_line_, &QCheckBox::toggled, this, [this](bool on) {
     link_->Run(this, [on](LinkSession& s) { s.SetOptions(DownloaderExchangeOptions(on)); });
   });
@@ -340,6 +336,13 @@ void CQorCtr_DownloadDlg::OnDownload() {
                busy_ = false;
                emit DownloadEnded(*ok);
              });
+}
+
+void CQorCtr_DownloadDlg::OnFleet() {
+  CQorCtr_FleetDlg fleet(messages_, install_folder_, path_->text(), baud_->currentData().toInt(),
+                         fast_line_->isChecked(), this);
+  fleet.resize(1100, 600);
+  fleet.exec();
 }
 
 void CQorCtr_DownloadDlg::closeEvent(QCloseEvent* event) {

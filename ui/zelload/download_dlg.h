@@ -55,6 +55,8 @@ class CQorCtr_DownloadDlg : public QDialog {
   void OnConnect();
   void OnChoose();
   void OnDownload();
+  // "多台下载…": the same package into the ports ticked in a dialog of its own.
+  void OnFleet();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,6 +98,7 @@ class CQorCtr_DownloadDlg : public QDialog {
   CMyButton* choose_ = nullptr;
   CMyEdit* password_ = nullptr;
   CMyButton* download_ = nullptr;
+  CMyButton* fleet_ = nullptr;
   CMyListBox* lines_ = nullptr;
   QProgressBar* progress_ = nullptr;
 };
