@@ -133,6 +133,11 @@ TEST_P(Ser2netLink, PackageDownloadArrivesByteForByte) {
   EXPECT_EQ(sim_.Value("part system"), "1 " + Hex(system_));
   EXPECT_EQ(sim_.Value("part program"), "1 " + Hex(image));
   EXPECT_EQ(sim_.Number("count 0x81"), 13 + 1);  // 700 bytes: 13 blocks, the finish
+  // With a program there, the debug environment opens and closes through the server too.
+  int32_t debug_line = -1;
+  EXPECT_TRUE(DebugMode(session_, true)) << session_.LastResultText();
+  EXPECT_TRUE(ReadDebugLine(session_, debug_line));
+  EXPECT_TRUE(DebugMode(session_, false)) << session_.LastResultText();
 }
 
 // The same bytes with replies that end at the silent gap measured on arrival (plus the slack): no
