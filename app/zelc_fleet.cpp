@@ -1,8 +1,10 @@
 // zelc download into several controllers at once: a live line per controller while they run, a table
 // at the end. Exit status 0 only when every controller took the package.
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -36,6 +38,25 @@ size_t DisplayWidth(const std::string& text) {
     i += length;
   }
   return width;
+}
+
+// The text's longest beginning of at most `width` columns, whole characters only.
+std::string Cut(const std::string& text, size_t width) {
+  size_t used = 0, i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const size_t columns = DisplayWidth(text.substr(i, length));
+    if (used + columns > width) break;
+    used += columns;
+    i += length;
+  }
+  return text.substr(0, i);
+}
+
+size_t TerminalColumns() {
+  winsize size{};
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col - 1 : 79;
 }
 
 std::string Pad(const std::string& text, size_t width) {
@@ -97,7 +118,10 @@ class LiveLines : public FleetListener {
     std::lock_guard<std::mutex> hold(mutex_);
     rows_[target].done = done;
     rows_[target].total = total;
-    if (terminal_) Redraw(false);
+    // Bars move ten times a second at most; state changes and lines redraw at once.
+    const auto now = std::chrono::steady_clock::now();
+    if (!terminal_ || now - drawn_at_ < std::chrono::milliseconds(100)) return;
+    Redraw(false);
   }
 
  private:
@@ -114,12 +138,16 @@ class LiveLines : public FleetListener {
       const Row& row = rows_[i];
       constexpr size_t kBar = 20;
       const size_t filled = row.total ? std::min(row.done, row.total) * kBar / row.total : 0;
-      text += "\r\033[K" + Pad(targets_[i].label, label_width_) + "  [" + std::string(filled, '#') +
-              std::string(kBar - filled, '.') + "] " + Pad(FleetOutcomeText(row.result.outcome), 8) + " " + row.line +
+      // A row longer than the terminal would wrap and the next redraw would start too low.
+      text += "\r\033[K" + Cut(Pad(targets_[i].label, label_width_) + "  [" + std::string(filled, '#') +
+                                    std::string(kBar - filled, '.') + "] " +
+                                    Pad(FleetOutcomeText(row.result.outcome), 8) + " " + row.line,
+                                columns_) +
               "\n";
     }
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+    drawn_at_ = std::chrono::steady_clock::now();
   }
 
   const std::vector<FleetTarget>& targets_;
@@ -127,6 +155,8 @@ class LiveLines : public FleetListener {
   std::mutex mutex_;
   std::vector<Row> rows_;
   size_t label_width_ = 0;
+  size_t columns_ = TerminalColumns();
+  std::chrono::steady_clock::time_point drawn_at_{};
 };
 
 void PrintTable(const std::vector<FleetTarget>& targets, const std::vector<FleetResult>& results) {
