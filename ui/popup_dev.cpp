@@ -240,7 +240,8 @@ void CPopup_Dev::FillPorts() {
   }
   ports_->setCurrentIndex(0);
   const int saved = workspace_.System().com;
-  const int found = saved == kSimulatorPortNumber ? 0 : ports_->findText(QStringLiteral("COM%1").arg(saved));
+  // By number: a port of ports.ini may be listed under the name given there.
+  const int found = saved == kSimulatorPortNumber ? 0 : ports_->findData(saved);
   if (found >= 0) ports_->setCurrentIndex(found);
 }
 

@@ -17,6 +17,7 @@
 #include "link/link_session.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
+#include "tests/support/ser2net_process.h"
 #include "tests/support/zelsim_process.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/editor_link.h"
@@ -232,6 +233,32 @@ class ConnectionTest : public QObject {
       dialog.DisconnectClicked();
       QTRY_VERIFY(!LinkOpen());
     }
+  }
+
+  // A port on a serial device server (ser2net on loopback in front of zelsim), listed and chosen by
+  // the name ports.ini gives it; the next dialog shows that name again.
+  void serialDeviceServerPortByItsName() {
+    sim::test::ZelsimProcess sim;
+    QVERIFY(sim.Start());
+    sim::test::Ser2netProcess server;
+    std::string why;
+    QVERIFY2(server.Start(sim.pty_path(), true, 115200, why), why.c_str());
+    inst_->WriteFile("data/ports.ini", "[PORTS]\r\nCOM101=" + server.Address() + " 压装线1\r\n");
+    {
+      CPopup_Dev dialog(*ws_, link_.get(), nullptr);
+      SelectPort(dialog, QStringLiteral("压装线1"));
+      dialog.ConnectClicked();
+      QTRY_COMPARE_WITH_TIMEOUT(dialog.StateText(), QStringLiteral("已连接"), 10000);
+      QCOMPARE(TableRows(dialog.DeviceTable()).front().second, QStringLiteral("zEL804A"));
+      SystemSettings saved;
+      NameTables names;
+      LoadSystemSettings(SystemSettingsPath(inst_->Folder()), saved, names);
+      QCOMPARE(int(saved.com), 101);
+      dialog.DisconnectClicked();
+      QTRY_VERIFY(!LinkOpen());
+    }
+    CPopup_Dev again(*ws_, link_.get(), nullptr);
+    QCOMPARE(again.Ports()->currentText(), QStringLiteral("压装线1"));
   }
 
   void editorConnectsToTheSavedSimulatorAtStartup() {
