@@ -238,7 +238,7 @@ int DownloadConfiguration(LinkSession& session, const Arguments& args) {
   if (compiled) Out(kLinePackageErased);
   if (!made) return kExitFailed;
   DownloadRequest request;
-  StartConfigurationDownload(session, password, busy, request);
+  StartConfigurationDownload(session, build.Output(), password, busy, request);
   return RunDownload(session, request);
 }
 

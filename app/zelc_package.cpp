@@ -213,9 +213,9 @@ bool PackagePayloadSizes(const std::string& path, size_t sizes[3]) {
   std::vector<uint8_t> file;
   PackageParts parts;
   if (ReadFileBytes(path, file) != ReadResult::kOk || !ReadPackageParts(file, parts)) return false;
-  sizes[0] = PartPayloadSize(parts.parameters);
-  sizes[1] = PartPayloadSize(parts.system);
-  sizes[2] = parts.programs.size() > kQvxHeaderSize ? parts.programs.size() - kQvxHeaderSize : 0;
+  sizes[0] = PartPayloadSize(parts.parameter_file);
+  sizes[1] = PartPayloadSize(parts.system_file);
+  sizes[2] = parts.program_file.size() > kQvxHeaderSize ? parts.program_file.size() - kQvxHeaderSize : 0;
   return true;
 }
 
@@ -259,11 +259,11 @@ int InspectCommand(const Arguments& args) {
   Out(Format("model: %s (0x%04X)", ModelName(uint32_t(parts.header.model)).c_str(), uint32_t(parts.header.model)));
   Out(Format("version: 0x%08X (firmware %u, minor %u or later)", parts.header.version, (parts.header.version >> 24) & 0xFF,
              (parts.header.version >> 16) & 0xFF));
-  Out(Format("sizes: parameters %zu, system %zu, programs %zu", parts.parameters.size(), parts.system.size(),
-             parts.programs.size()));
-  PrintParameters(parts.parameters);
-  PrintProgramTable(parts.programs);
-  PrintSystemBlock(parts.system);
+  Out(Format("sizes: parameters %zu, system %zu, programs %zu", parts.parameter_file.size(), parts.system_file.size(),
+             parts.program_file.size()));
+  PrintParameters(parts.parameter_file);
+  PrintProgramTable(parts.program_file);
+  PrintSystemBlock(parts.system_file);
   return kExitOk;
 }
 
@@ -275,7 +275,7 @@ int SplitCommand(const Arguments& args) {
   const std::string folder = args.Get("--out", TempFolderPath(Home().Folder()));
   if (!IsDirectory(folder) && !MakeFolder(folder)) return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
   const std::pair<const char*, const std::vector<uint8_t>*> files[] = {
-      {kParameterFileName, &parts.parameters}, {kSystemFileName, &parts.system}, {kProgramFileName, &parts.programs}};
+      {kParameterFileName, &parts.parameter_file}, {kSystemFileName, &parts.system_file}, {kProgramFileName, &parts.program_file}};
   for (const auto& file : files) {
     const std::string target = JoinPath(folder, file.first);
     if (!WriteFileAtomic(target, *file.second)) return Fail(Format(TextOf(Text::kCannotWrite), target.c_str()));

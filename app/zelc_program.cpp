@@ -1,8 +1,5 @@
 // zelc commands on program files: show, describe, export, and the demo installation.
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,23 +128,6 @@ int ExportCommand(const Arguments& args) {
 
 namespace {
 
-// The leftovers of demo installations into `home` that were killed: "<home>.tmp<PID>" folders of
-// processes no longer running.
-void RemoveStaleDemoFolders(const std::string& home) {
-  const std::filesystem::path target(home);
-  const std::string prefix = target.filename().string() + ".tmp";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size()) continue;
-    const std::string digits = name.substr(prefix.size());
-    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-    const pid_t pid = pid_t(std::stol(digits));
-    if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH || !entry.is_directory(error)) continue;
-    std::filesystem::remove_all(entry.path(), error);
-  }
-}
-
 // The demo installation's files, written into `home`.
 int WriteDemoInstallation(const std::string& home) {
   const std::string delivered = JoinPath(ProgramFolder(), "data");
@@ -220,9 +200,9 @@ int DemoInstallCommand(const Arguments& args) {
   if (!std::filesystem::exists(target.parent_path(), error) &&
       !std::filesystem::create_directories(target.parent_path(), error))
     return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
-  RemoveStaleDemoFolders(home);
-
-  const std::string scratch = home + ".tmp" + std::to_string(getpid());
+  // Leftovers of demo installations that were killed are ours by their names.
+  RemoveStaleTemporaryFiles(target.parent_path().string());
+  const std::string scratch = OwnTemporaryPath(target.parent_path().string(), target.filename().string());
   if (!MakeFolder(scratch)) return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
   int status = WriteDemoInstallation(scratch);
   if (status == kExitOk && rename(scratch.c_str(), home.c_str()) != 0)

@@ -122,9 +122,11 @@ bool Build::EncodeBlocks(uint32_t model, BuildMessageSink& sink) {
 }
 
 bool Build::WriteIntermediateFiles(BuildMessageSink& sink) {
+  // Each file is written under a name of this write's own and renamed into place, so builds beside
+  // this one (in this process or another) never mix their bytes.
   const std::string& folder = input_.install_folder;
-  EnsureFolder(TempFolderPath(folder));
-  bool written = WriteFileAtomic(TempFilePath(folder, kParameterFileName), output_.parameter_file) &&
+  bool written = EnsureFolder(TempFolderPath(folder)) &&
+                 WriteFileAtomic(TempFilePath(folder, kParameterFileName), output_.parameter_file) &&
                  WriteFileAtomic(TempFilePath(folder, kSystemFileName), output_.system_file);
   if (written && !output_.program_file.empty())
     written = WriteFileAtomic(TempFilePath(folder, kProgramFileName), output_.program_file);
@@ -134,12 +136,12 @@ bool Build::WriteIntermediateFiles(BuildMessageSink& sink) {
 
 bool Build::WritePackage() {
   const std::string& name = input_.selection.package_name;
-  if (!IsSafeFileName(name)) return false;
+  if (!IsSafeFileName(name)) return true;  // no usable name: no package to write
   if (!JoinPackage(output_.parameter_file, output_.system_file, output_.program_file, target_model_,
                    output_.package))
     return false;
-  EnsureFolder(InstallPath(input_.install_folder, "\\build"));
-  package_written_ = WriteFileAtomic(PackagePath(input_.install_folder, name), output_.package);
+  const std::string folder = InstallPath(input_.install_folder, "\\build");
+  package_written_ = EnsureFolder(folder) && WriteFileAtomic(PackagePath(input_.install_folder, name), output_.package);
   return package_written_;
 }
 
@@ -149,10 +151,9 @@ void Build::RemoveIntermediateFiles() const {
 }
 
 BuildOutcome Build::Run(BuildMessageSink& sink, const std::atomic<bool>* cancel) {
-  // A failed or cancelled build leaves none of the intermediate files behind, so nothing of it (or of
-  // an older build) can be packaged or downloaded.
+  // A failed or cancelled build leaves none of the intermediate files behind.
   auto end = [this](BuildOutcome outcome) {
-    RemoveIntermediateFiles();
+    if (outcome != BuildOutcome::kMade) RemoveIntermediateFiles();
     return outcome;
   };
   const int compiled = Compile(target_model_, sink, cancel);
@@ -163,21 +164,25 @@ BuildOutcome Build::Run(BuildMessageSink& sink, const std::atomic<bool>* cancel)
   }
   if (!EncodeBlocks(target_model_, sink)) return end(BuildOutcome::kFailed);
   if (Cancelled(cancel)) return end(BuildOutcome::kCancelled);
-  // The three intermediate files and the package of one build are written together: another build
-  // or a download in the same installation waits until they are all in place.
+  // A build's files are written under the installation lock; success is told only once every file
+  // is in place, and a file that could not be written fails the build with its message.
   EnsureFolder(TempFolderPath(input_.install_folder));
   FileLock lock(InstallationLockPath(input_.install_folder));
-  if (!WriteIntermediateFiles(sink)) return end(BuildOutcome::kFailed);
-
+  const bool intermediates = WriteIntermediateFiles(sink);
+  if (intermediates && !WritePackage()) sink.Send(kMsgImageWriteFailed, nullptr);
+  if (!intermediates || (!package_written_ && IsSafeFileName(input_.selection.package_name))) {
+    sink.Send(kMsgBuildFailed, nullptr);
+    return end(BuildOutcome::kFailed);
+  }
   sink.Send(kMsgBuildSucceeded, nullptr);
-  if (WritePackage() && input_.write_package) {
+  if (input_.write_package && package_written_) {
     BuildMessageJob package;
     package.program = input_.selection.package_name;
     sink.Send(kMsgPackageName, &package);
     sink.Send(kMsgBuildTime, nullptr);
     sink.Send(kMsgPackageFolder, nullptr);
   }
-  return BuildOutcome::kMade;
+  return end(BuildOutcome::kMade);
 }
 
 bool Build::RunConfiguration(uint32_t model, BuildMessageSink& sink, bool* compiled) {

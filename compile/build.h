@@ -14,6 +14,7 @@
 #include "compile/build_message_sink.h"
 #include "compile/build_messages.h"
 #include "compile/build_selection.h"
+#include "compile/package.h"
 #include "compile/program_queue.h"
 #include "compile/program_table.h"
 #include "compile/special_programs.h"
@@ -40,12 +41,9 @@ struct BuildInput {
   bool write_package = true;                     // false from the debug page: no package lines
 };
 
-// What a build made, as the files hold it.
-struct BuildOutput {
-  std::vector<uint8_t> parameter_file;
-  std::vector<uint8_t> system_file;
-  std::vector<uint8_t> program_file;  // empty when no program was compiled
-  std::vector<uint8_t> package;       // empty until the package is joined
+// What a build made, as the files hold it (the program file is empty when no program was compiled).
+struct BuildOutput : PartFiles {
+  std::vector<uint8_t> package;  // empty until the package is joined
 };
 
 enum class BuildOutcome {

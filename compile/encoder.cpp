@@ -774,6 +774,8 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
 
     const OpcodeLayout* layout = OpcodeLayoutOf(type);
     if (!layout) continue;  // codes without an encoding produce nothing
+    // NaN or an infinity would reach the controller as a move to nowhere.
+    if (FirstNonFiniteField(record)) return Fail(kMsgBadInstructionData, job);
 
     size_t size = layout->size;
     if (layout->size_mask != kNoField) size += 4 * size_t(BitCount(uint32_t(record.Int(layout->size_mask))));

@@ -31,14 +31,6 @@ bool AcceptedHeader(const std::vector<uint8_t>& file, int32_t format, QvxHeader&
   return ReadQvxHeader(file.data(), file.size(), header) && QvxHeaderAccepted(header, format);
 }
 
-bool ReadConfigPayload(const std::string& path, std::vector<uint8_t>& payload) {
-  payload.clear();
-  std::vector<uint8_t> file;
-  return ReadFileBytes(path, file, kMaxPartFileSize) == ReadResult::kOk && ParseConfigPayload(file, payload);
-}
-
-bool EnsureFolder(const std::string& path) { return IsDirectory(path) || MakeFolder(path); }
-
 // The checksum trailer after the parts.
 constexpr uint8_t kChecksumMagic[4] = {'Z', 'S', 'U', 'M'};
 constexpr size_t kChecksumCovered = 4;  // u32: bytes before the trailer
@@ -177,38 +169,27 @@ int CheckPackage(const std::vector<uint8_t>& file, uint32_t expected_model, uint
   return PackagePartsFit(header, file.size()) ? kSplitOk : kSplitBadFormat;
 }
 
-int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
-                 uint32_t firmware, PackageChecksum* checksum) {
-  std::vector<uint8_t> file;
-  ReadResult read = ReadFileBytes(package_path, file, kMaxPackageFileSize);
-  if (read == ReadResult::kCannotOpen) return kSplitCannotOpen;
-  if (read != ReadResult::kOk) return kSplitBadFormat;
-  PackageHeader header;
-  const int result = CheckPackage(file, expected_model, firmware, header, checksum);
-  if (result != kSplitOk) return result;
-
-  EnsureFolder(TempFolderPath(install_folder));
-  const char* names[3] = {kParameterFileName, kSystemFileName, kProgramFileName};
-  size_t offset = kPackageHeaderSize;
+void SlicePackage(const std::vector<uint8_t>& file, const PackageHeader& header, PartFiles& parts) {
+  std::vector<uint8_t>* files[3] = {&parts.parameter_file, &parts.system_file, &parts.program_file};
+  auto at = file.begin() + ptrdiff_t(kPackageHeaderSize);
   for (int part = 0; part < 3; ++part) {
-    WriteFileAtomic(TempFilePath(install_folder, names[part]), file.data() + offset, size_t(header.part_sizes[part]));
-    offset += size_t(header.part_sizes[part]);
+    files[part]->assign(at, at + header.part_sizes[part]);
+    at += header.part_sizes[part];
   }
-  return kSplitOk;
 }
 
-bool ReadParameterPayload(const std::string& folder, std::vector<uint8_t>& payload) {
-  return ReadConfigPayload(JoinPath(folder, kParameterFileName), payload);
+int ReadPackageFile(const std::string& package_path, std::vector<uint8_t>& file) {
+  const ReadResult read = ReadFileBytes(package_path, file, kMaxPackageFileSize);
+  if (read == ReadResult::kCannotOpen) return kSplitCannotOpen;
+  return read == ReadResult::kOk ? kSplitOk : kSplitBadFormat;
 }
 
-bool ReadSystemPayload(const std::string& folder, std::vector<uint8_t>& payload) {
-  return ReadConfigPayload(JoinPath(folder, kSystemFileName), payload);
-}
-
-bool ReadProgramImage(const std::string& path, std::vector<uint8_t>& image) {
-  image.clear();
-  std::vector<uint8_t> file;
-  return ReadFileBytes(path, file, kMaxPartFileSize) == ReadResult::kOk && ParseProgramImage(file, image);
+int SplitPackage(const std::vector<uint8_t>& package, uint32_t expected_model, uint32_t firmware, PartFiles& parts,
+                 PackageChecksum* checksum) {
+  PackageHeader header;
+  const int result = CheckPackage(package, expected_model, firmware, header, checksum);
+  if (result == kSplitOk) SlicePackage(package, header, parts);
+  return result;
 }
 
 bool ParseProgramImage(const std::vector<uint8_t>& file, std::vector<uint8_t>& image) {

@@ -85,26 +85,32 @@ bool PackagePartsFit(const PackageHeader& header, size_t file_size);
 int CheckPackage(const std::vector<uint8_t>& file, uint32_t expected_model, uint32_t firmware,
                  PackageHeader& header, PackageChecksum* checksum = nullptr);
 
-// Checks the package at `package_path` (open, header, record count, model, version) and, only when
-// all pass, writes its three parts back into the installation's "tmp" as the intermediate files. A part file that
-// cannot be written is skipped. A failing split writes nothing.
-// `firmware` is the firmware word of the controller the package goes to.
-int SplitPackage(const std::string& install_folder, const std::string& package_path, uint32_t expected_model,
-                 uint32_t firmware, PackageChecksum* checksum = nullptr);
+// The three intermediate files of a build or of a package, whole (their headers included).
+struct PartFiles {
+  std::vector<uint8_t> parameter_file, system_file, program_file;
+};
 
-// The record size × record count bytes after the header of "_tmp_.cfgp" / "_tmp_.cfgs" in `folder`.
-// False when the file is missing, its header is not format 11 with minor below 2, the record count
-// is below 1, or the file is shorter than its header says.
-bool ReadParameterPayload(const std::string& folder, std::vector<uint8_t>& payload);
-bool ReadSystemPayload(const std::string& folder, std::vector<uint8_t>& payload);
-// The same from the bytes of such a file.
+// Copies the three parts out of a package's bytes whose header has been read and whose parts fit.
+void SlicePackage(const std::vector<uint8_t>& file, const PackageHeader& header, PartFiles& parts);
+
+// Reads a package file whole: kSplitCannotOpen when it cannot be opened, kSplitBadFormat when it is
+// far larger than any package, else kSplitOk.
+int ReadPackageFile(const std::string& package_path, std::vector<uint8_t>& file);
+
+// The splitter, in memory: the package's checks (CheckPackage) and on kSplitOk its three parts.
+// `firmware` is the firmware word of the controller the package goes to; `checksum` as there.
+// Nothing is read or written on disk, so any number of splits of the same bytes may run at once.
+int SplitPackage(const std::vector<uint8_t>& package, uint32_t expected_model, uint32_t firmware, PartFiles& parts,
+                 PackageChecksum* checksum = nullptr);
+
+// The record size × record count bytes after the header of a configuration file ("_tmp_.cfgp" or
+// "_tmp_.cfgs"). False when its header is not format 11 with minor below 2, the record count is below
+// 1, or the file is shorter than its header says.
 bool ParseConfigPayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload);
 
-// Everything after the 24-byte header of a "_tmp_.bin" file: the program table block and the code
-// of every program. False when the file is missing, its header is not format 11 with minor below 2,
-// the record count is below 1, or the table does not describe the file's contents exactly.
-bool ReadProgramImage(const std::string& path, std::vector<uint8_t>& image);
-// The same from the bytes of such a file.
+// Everything after the 24-byte header of a program file ("_tmp_.bin"): the program table block and
+// the code of every program. False when its header is not format 11 with minor below 2, the record
+// count is below 1, or the table does not describe the file's contents exactly.
 bool ParseProgramImage(const std::vector<uint8_t>& file, std::vector<uint8_t>& image);
 
 }  // namespace zel

@@ -21,11 +21,7 @@ bool PartPayload(const std::vector<uint8_t>& part, QvxHeader& header, ByteReader
 
 bool ReadPackageParts(const std::vector<uint8_t>& file, PackageParts& parts) {
   if (ReadPackageHeader(file, parts.header) != kSplitOk || !PackagePartsFit(parts.header, file.size())) return false;
-  const int32_t* sizes = parts.header.part_sizes;
-  auto begin = file.begin() + long(kPackageHeaderSize);
-  parts.parameters.assign(begin, begin + sizes[0]);
-  parts.system.assign(begin + sizes[0], begin + sizes[0] + sizes[1]);
-  parts.programs.assign(begin + sizes[0] + sizes[1], begin + sizes[0] + sizes[1] + sizes[2]);
+  SlicePackage(file, parts.header, parts);
   return true;
 }
 

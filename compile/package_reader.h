@@ -10,10 +10,9 @@
 
 namespace zel {
 
-// The three parts of a package, whole files with their own headers.
-struct PackageParts {
+// The three parts of a package, whole files with their own headers, and the package's header.
+struct PackageParts : PartFiles {
   PackageHeader header;
-  std::vector<uint8_t> parameters, system, programs;
 };
 
 // False when the bytes are not a package whose three parts lie within the file.

@@ -316,6 +316,15 @@ std::vector<const FieldLayout*> FieldsOfType(int type_code) {
   return out;
 }
 
+const FieldLayout* FirstNonFiniteField(const InstructionRecord& record) {
+  for (const FieldLayout* f : FieldsOfType(record.Type())) {
+    if (f->type != FieldType::kF64) continue;
+    for (size_t i = 0; i < f->count; ++i)
+      if (!std::isfinite(record.Real(f->field, i))) return f;
+  }
+  return nullptr;
+}
+
 int InstructionRecord::Type() const { return GetI16(bytes_.data() + kRecordTypeOffset); }
 void InstructionRecord::SetType(int type_code) { PutI16(bytes_.data() + kRecordTypeOffset, int16_t(type_code)); }
 int InstructionRecord::SubMode() const { return GetI16(bytes_.data() + kRecordSubModeOffset); }

@@ -222,6 +222,10 @@ class InstructionRecord {
   std::array<uint8_t, kRecordSize> bytes_;
 };
 
+// The first floating-point field of the record's type holding NaN or an infinity (a program value
+// must be a number the controller can move by), or null when all are finite.
+const FieldLayout* FirstNonFiniteField(const InstructionRecord& record);
+
 // What a new record's defaults depend on: the first system interpolation speed (`InterVel1`), the
 // distance factors of axes 0 and 1 and the axis pulse positions last read from the controller (zeros
 // before any): the start point of a new arc is those pulses divided by the factors.

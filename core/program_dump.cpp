@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -395,7 +396,9 @@ class LineParser {
         if (!ParseInteger(token.name.substr(std::strlen(kRaw)), offset) || token.quoted ||
             !ParseHex(token.value, bytes) || bytes.empty())
           return Fail(ProgramTextFault::kDamaged, token.name);
-        if (offset < int64_t(kRecordTypeOffset) || offset + int64_t(bytes.size()) > int64_t(kRecordSize))
+        // Offsets near the integer limits must not wrap: compare against the room left.
+        if (offset < int64_t(kRecordTypeOffset) || offset > int64_t(kRecordSize) ||
+            int64_t(bytes.size()) > int64_t(kRecordSize) - offset)
           return Fail(ProgramTextFault::kOutOfRange, token.name);
         raws.emplace_back(size_t(offset), std::move(bytes));
       } else {
@@ -405,6 +408,8 @@ class LineParser {
     // Extension data lives only while it has bodies; a byte block alone would be dropped silently.
     if (has_bytes && out.attachment.extension.bodies.empty()) return Fail(ProgramTextFault::kDamaged, kExtBytes);
     for (const auto& raw : raws) std::memcpy(out.record.Bytes().data() + raw.first, raw.second.data(), raw.second.size());
+    // Raw bytes may not smuggle in what a field value may not be.
+    if (const FieldLayout* f = FirstNonFiniteField(out.record)) return Fail(ProgramTextFault::kOutOfRange, f->name);
     return true;
   }
 
@@ -424,6 +429,7 @@ class LineParser {
       if (f.type == FieldType::kF64) {
         double v = 0;
         if (!ParseRealText(values[i], v)) return Fail(ProgramTextFault::kDamaged, shown);
+        if (!std::isfinite(v)) return Fail(ProgramTextFault::kOutOfRange, shown);
         record.SetReal(f.field, v, i);
       } else {
         int64_t v = 0;

@@ -1,6 +1,10 @@
 #include "ext/ext_expand.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "core/arc_geometry.h"
@@ -174,9 +178,17 @@ bool ConvertInfoRecord(const uint8_t* info, const DistanceFactors& factors, Inst
 }
 
 std::string NextTemporaryProgramName(const std::string& install_folder) {
+  // The process id keeps builds of other processes apart, the counter builds of this one; the file
+  // is claimed at once, so no other build (nor a user's program of that name) can be taken for it.
   for (;;) {
-    const std::string name = kTemporaryProgramPrefix + std::to_string(g_temporary_counter++) + "__";
-    if (!PathExists(ProgramPath(install_folder, name))) return name;
+    const std::string name =
+        kTemporaryProgramPrefix + std::to_string(getpid()) + "_" + std::to_string(g_temporary_counter++) + "__";
+    const int fd = open(ProgramPath(install_folder, name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      return name;
+    }
+    if (errno != EEXIST) return name;  // the write that follows fails on its own terms
   }
 }
 
@@ -193,7 +205,10 @@ ExtensionStatus ExpandExtensionData(const std::string& install_folder, const Ext
   }
   const std::string name = NextTemporaryProgramName(install_folder);
   // A program the build cannot write must not be reported as made.
-  if (WriteProgram(install_folder, name, model, records, nullptr) != ProgramWriteResult::kOk) return ExtensionStatus::kUnsupported;
+  if (WriteProgram(install_folder, name, model, records, nullptr) != ProgramWriteResult::kOk) {
+    RemoveFile(ProgramPath(install_folder, name));
+    return ExtensionStatus::kUnsupported;
+  }
   temp_program = name;
   return ExtensionStatus::kOk;
 }

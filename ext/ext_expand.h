@@ -1,7 +1,7 @@
 #pragma once
 // Expansion of an extension line for the build: each 244-byte info record of the line's extension data
 // becomes one built-in instruction record by its kind, and the records are written as a temporary
-// program "__Temp__ExtF__%d__" that the line then calls. The temporary programs are deleted when the
+// program "__Temp__ExtF__<PID>_<n>__" that the line then calls. The temporary programs are deleted when the
 // build ends.
 #include <array>
 #include <cstdint>
@@ -26,8 +26,9 @@ using DistanceFactors = std::array<double, kAxisCountMax>;
 // (three points on one line, a radius below half the chord, no turn).
 bool ConvertInfoRecord(const uint8_t* info, const DistanceFactors& factors, InstructionRecord& out);
 
-// The next name from the process-wide counter (starting at 0, one step per name tried) whose program
-// file "<install_folder>\save\" + name + ".ilc" does not exist.
+// A name of this process's own (its PID and a process-wide counter, one step per name tried) whose
+// program file "<install_folder>\save\" + name + ".ilc" did not exist and is now created empty, so
+// that builds running side by side, in this process or others, never share an expansion.
 std::string NextTemporaryProgramName(const std::string& install_folder);
 // Whether a program name is one the expansion makes.
 bool IsTemporaryProgramName(const std::string& name);

@@ -13,8 +13,8 @@ namespace {
 // or a wrong echo, 1 for a bad check byte, else reply byte 5 through ResultText. `packet` and
 // `size` receive the reply packet.
 int Attempt(LinkSession& session, const std::vector<uint8_t>& frame, int wait, uint8_t code, PacketLengthFrom from,
-            bool check_echo, uint8_t* packet, int& size) {
-  size = session.Exchange(frame.data(), frame.size(), wait, packet);
+            bool check_echo, uint8_t* packet, int& size, bool* heard = nullptr) {
+  size = session.Exchange(frame.data(), frame.size(), wait, packet, heard);
   // A line closed by this exchange (write failed, connection lost) or by another thread.
   if (size <= 0) return session.IsOpen() ? kResultTimeout : kResultDisconnected;
   int check = CheckReplyPacket(packet, size_t(size), check_echo ? int(code) : -1, from);
@@ -102,6 +102,12 @@ bool SendBlocks(LinkSession& session, const uint8_t* data, size_t size, uint8_t 
   if (size == 0 || options.block_size == 0) return false;
   uint8_t packet[kMaxReplyPacket];
   const size_t blocks = (size + options.block_size - 1) / options.block_size;
+  // Acknowledgements carry no block index, so each must belong to its own request: an attempt that
+  // heard nothing may still be answered late, and the line is drained for as long as that attempt
+  // waited before anything else is sent; after a block that needed another attempt, a reply of the
+  // first may still be arriving, so the line must be silent for a gap before the next request.
+  bool owed = false;
+  bool retried = false;
   for (size_t index = 0; index < blocks; ++index) {
     if (TransferCancelled(control)) return false;
     size_t offset = index * options.block_size;
@@ -112,8 +118,12 @@ bool SendBlocks(LinkSession& session, const uint8_t* data, size_t size, uint8_t 
     int last = kResultTimeout;
     int got = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
+      if (owed || retried) session.DrainLine(owed ? options.block_wait : 1);
+      retried = attempt > 0;
+      bool heard = false;
       last = Attempt(session, frame, options.block_wait, transfer_code, PacketLengthFrom::kLengthByte,
-                     options.check_echo, packet, got);
+                     options.check_echo, packet, got, &heard);
+      owed = !heard;
       traced.Attempted(last, packet, got);
       if (last == kResultOk || last == kResultDisconnected) break;
       session.CountFailure(last);
@@ -124,6 +134,8 @@ bool SendBlocks(LinkSession& session, const uint8_t* data, size_t size, uint8_t 
     }
     if (control.block_done) control.block_done(index + 1, blocks);
   }
+  // The finish that follows is a new request too.
+  if (retried) session.DrainLine(1);
   session.ResetConsecutiveFailures();
   return true;
 }
@@ -137,8 +149,13 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
   // ever does not hold the transfer for ever.
   const Deadline total(std::chrono::milliseconds(options.finish_total_ms));
   const int gap_ms = std::max(1, session.GapMs());
-  // Wait periods left before the total deadline (at least one).
-  auto periods = [&] { return std::max(1, std::min(options.finish_wait, total.RemainingMs() / gap_ms)); };
+  // Wait periods for one ask (at least one). The first ask leaves half of the time that remains, so
+  // that a finish whose reply was lost is asked once more in time (a repeated finish is answered
+  // as the first).
+  auto periods = [&](bool leave_room) {
+    const int left = total.RemainingMs() / gap_ms / (leave_room ? 2 : 1);
+    return std::max(1, std::min(options.finish_wait, left));
+  };
   // Giving up is one failed exchange with the time-out text; a try that failed was counted already.
   bool counted = false;
   auto give_up = [&] {
@@ -157,15 +174,15 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
     if (total.Passed()) return give_up();
     counted = false;
     int size = 0;
-    int code = Attempt(session, frame, periods(), transfer_code, PacketLengthFrom::kLengthByte, options.check_echo,
-                       packet, size);
+    int code = Attempt(session, frame, periods(tries == 0 && busy == 0), transfer_code, PacketLengthFrom::kLengthByte,
+                       options.check_echo, packet, size);
     traced.Attempted(code, packet, size);
     if (size <= 0 && session.IsOpen() && !total.Passed()) {
       // Nothing valid arrived: the controller may still be writing its memory. Ask once more.
       sleep(pause);
       if (total.Passed()) return give_up();
-      code = Attempt(session, frame, periods(), transfer_code, PacketLengthFrom::kLengthByte, options.check_echo,
-                     packet, size);
+      code = Attempt(session, frame, periods(false), transfer_code, PacketLengthFrom::kLengthByte,
+                     options.check_echo, packet, size);
       traced.Attempted(code, packet, size);
     }
     if (code == kResultOk || code == kResultBadCommand) {

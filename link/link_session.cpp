@@ -1,5 +1,6 @@
 #include "link/link_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -153,7 +154,24 @@ int LinkSession::GapMs() const {
   return fixed > 0 ? fixed : 20 * factor_.load();
 }
 
-int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, uint8_t* packet) {
+size_t LinkSession::DrainLine(int wait_periods) {
+  if (!IsOpen()) return 0;
+  std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+  if (!line_ || !open_) return 0;
+  uint8_t scratch[kMaxReplyPacket];
+  size_t dropped = 0;
+  for (int periods = std::max(1, wait_periods);; periods = 1) {
+    const ReplyRead read = ReadReplyFrame(*line_, std::chrono::milliseconds(GapMs()), periods, false, scratch);
+    if (read.received == 0) break;
+    dropped += read.received;
+    last_byte_at_ = read.last_byte_at;
+    if (read.line_lost) break;
+  }
+  return dropped;
+}
+
+int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, uint8_t* packet, bool* heard) {
+  if (heard) *heard = false;
   if (!IsOpen()) return 0;  // the guard is not touched for a closed line
   const bool end_at_frame = Options().end_at_frame;
   int write_error = 0;
@@ -176,6 +194,7 @@ int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, u
                        line.GapSlack();
       ReplyRead reply = ReadReplyFrame(line, gap, wait_periods, end_at_frame, packet);
       if (reply.received > 0) last_byte_at_ = reply.last_byte_at;
+      if (heard) *heard = reply.received > 0;
       delivered = reply.packet_size;
       // A line that hung up (a server that closed the connection, an adapter pulled out) stays
       // unusable: the link is lost now, not after twenty silent exchanges.

@@ -109,7 +109,12 @@ class LinkSession {
   // Flushes stale input, keeps the minimum silence before a request, writes `frame` and reads the
   // reply within `wait_periods`. Returns the reply packet's size in `packet` (at least
   // kMaxReplyPacket bytes), 0 on any failure. A failed write closes the line with a port error.
-  int Exchange(const uint8_t* frame, size_t size, int wait_periods, uint8_t* packet);
+  // `heard` (may be null) tells whether any reply byte arrived, valid or not.
+  int Exchange(const uint8_t* frame, size_t size, int wait_periods, uint8_t* packet, bool* heard = nullptr);
+  // Reads and drops whatever arrives within `wait_periods`, and after a reply until the line is
+  // silent for one gap: a late reply to an attempt that timed out is never taken for the answer
+  // to the next request. The number of bytes dropped.
+  size_t DrainLine(int wait_periods);
 
   // ---- Settings of the exchanges ----------------------------------------------------------------
   uint8_t DeviceId() const { return device_id_.load(); }

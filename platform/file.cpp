@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -71,7 +73,9 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     if (S_ISDIR(st.st_mode)) return false;
     mode = st.st_mode & 07777;
   }
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
+  const size_t slash = path.rfind('/');
+  const std::string tmp = slash == std::string::npos ? OwnTemporaryPath(".", path)
+                                                     : OwnTemporaryPath(path.substr(0, slash), path.substr(slash + 1));
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
@@ -81,23 +85,40 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   return ok;
 }
 
+namespace {
+constexpr char kOwnTemporaryPrefix[] = ".zelw-";
+std::atomic<unsigned> g_temporary_counter{0};
+}  // namespace
+
+std::string OwnTemporaryPath(const std::string& folder, const std::string& name) {
+  return folder + "/" + kOwnTemporaryPrefix + std::to_string(getpid()) + "-" + std::to_string(g_temporary_counter++) +
+         "." + name;
+}
+
+long OwnTemporaryOwner(const std::string& name) {
+  const size_t prefix = sizeof kOwnTemporaryPrefix - 1;
+  if (name.compare(0, prefix, kOwnTemporaryPrefix) != 0) return 0;
+  const size_t dash = name.find('-', prefix), dot = name.find('.', prefix);
+  if (dash == std::string::npos || dot == std::string::npos || dash > dot || dot + 1 == name.size()) return 0;
+  const std::string pid = name.substr(prefix, dash - prefix), count = name.substr(dash + 1, dot - dash - 1);
+  for (const std::string* digits : {&pid, &count})
+    if (digits->empty() || digits->size() > 9 || digits->find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stol(pid);
+}
+
+bool ProcessRuns(long pid) { return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
 int RemoveStaleTemporaryFiles(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    const size_t mark = name.rfind(".tmp");
-    if (mark == std::string::npos || mark == 0 || mark + 4 == name.size()) continue;
-    const std::string digits = name.substr(mark + 4);
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = pid_t(std::stol(digits));
-    // A process that still runs may be writing it; one that cannot be signalled for lack of
-    // permission runs as well.
-    if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH) continue;
-    const std::string path = folder + "/" + name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    const long pid = OwnTemporaryOwner(name);
+    if (pid <= 0 || ProcessRuns(pid)) continue;
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::path(folder) / name;
+    if (!std::filesystem::is_symlink(path, error) && std::filesystem::remove_all(path, error) > 0 && !error) ++removed;
   }
   closedir(dir);
   return removed;

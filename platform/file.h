@@ -24,9 +24,17 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
   return WriteFileAtomic(path, text.data(), text.size());
 }
 
-// Removes the temporary files ("NAME.tmp<PID>") that writes of processes no longer running left in
-// `folder` (not below it) when they were killed. Files of running processes are left alone. The
-// number removed.
+// Temporary files and folders of this suite carry its prefix and the maker's PID, so that they can
+// never be mistaken for a user's: "<folder>/.zelw-<PID>-<n>.<name>", n counting within the process.
+std::string OwnTemporaryPath(const std::string& folder, const std::string& name);
+// The PID in an own temporary name, or 0 when `name` is not one.
+long OwnTemporaryOwner(const std::string& name);
+// True while the process `pid` runs (or cannot be signalled for lack of permission, which also means
+// it runs).
+bool ProcessRuns(long pid);
+
+// Removes the own temporary files and folders (above) that processes no longer running left in
+// `folder` (not below it) when they were killed. Everything else stays. The number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
 // An exclusive advisory lock (flock) on a lock file, created when missing, or on an existing folder,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <utility>
@@ -246,6 +247,8 @@ double ProfileFile::ReadReal(const std::string& section, const std::string& key,
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
   const std::string number = text.substr(start, i - start);
   double value = strtod_l(number.c_str(), nullptr, c_locale);
+  // Beyond the range of a double ("1e999") is no value a setting can hold.
+  if (!std::isfinite(value)) return current;
   return negative ? -value : value;
 }
 

@@ -75,7 +75,6 @@ BuildButtonResult BuildService::Press(Workspace& ws, const BuildButtonInput& inp
   auto build = std::make_shared<Build>(SnapshotBuildInput(ws, input.connected_model, clock_()));
   BuildRefusal refusal{};
   if (!build->CheckSelection(refusal)) return refuse(refusal);
-  WriteBuildSelection(BuildSelectionPath(ws.Folder()), selection);
   if (!build->QueuePrograms(*hooks.sink)) return BuildButtonResult::kRefused;
 
   if (thread_.joinable()) thread_.join();
@@ -85,10 +84,22 @@ BuildButtonResult BuildService::Press(Workspace& ws, const BuildButtonInput& inp
   auto finished = hooks.finished;
   thread_ = std::thread([this, build, sink, finished] {
     last_ = build->Run(*sink, &cancel_);
+    // The selection is kept once its package is made: a build that could not write changes nothing
+    // the next start reads.
+    if (last_ == BuildOutcome::kMade) {
+      WriteBuildSelection(BuildSelectionPath(build->Input().install_folder), build->Input().selection);
+      std::lock_guard<std::mutex> hold(last_parts_mutex_);
+      last_parts_ = build->Output();
+    }
     if (finished) finished(last_, build->PackageWritten() ? build->Input().selection.package_name : std::string());
     busy_.store(false);
   });
   return BuildButtonResult::kStarted;
+}
+
+PartFiles BuildService::LastBuildParts() const {
+  std::lock_guard<std::mutex> hold(last_parts_mutex_);
+  return last_parts_;
 }
 
 BuildOutcome BuildService::Wait() {

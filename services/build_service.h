@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -62,8 +63,9 @@ class BuildService {
   ~BuildService();
 
   // The button "生成zelExe文件": checks the name, the overwrite, the programs' models, the empty and
-  // shared selections, keeps the selection in the workspace and saves it, queues the slot and special
-  // programs and starts the build of a snapshot of `workspace` on the worker.
+  // shared selections, keeps the selection in the workspace, queues the slot and special programs and
+  // starts the build of a snapshot of `workspace` on the worker, which saves the selection once the
+  // package is made.
   BuildButtonResult Press(Workspace& workspace, const BuildButtonInput& input, const BuildButtonHooks& hooks);
 
   bool Busy() const { return busy_.load(); }
@@ -71,8 +73,13 @@ class BuildService {
   void Cancel() { cancel_.store(true); }
   // Waits for a running build to end; the outcome of the last build (kFailed when none ran).
   BuildOutcome Wait();
+  // The intermediate files of the last build that was made (empty parts before any), for the trial
+  // download.
+  PartFiles LastBuildParts() const;
 
  private:
+  mutable std::mutex last_parts_mutex_;
+  PartFiles last_parts_;
   std::atomic<bool> busy_{false};
   std::atomic<bool> cancel_{false};
   Clock clock_;

@@ -73,35 +73,25 @@ class Worker {
   }
 
   bool Run() {
-    // Without an installation there is no build folder to take the package from, nor a tmp folder.
-    if (r_.install_folder.empty()) {
-      Send(kFileNotFound);
-      return false;
-    }
-    const std::string& home = r_.install_folder;
-    const std::string tmp = TempFolderPath(home);
     const bool keep = r_.mode != kDownloadTrial;
+    PartFiles package_parts;
+    const PartFiles* files = &r_.parts;
     if (r_.mode == kDownloadPackage) {
-      // A name that could leave the build folder is no package of ours. The package's checksum is
-      // checked with the rest before anything is sent.
+      // The package's checksum is checked with the rest before anything is sent.
       PackageChecksum checksum = PackageChecksum::kAbsent;
-      const uint32_t firmware = s_.Identity().firmware;
-      int split = !r_.package_path.empty()
-                      ? SplitPackage(home, r_.package_path, r_.expected_model, firmware, &checksum)
-                  : IsSafeFileName(r_.package_name)
-                      ? SplitPackage(home, PackagePath(home, r_.package_name), r_.expected_model, firmware, &checksum)
-                      : kSplitCannotOpen;
+      const int split = SplitRequestedPackage(package_parts, checksum);
       if (split != kSplitOk) {
         Send(split > 0 && split <= kSplitDamaged ? kSplitProgress[split] : kFileNotFound);
         return false;
       }
       if (checksum == PackageChecksum::kAbsent) Send(kPackageWithoutChecksum);
+      files = &package_parts;
     }
-    // All parts are read before the first byte goes, so the block progress knows its total; a
-    // missing part of the temporary files is still reported where its transfer would start.
-    have_[kParameters] = ReadParameterPayload(tmp, parts_[kParameters]);
-    have_[kSystem] = ReadSystemPayload(tmp, parts_[kSystem]);
-    have_[kProgram] = ReadProgramImage(TempFilePath(home, kProgramFileName), parts_[kProgram]);
+    // All parts are taken before the first byte goes, so the block progress knows its total; a
+    // missing part is still reported where its transfer would start.
+    have_[kParameters] = ParseConfigPayload(files->parameter_file, parts_[kParameters]);
+    have_[kSystem] = ParseConfigPayload(files->system_file, parts_[kSystem]);
+    have_[kProgram] = ParseProgramImage(files->program_file, parts_[kProgram]);
     const size_t block = s_.Options().block_size;
     for (int p = 0; p < 3; ++p)
       if (have_[p] && block) total_blocks_ += (parts_[p].size() + block - 1) / block;
@@ -168,6 +158,22 @@ class Worker {
     return line;
   }
   bool Cancelled() const { return r_.cancel && r_.cancel->load(); }
+  // The package in memory: the caller's bytes, else the file read once; then split and checked.
+  int SplitRequestedPackage(PartFiles& parts, PackageChecksum& checksum) const {
+    std::vector<uint8_t> read;
+    const std::vector<uint8_t>* bytes = r_.package_bytes.get();
+    if (!bytes) {
+      std::string path = r_.package_path;
+      // A name that could leave the build folder is no package of ours.
+      if (path.empty() && !r_.install_folder.empty() && IsSafeFileName(r_.package_name))
+        path = PackagePath(r_.install_folder, r_.package_name);
+      if (path.empty()) return kSplitCannotOpen;
+      const int result = ReadPackageFile(path, read);
+      if (result != kSplitOk) return result;
+      bytes = &read;
+    }
+    return SplitPackage(*bytes, r_.expected_model, s_.Identity().firmware, parts, &checksum);
+  }
   bool SendPart(PartIndex part, Cmd id) {
     sent_anything_ = true;
     TransferControl control;
@@ -279,19 +285,21 @@ bool CheckConfigurationDownload(LinkSession& session, const std::atomic<bool>& b
   return true;
 }
 
-void StartConfigurationDownload(LinkSession& session, const DownloadPassword& password, std::atomic<bool>& busy,
-                                DownloadRequest& request) {
+void StartConfigurationDownload(LinkSession& session, const PartFiles& parts, const DownloadPassword& password,
+                                std::atomic<bool>& busy, DownloadRequest& request) {
   Start(session, kDownloadConfiguration, {}, password, busy, request);
+  request.parts = parts;
 }
 
-bool PrepareTrialDownload(LinkSession& session, const std::string& package_name, std::atomic<bool>& busy,
-                          DownloadRequest& request, std::string& line) {
+bool PrepareTrialDownload(LinkSession& session, const std::string& package_name, const PartFiles& last_build,
+                          std::atomic<bool>& busy, DownloadRequest& request, std::string& line) {
   if (!LinkReady(session, busy, line)) return false;
   if (package_name.empty()) {
     line = kLineChooseTrialPackage;
     return false;
   }
   Start(session, kDownloadTrial, package_name, DownloadPassword{}, busy, request);
+  request.parts = last_build;
   return true;
 }
 

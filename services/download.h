@@ -6,16 +6,19 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "compile/package.h"
 #include "link/link_session.h"
 
 namespace zel {
 
 enum DownloadMode : int {
-  kDownloadTrial = 0,          // temporary files of the last build, not kept
-  kDownloadPackage = 1,        // "\build\" + name + ".zelExe"
-  kDownloadConfiguration = 2,  // current configuration, then Reload
+  kDownloadTrial = 0,          // the parts of the last build, not kept
+  kDownloadPackage = 1,        // a package, split in memory
+  kDownloadConfiguration = 2,  // the parts of a configuration build, then Reload
 };
 
 using DownloadPassword = std::array<uint8_t, 8>;
@@ -44,9 +47,16 @@ struct DownloadRequest {
   uint32_t expected_model = 0;             // connected model id at the start
   int mode = kDownloadPackage;
   std::atomic<bool>* busy = nullptr;       // set by the starter, cleared by the worker at every end
+  // Package mode: the package's bytes when the caller has them (one read for any number of downloads
+  // at once), else the file `package_path`, else "build/NAME.zelExe" of `install_folder`. The file is
+  // read once and split in memory; a download writes and reads nothing else on disk.
+  std::shared_ptr<const std::vector<uint8_t>> package_bytes;
   std::string package_name;                // without folder and extension
-  std::string package_path;                // package mode: this file instead of the named one in build
-  std::string install_folder;              // whose build and tmp folders (required)
+  std::string package_path;
+  std::string install_folder;              // whose build folder holds `package_name`
+  // Trial and configuration modes: the intermediate files the build made, in memory. A missing or
+  // damaged part is reported where its transfer would start.
+  PartFiles parts;
   DownloadPassword password{};             // eight zero bytes when none
   // Set by the worker before it reports a failed part: true when the part's finish packet failed,
   // false when its blocks did (the downloader words the two apart).
@@ -83,9 +93,11 @@ bool PreparePackageDownload(LinkSession& session, const std::string& package_nam
 bool CheckConfigurationDownload(LinkSession& session, const std::atomic<bool>& busy, std::string& line);
 // Firmware of the connected controller accepted for a configuration download.
 bool FirmwareAcceptsConfiguration(uint32_t firmware_version);
-void StartConfigurationDownload(LinkSession& session, const DownloadPassword& password, std::atomic<bool>& busy, DownloadRequest& request);
-// "测试程序"
-bool PrepareTrialDownload(LinkSession& session, const std::string& package_name, std::atomic<bool>& busy, DownloadRequest& request,
-                          std::string& line);
+// `parts`: what the configuration build made.
+void StartConfigurationDownload(LinkSession& session, const PartFiles& parts, const DownloadPassword& password,
+                                std::atomic<bool>& busy, DownloadRequest& request);
+// "测试程序": the parts of the last build (empty parts when there was none).
+bool PrepareTrialDownload(LinkSession& session, const std::string& package_name, const PartFiles& last_build,
+                          std::atomic<bool>& busy, DownloadRequest& request, std::string& line);
 
 }  // namespace zel

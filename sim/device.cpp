@@ -161,6 +161,8 @@ Reply Device::Answer(const uint8_t* frame, size_t size, Clock::time_point now) {
       case FaultKind::kClose:
         reply.close_line = true;
         return reply;
+      case FaultKind::kLost:
+        return reply;
       default:
         break;  // the command runs; its reply is spoiled below
     }

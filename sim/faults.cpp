@@ -13,7 +13,7 @@ const struct {
 } kFaultNames[] = {
     {FaultKind::kDrop, "drop"}, {FaultKind::kDropByte, "dropbyte"}, {FaultKind::kFlip, "flip"},
     {FaultKind::kLate, "late"}, {FaultKind::kBusy, "busy"},         {FaultKind::kEcho, "echo"},
-    {FaultKind::kResult, "result"}, {FaultKind::kClose, "close"},
+    {FaultKind::kResult, "result"}, {FaultKind::kClose, "close"},   {FaultKind::kLost, "lost"},
 };
 
 struct Key {

@@ -6,6 +6,7 @@
 // Rule text: KIND[,key=value]...   keys: code, finish, skip, times, ms, byte, bit, value
 //   finish=1 waits only for finish packets of block transfers
 //   drop      no reply at all (the command still runs)
+//   lost      the request never arrives: the command does not run and nothing is answered
 //   dropbyte  reply without its byte number `byte` (default: the result byte)
 //   flip      reply with bit `bit` of byte `byte` inverted (defaults: bit 0 of the last byte)
 //   late      reply after `ms` milliseconds (default 100)
@@ -20,7 +21,7 @@
 
 namespace zel::sim {
 
-enum class FaultKind { kDrop, kDropByte, kFlip, kLate, kBusy, kEcho, kResult, kClose, kCount };
+enum class FaultKind { kDrop, kDropByte, kFlip, kLate, kBusy, kEcho, kResult, kClose, kLost, kCount };
 
 const char* FaultName(FaultKind kind);
 

@@ -148,7 +148,7 @@ BuildPage::LinkJob BuildPage::PressConfigurationDownload(bool connected, uint32_
     if (compiled) Say(kLinePackageErased);
     if (!made) return;
     DownloadRequest request;
-    StartConfigurationDownload(session, password, busy, request);
+    StartConfigurationDownload(session, build.Output(), password, busy, request);
     RunDownload(session, request);
   };
 }
@@ -163,11 +163,11 @@ BuildPage::LinkJob BuildPage::PressTrialDownload(bool connected) {
     return {};
   }
   BeginDownload();
-  return [this, name = package_field_](LinkSession& session) {
+  return [this, name = package_field_, last_build = builds_.LastBuildParts()](LinkSession& session) {
     std::atomic<bool> busy{false};
     DownloadRequest request;
     std::string refusal;
-    if (!PrepareTrialDownload(session, name, busy, request, refusal)) {
+    if (!PrepareTrialDownload(session, name, last_build, busy, request, refusal)) {
       Say(refusal);
       return;
     }

@@ -45,11 +45,10 @@ bool BuildAndDownload(LinkSession& session, DebugEnterRequest& request) {
   std::atomic<bool> busy{false};
   DownloadRequest download;
   std::string refused;
-  if (!PrepareTrialDownload(session, kDebugPackageName, busy, download, refused)) {
+  if (!PrepareTrialDownload(session, kDebugPackageName, build.Output(), busy, download, refused)) {
     if (request.lines) request.lines(refused);
     return false;
   }
-  download.install_folder = folder;
   download.password = request.password;
   download.progress = [&request](int, const std::string& line) {
     if (!line.empty() && request.lines) request.lines(line);

@@ -1,15 +1,11 @@
 #include "pages/zelload/downloader.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <memory>
 #include <vector>
 
 #include "link/commands.h"
 #include "link/connection.h"
-#include "platform/file.h"
 
 namespace zel {
 
@@ -42,28 +38,6 @@ std::string Hex8(uint32_t value) {
   std::snprintf(text, sizeof text, "%08X", value);
   return text;
 }
-
-// A folder of its own for one download's temporary files, removed with everything in it.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    std::error_code error;
-    std::string base = std::filesystem::temp_directory_path(error).string();
-    if (error || base.empty()) base = "/tmp";
-    std::string pattern = base + "/zelload-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~PrivateFolder() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -99,11 +73,14 @@ DeviceFields DeviceFieldsOf(const ControllerIdentity& identity) {
 
 bool ReadPackageSummary(const std::string& path, PackageSummary& summary, std::string& line) {
   std::vector<uint8_t> file;
-  // Only the header is needed; a package larger than this is refused by the download anyway.
-  if (ReadFileBytes(path, file, size_t(64) << 20) != ReadResult::kOk) {
+  if (ReadPackageFile(path, file) != kSplitOk) {
     line = DownloadLineText(300);
     return false;
   }
+  return PackageSummaryOf(file, summary, line);
+}
+
+bool PackageSummaryOf(const std::vector<uint8_t>& file, PackageSummary& summary, std::string& line) {
   // The checksum first: a damaged package's header fields are not to be trusted either.
   if (CheckPackageChecksum(file) == PackageChecksum::kDamaged) {
     line = kPackageDamagedLine;
@@ -157,9 +134,19 @@ bool RunPackageDownload(LinkSession& session, const PackageDownload& download) {
   if (ReadDeviceInfo(session, info)) session.SetConnected({info.model_id, info.firmware_version, info.firmware_date});
   const uint32_t model = ConnectedModelId(session);
 
+  // The package is read once: what is checked here is what goes down.
+  std::shared_ptr<const std::vector<uint8_t>> bytes = download.bytes;
+  if (!bytes) {
+    auto read = std::make_shared<std::vector<uint8_t>>();
+    if (ReadPackageFile(download.path, *read) != kSplitOk) {
+      say(0, DownloadLineText(300));
+      return false;
+    }
+    bytes = std::move(read);
+  }
   PackageSummary summary;
   std::string line;
-  if (!ReadPackageSummary(download.path, summary, line)) {
+  if (!PackageSummaryOf(*bytes, summary, line)) {
     say(0, line);
     return false;
   }
@@ -168,15 +155,9 @@ bool RunPackageDownload(LinkSession& session, const PackageDownload& download) {
     return false;
   }
 
-  PrivateFolder folder;
-  if (folder.path().empty()) {
-    say(kCodeFailed, DownloadLineText(kCodeFailed));
-    return false;
-  }
   DownloadRequest request;
   request.mode = kDownloadPackage;
-  request.package_path = download.path;
-  request.install_folder = folder.path();
+  request.package_bytes = std::move(bytes);
   request.expected_model = model;
   request.password = download.password;
   request.cancel = download.cancel;

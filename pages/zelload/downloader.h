@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "compile/package.h"
 #include "link/link_session.h"
@@ -54,6 +56,8 @@ struct PackageSummary {
   int32_t part_sizes[3] = {};
 };
 bool ReadPackageSummary(const std::string& path, PackageSummary& summary, std::string& line);
+// The same from a package's bytes.
+bool PackageSummaryOf(const std::vector<uint8_t>& file, PackageSummary& summary, std::string& line);
 // "型号 zEL804A  版本 02031909  参数配置 104 字节  系统配置 9896 字节  程序 164 字节"
 std::string PackageSummaryText(const PackageSummary& summary);
 // A dropped or given file is taken as a package when its name ends in ".zelExe" (any case).
@@ -66,6 +70,9 @@ bool CheckDownloadStart(bool connected, bool busy, const std::string& path, cons
 
 struct PackageDownload {
   std::string path;
+  // The package's bytes when they were read already (one read for many controllers); else `path`
+  // is read once here.
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
   DownloadPassword password{};
   const std::atomic<bool>* cancel = nullptr;
   std::function<void(const std::string& line)> line;          // on the calling thread
@@ -75,9 +82,8 @@ struct PackageDownload {
 };
 
 // Runs on the link worker: asks for the device information again, refuses a package of another
-// model before anything is sent, then downloads it through the suite's download sequence with its
-// temporary files in a private folder made for this download and removed at every end. True when
-// every part went through.
+// model before anything is sent, then downloads it through the suite's download sequence, split in
+// memory from the bytes checked here. True when every part went through.
 bool RunPackageDownload(LinkSession& session, const PackageDownload& download);
 
 }  // namespace zel

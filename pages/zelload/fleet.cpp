@@ -32,9 +32,14 @@ FleetRequest ZelloadFleetRequest(std::vector<FleetTarget> targets, const std::st
   request.configure = [fast_line](LinkSession& session) { UseDownloaderLine(session, fast_line); };
   DownloadPassword password;
   PasswordFromField(password_field, password);
-  request.download = [package_path, password](LinkSession& session, const FleetStep& step) {
+  // One read of the package for every controller.
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  if (auto read = std::make_shared<std::vector<uint8_t>>(); ReadPackageFile(package_path, *read) == kSplitOk)
+    bytes = std::move(read);
+  request.download = [package_path, bytes, password](LinkSession& session, const FleetStep& step) {
     PackageDownload download;
     download.path = package_path;
+    download.bytes = bytes;
     download.password = password;
     download.cancel = step.cancel;
     download.progress = step.progress;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 
 #include "compile/build_messages.h"
 #include "compile/package.h"
@@ -273,13 +276,39 @@ TEST_F(BuildTest, FailuresLeaveNoPackageAndNoIntermediateFiles) {
   }
 }
 
-TEST_F(BuildTest, APackageThatCannotBeWrittenEndsAfter200) {
+// A build that cannot write its package or its intermediate files says so, says nothing of success
+// and leaves the saved selection as it was.
+TEST_F(BuildTest, AFileThatCannotBeWrittenFailsTheBuildAndKeepsTheSavedSelection) {
   Program("A", {InstructionRecord(code::kEmpty)});
-  MakeFolder(Path("build/job.zelExe"));  // a folder in the package's place
-  ASSERT_EQ(Press("job", {{1, "A"}}), BuildButtonResult::kStarted);
-  EXPECT_TRUE(Made());
-  EXPECT_EQ(sink_.Codes(), (std::vector<int>{6, 200}));
-  EXPECT_TRUE(written_.empty());
+  ASSERT_EQ(Press("old", {{1, "A"}}), BuildButtonResult::kStarted);
+  ASSERT_TRUE(Made());
+  const std::vector<uint8_t> saved = Get("data/sd4.isd");
+  ASSERT_FALSE(saved.empty());
+  struct Case {
+    const char* what;
+    std::function<void()> block;
+    std::function<void()> unblock;
+  } cases[] = {
+      {"a folder in the package's place", [&] { MakeFolder(Path("build/job.zelExe")); },
+       [&] { std::filesystem::remove_all(Path("build/job.zelExe")); }},
+      {"a plain file in the place of tmp",
+       [&] {
+         std::filesystem::remove_all(Path("tmp"));
+         Put("tmp", {1});
+       },
+       [&] { std::filesystem::remove_all(Path("tmp")); }},
+  };
+  for (const Case& c : cases) {
+    c.block();
+    sink_.Clear();
+    written_ = "unchanged";
+    ASSERT_EQ(Press("job", {{1, "A"}}), BuildButtonResult::kStarted) << c.what;
+    EXPECT_FALSE(Made()) << c.what;
+    EXPECT_EQ(sink_.Codes(), (std::vector<int>{6, 102, 201})) << c.what;
+    EXPECT_TRUE(written_.empty()) << c.what;
+    EXPECT_EQ(Get("data/sd4.isd"), saved) << c.what;
+    c.unblock();
+  }
 }
 
 TEST_F(BuildTest, DebugBuildWritesThePackageWithoutItsLines) {

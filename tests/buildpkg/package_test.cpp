@@ -62,8 +62,11 @@ class PackageTest : public TempInstallTest {
  protected:
   // Splits the package file at `relative` for a controller of firmware `firmware_`.
   int Split(const std::string& relative, uint32_t expected_model) {
-    return SplitPackage(root_, Path(relative), expected_model, firmware_);
+    std::vector<uint8_t> file;
+    const int read = ReadPackageFile(Path(relative), file);
+    return read != kSplitOk ? read : SplitPackage(file, expected_model, firmware_, parts_);
   }
+  PartFiles parts_;
   uint32_t firmware_ = 0x02030000;
 };
 
@@ -185,21 +188,18 @@ TEST_F(PackageTest, SplitChecksModelAndFirmwareVersion) {
   }
 }
 
-TEST_F(PackageTest, SplitWritesThePartsBack) {
+// The split works in memory: it gives the three slices and reads or writes nothing in "tmp", so a
+// "tmp" that cannot be written, or that holds another build's files, changes nothing.
+TEST_F(PackageTest, SplitGivesThePartsInMemoryAndLeavesTmpAlone) {
   Put("build/job.zelExe", JoinedPackage(0x0803));
-  ASSERT_EQ(SplitPackage(root_, PackagePath(root_, "job"), 0x0803, firmware_), kSplitOk);
-  EXPECT_EQ(Get("tmp/_tmp_.cfgp"), Filled(100, 0x10));
-  EXPECT_EQ(Get("tmp/_tmp_.cfgs"), Filled(9896, 0x20));
-  EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(1000, 0x30));
-}
-
-TEST_F(PackageTest, SplitSkipsAPartThatCannotBeWritten) {
-  MakeFolder(Path("tmp/_tmp_.cfgs"));  // a folder in the way of the system part
-  Put("build/p.zelExe", MakePackage(PackageSpec{}));
-  EXPECT_EQ(Split("build/p.zelExe", 0x0803), kSplitOk);
-  EXPECT_EQ(Get("tmp/_tmp_.cfgp"), Filled(20, 1));
-  EXPECT_TRUE(IsDirectory(Path("tmp/_tmp_.cfgs")));
-  EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(40, 3));
+  Put("tmp/_tmp_.cfgp", Filled(7, 0x77));
+  ASSERT_EQ(Split("build/job.zelExe", 0x0803), kSplitOk);
+  EXPECT_EQ(parts_.parameter_file, Filled(100, 0x10));
+  EXPECT_EQ(parts_.system_file, Filled(9896, 0x20));
+  EXPECT_EQ(parts_.program_file, Filled(1000, 0x30));
+  EXPECT_EQ(Get("tmp/_tmp_.cfgp"), Filled(7, 0x77));
+  EXPECT_FALSE(PathExists(Path("tmp/_tmp_.bin")));
+  EXPECT_EQ(Split("build/none.zelExe", 0x0803), kSplitCannotOpen);
 }
 
 TEST_F(PackageTest, SplitRefusesDamagedPackagesAndWritesNothing) {
@@ -268,19 +268,17 @@ TEST_F(PackageTest, ConfigReadersTakeRecordSizeTimesCount) {
       {"header cut short", std::vector<uint8_t>{'Q', 'V', 'X', 0, 11, 0}, false, 0},
   };
   for (const Case& c : cases) {
-    Put("tmp/_tmp_.cfgp", c.file);
     std::vector<uint8_t> payload = {1};
-    EXPECT_EQ(ReadParameterPayload(Path("tmp"), payload), c.ok) << c.what;
+    EXPECT_EQ(ParseConfigPayload(c.file, payload), c.ok) << c.what;
     ASSERT_EQ(payload.size(), c.length) << c.what;
     if (c.ok) {
       EXPECT_EQ(payload, std::vector<uint8_t>(c.file.begin() + 24, c.file.begin() + 24 + c.length));
     }
   }
   std::vector<uint8_t> payload;
-  Put("tmp/_tmp_.cfgs", with(QvxHeader(11, 1, 1, 9872), 9872));
-  ASSERT_TRUE(ReadSystemPayload(Path("tmp"), payload));
+  ASSERT_TRUE(ParseConfigPayload(with(QvxHeader(11, 1, 1, 9872), 9872), payload));
   EXPECT_EQ(payload.size(), 9872u);
-  EXPECT_FALSE(ReadSystemPayload(Path("missing"), payload));
+  EXPECT_FALSE(ParseConfigPayload({}, payload));
 }
 
 // A program image with a table block of n entries (code sizes given) and v = 0 variables.
@@ -329,9 +327,8 @@ TEST_F(PackageTest, ProgramImageMustMatchItsTable) {
       {"entries beyond the table block", table_too_small, false},
   };
   for (const Case& c : cases) {
-    Put("tmp/_tmp_.bin", c.file);
     std::vector<uint8_t> image = {1};
-    EXPECT_EQ(ReadProgramImage(Path("tmp/_tmp_.bin"), image), c.ok) << c.what;
+    EXPECT_EQ(ParseProgramImage(c.file, image), c.ok) << c.what;
     if (c.ok) {
       EXPECT_EQ(image, std::vector<uint8_t>(c.file.begin() + 24, c.file.end())) << c.what;
     } else {
@@ -339,7 +336,7 @@ TEST_F(PackageTest, ProgramImageMustMatchItsTable) {
     }
   }
   std::vector<uint8_t> image;
-  EXPECT_FALSE(ReadProgramImage(Path("tmp/none.bin"), image));
+  EXPECT_FALSE(ParseProgramImage({}, image));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(ParameterFileTest, ItemCountFollowsTheTargetModel) {
     EXPECT_EQ(GetI32(&file[16]), 8);
     EXPECT_EQ(GetI32(&file[20]), c.items);
     std::vector<uint8_t> payload;
-    ASSERT_TRUE(ReadParameterPayload(Path("tmp"), payload));
+    ASSERT_TRUE(ParseConfigPayload(file, payload));
     EXPECT_EQ(payload.size(), 8u * size_t(c.items));
   }
 }

@@ -22,6 +22,11 @@ class RecordingSink : public BuildMessageSink {
     std::lock_guard<std::mutex> lock(mutex_);
     return codes_;
   }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    codes_.clear();
+    texts_.clear();
+  }
   std::vector<std::string> Texts() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return texts_;

@@ -2,6 +2,8 @@
 // a message naming the line, or encoded without reading or writing outside any buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 
 #include "encoder_test_support.h"
@@ -16,6 +18,12 @@ using F = Field;
 InstructionRecord With(int type, std::initializer_list<std::pair<Field, int64_t>> fields) {
   InstructionRecord r(type);
   for (const auto& [field, value] : fields) r.SetInt(field, value);
+  return r;
+}
+
+InstructionRecord WithReal(int type, Field field, double value, size_t index = 0) {
+  InstructionRecord r(type);
+  r.SetReal(field, value, index);
   return r;
 }
 
@@ -78,6 +86,10 @@ TEST(EncoderBadInputTest, RefusesOrContainsOutOfRangeFields) {
        With(code::kAnalogInput, {{F::kAdMode, 1}, {F::kAdTarget, 2}, {F::kAdAxisOrStorage, 300}}), 0, 44},
       {"analog output scaled on axis 16", With(code::kAnalogOutput, {{F::kDaAxis, 16}}), kMsgBadInstructionData, 0},
       {"pwm scaled on axis 16", With(code::kPwmOutput, {{F::kPwmAxis, 16}}), kMsgBadInstructionData, 0},
+      // Program values that are no numbers never reach the controller.
+      {"p2p distance NaN", WithReal(code::kPointToPoint, F::kP2pValue, std::nan("")), kMsgBadInstructionData, 0},
+      {"delay +inf", WithReal(code::kDelay, F::kDelaySeconds, HUGE_VAL), kMsgBadInstructionData, 0},
+      {"line target -inf on Y", WithReal(code::kLine, F::kLineTarget, -HUGE_VAL, 1), kMsgBadInstructionData, 0},
       {"negative type code", InstructionRecord(-3), 0, 0},
       {"code 179", InstructionRecord(179), 0, 0},
       {"code 511", InstructionRecord(511), 0, 0},

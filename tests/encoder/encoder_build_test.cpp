@@ -556,7 +556,7 @@ TEST(EncoderBuildTest, BuildsFromTheInstallationFolder) {
   ASSERT_TRUE(WriteFileAtomic(install.Folder() + "/tmp", std::string("not a folder")));
   RecordingSink blocked;
   EXPECT_EQ(run(blocked), BuildOutcome::kFailed);
-  EXPECT_EQ(blocked.Codes(), (std::vector<int>{kMsgCompiling, kMsgImageWriteFailed}));
+  EXPECT_EQ(blocked.Codes(), (std::vector<int>{kMsgCompiling, kMsgImageWriteFailed, kMsgBuildFailed}));
 }
 
 }  // namespace

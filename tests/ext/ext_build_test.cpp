@@ -144,11 +144,14 @@ TEST_F(ExtBuildTest, TemporaryProgramsForTheModelWithFreeNames) {
   EXPECT_EQ(program.model, kModel);
   EXPECT_TRUE(program.records.empty());
 
-  // The counter goes on across expansions and skips names whose file exists.
-  const int next = std::stoi(first.substr(14)) + 1;
-  ASSERT_TRUE(WriteFileAtomic(ProgramPath(root_, "__Temp__ExtF__" + std::to_string(next) + "__"), std::string("x")));
+  // Names carry this process's id; the counter goes on across expansions and skips names whose file
+  // exists.
+  const std::string own = "__Temp__ExtF__" + std::to_string(getpid()) + "_";
+  ASSERT_EQ(first.rfind(own, 0), 0u) << first;
+  const int next = std::stoi(first.substr(own.size())) + 1;
+  ASSERT_TRUE(WriteFileAtomic(ProgramPath(root_, own + std::to_string(next) + "__"), std::string("x")));
   ASSERT_EQ(ExpandExtensionData(root_, &empty, Factors(), kModel, second), ExtensionStatus::kOk);
-  EXPECT_EQ(second, "__Temp__ExtF__" + std::to_string(next + 1) + "__");
+  EXPECT_EQ(second, own + std::to_string(next + 1) + "__");
 
   EXPECT_EQ(ExpandExtensionData(root_, nullptr, Factors(), kModel, second), ExtensionStatus::kNotFound);
 

@@ -82,9 +82,12 @@ TEST_F(ExtPackageTest, ThePackageHoldsTheExpandedProgram) {
   EXPECT_FALSE(TemporaryFilesLeft());
 
   // Split as a download to a controller whose firmware suits the package would.
-  ASSERT_EQ(SplitPackage(root_, PackagePath(root_, "pkg"), kModel, kPackageVersion & 0xFFFF0000u), kSplitOk);
+  std::vector<uint8_t> package;
+  ASSERT_EQ(ReadPackageFile(PackagePath(root_, "pkg"), package), kSplitOk);
+  PartFiles parts;
+  ASSERT_EQ(SplitPackage(package, kModel, kPackageVersion & 0xFFFF0000u, parts), kSplitOk);
   std::vector<uint8_t> image;
-  ASSERT_TRUE(ReadProgramImage(TempFilePath(root_, "_tmp_.bin"), image));
+  ASSERT_TRUE(ParseProgramImage(parts.program_file, image));
   ASSERT_EQ(GetU16(image.data() + 10), 2);  // two programs
   auto code_of = [&](size_t index) {
     const uint8_t* entry = image.data() + 84 + 16 * index;

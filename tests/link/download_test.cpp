@@ -8,18 +8,23 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "compile/build.h"
+#include "core/program_file.h"
 #include "link/connection.h"
 #include "link/link_session.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/serial_ports.h"
+#include "services/build_service.h"
 #include "services/download.h"
+#include "services/workspace.h"
 #include "tests/link/oracle.h"
 #include "tests/link/package_bytes.h"
 #include "tests/link/sim_process.h"
@@ -36,6 +41,11 @@ using test::PackageFile;
 using test::Pattern;
 using test::ProgramImage;
 using test::QvxFile;
+
+class NullSink : public BuildMessageSink {
+ public:
+  void Send(int, const BuildMessageJob*) override {}
+};
 
 class Download : public TempInstall, public ::testing::WithParamInterface<bool> {
  protected:
@@ -70,12 +80,13 @@ class Download : public TempInstall, public ::testing::WithParamInterface<bool> 
   Bytes SystemFile() const { return QvxFile(11, 1, int32_t(system_.size()), system_); }
   Bytes ProgramFile() const { return QvxFile(11, 100, 1, image_); }
 
-  void WriteTempFiles(bool with_program) {
-    ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.cfgp", ParameterFile()));
-    ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.cfgs", SystemFile()));
-    if (with_program) {
-      ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.bin", ProgramFile()));
-    }
+  // What a build hands to a trial or configuration download.
+  PartFiles BuildParts(bool with_program) const {
+    PartFiles parts;
+    parts.parameter_file = ParameterFile();
+    parts.system_file = SystemFile();
+    if (with_program) parts.program_file = ProgramFile();
+    return parts;
   }
 
   void WritePackageFile(const std::string& name, uint32_t model, uint32_t version = 0x02031909,
@@ -95,6 +106,15 @@ class Download : public TempInstall, public ::testing::WithParamInterface<bool> 
     EXPECT_FALSE(busy_.load()) << "busy flag cleared at every end";
     if (result) *result = ok;
     return lines;
+  }
+
+  // A package download of build/NAME.zelExe to the simulated zEL804A.
+  static DownloadRequest PackageRequest(const std::string& name) {
+    DownloadRequest request;
+    request.mode = kDownloadPackage;
+    request.package_name = name;
+    request.expected_model = 0x804A;
+    return request;
   }
 
   // "ok KEPT HEX" of a part the simulator holds.
@@ -209,6 +229,41 @@ TEST_P(Download, PackageOfAnOlderBuildGoesThroughWithItsNotice) {
   EXPECT_EQ(Part("program"), "1 " + Hex(image_));
 }
 
+// A download takes its package from memory: a "tmp" that cannot be written (a plain file in its
+// place) or that holds another build's intermediate files changes nothing of what goes down, and
+// the download leaves "tmp" as it was.
+TEST_P(Download, PackageGoesDownWhateverTmpHolds) {
+  StartSim();
+  WritePackageFile("job", 0x804A);
+  const Bytes foreign = QvxFile(11, 8, 1, Pattern(8, 99));
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+  } cases[] = {
+      {"tmp is a plain file", [&] { ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp", std::string("x"))); }},
+      {"tmp holds another build's files",
+       [&] {
+         MakeWorkingFolder("tmp");
+         for (const char* name : {"_tmp_.cfgp", "_tmp_.cfgs", "_tmp_.bin"})
+           ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/" + name, foreign));
+       }},
+  };
+  for (const Case& c : cases) {
+    std::system(("rm -rf '" + root_ + "/tmp'").c_str());
+    c.prepare();
+    DownloadRequest request = PackageRequest("job");
+    bool ok = false;
+    EXPECT_EQ(Run(request, &ok), kPackageLines) << c.what;
+    EXPECT_TRUE(ok) << c.what;
+    EXPECT_EQ(Part("parameters"), "1 " + Hex(parameters_)) << c.what;
+    EXPECT_EQ(Part("system"), "1 " + Hex(system_)) << c.what;
+    EXPECT_EQ(Part("program"), "1 " + Hex(image_)) << c.what;
+  }
+  Bytes left;
+  ASSERT_EQ(ReadFileBytes(root_ + "/tmp/_tmp_.cfgp", left), ReadResult::kOk);
+  EXPECT_EQ(left, foreign);
+}
+
 TEST_P(Download, ButtonChecksAndPasswords) {
   DownloadRequest request;
   std::string line;
@@ -227,7 +282,7 @@ TEST_P(Download, ButtonChecksAndPasswords) {
     EXPECT_EQ(line, "下载密码 长度不正确。");
   }
   EXPECT_FALSE(busy_.load());
-  EXPECT_FALSE(PrepareTrialDownload(session_, "", busy_, request, line));
+  EXPECT_FALSE(PrepareTrialDownload(session_, "", PartFiles{}, busy_, request, line));
   EXPECT_EQ(line, "请先选择测试的zelExe文件。");
 
   // Eight characters are their low bytes; an empty field gives eight zero bytes in every block.
@@ -267,9 +322,8 @@ TEST_P(Download, ConfigurationNeedsFirmwareAboveTwoPointTwo) {
 
 TEST_P(Download, ConfigurationDownloadReloadsAndEnds) {
   StartSim();
-  WriteTempFiles(false);
   DownloadRequest request;
-  StartConfigurationDownload(session_, DownloadPassword{}, busy_, request);
+  StartConfigurationDownload(session_, BuildParts(false), DownloadPassword{}, busy_, request);
   bool ok = false;
   EXPECT_EQ(Run(request, &ok), (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...",
                                                          "参数配置下载完成。", "正在下载系统配置...",
@@ -281,9 +335,9 @@ TEST_P(Download, ConfigurationDownloadReloadsAndEnds) {
 
 TEST_P(Download, TrialWithoutProgramFileStillSucceedsNotKept) {
   StartSim();
-  WriteTempFiles(false);
   DownloadRequest request;
   request.mode = kDownloadTrial;
+  request.parts = BuildParts(false);
   bool ok = false;
   EXPECT_EQ(Run(request, &ok),
             (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...", "参数配置下载完成。",
@@ -298,7 +352,7 @@ TEST_P(Download, MissingConfigurationFiles) {
   DownloadRequest request;
   request.mode = kDownloadTrial;
   EXPECT_EQ(Run(request), (std::vector<std::string>{"开始下载，请稍后...", "找不到参数配置文件，下载失败。"}));
-  ASSERT_TRUE(WriteFileAtomic(root_ + "/tmp/_tmp_.cfgp", ParameterFile()));
+  request.parts.parameter_file = ParameterFile();
   EXPECT_EQ(Run(request), (std::vector<std::string>{"开始下载，请稍后...", "正在下载参数配置...",
                                                     "找不到系统配置文件，下载失败。"}));
 }
@@ -346,6 +400,42 @@ TEST_P(Download, LineFaultsEndWithTheirMessages) {
   }
 }
 
+// Acknowledgements carry no block index. The second program block is answered after its attempt
+// timed out, and the request of the last block is lost on the line: the late reply must not be
+// taken for the last block's acknowledgement. The download retries the block, and the controller
+// holds the whole program.
+TEST_P(Download, ALateReplyIsNeverTakenForTheNextBlock) {
+  StartSim();
+  WritePackageFile("job", 0x804A);
+  const int attempt_ms = session_.GapMs() * session_.Options().block_wait;
+  // The program's three blocks: the second answered late, then the third lost (the late rule does
+  // not count the request it spoils, the lost rule counts every other).
+  ASSERT_EQ(sim_.Control("fault late,code=0x81,skip=1,ms=" + std::to_string(attempt_ms + 500)), "ok");
+  ASSERT_EQ(sim_.Control("fault lost,code=0x81,skip=2"), "ok");
+  DownloadRequest request = PackageRequest("job");
+  bool ok = false;
+  std::vector<std::string> lines = Run(request, &ok);
+  EXPECT_EQ(sim_.Number("fired"), 2);
+  EXPECT_TRUE(ok) << lines.back();
+  EXPECT_EQ(Part("program"), "1 " + Hex(image_));
+}
+
+// The finish's reply is lost, though the controller finished: the finish is asked once more within
+// its bounds, and the controller's answer to the repeated finish ends the part.
+TEST_P(Download, ALostFinishReplyIsAskedAgain) {
+  StartSim();
+  ExchangeOptions options = session_.Options();
+  options.finish_total_ms = 4000;
+  session_.SetOptions(options);
+  WritePackageFile("job", 0x804A);
+  ASSERT_EQ(sim_.Control("fault drop,code=0x81,finish=1"), "ok");
+  DownloadRequest request = PackageRequest("job");
+  bool ok = false;
+  EXPECT_EQ(Run(request, &ok), kPackageLines);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(sim_.Number("count 0x81"), 3 + 2);  // three blocks, the finish twice
+  EXPECT_EQ(Part("program"), "1 " + Hex(image_));
+}
 
 // A cancel during the system configuration's blocks: no further block is sent, the part is not
 // finished, and the controller keeps the system and program parts of the earlier download.
@@ -464,6 +554,134 @@ TEST(TwoLinks, DownloadTwoPackagesAtTheSameTime) {
     l.sim.Stop();
     std::system(("rm -rf '" + l.root + "'").c_str());
   }
+}
+
+// Two controllers programmed from one installation at the same time, 20 rounds: each controller
+// holds exactly its own package, never a part of the other.
+TEST(OneInstallation, TwoDownloadsIntoTwoControllersEachGetTheirOwnPackage) {
+  char tmpl[] = "/tmp/zel_install_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  MakeFolder(root + "/build");
+  MakeFolder(root + "/tmp");
+  struct Link {
+    test::SimProcess sim;
+    LinkSession session;
+    Bytes parts[3];
+    bool ok = false;
+    std::string last_line;
+  };
+  Link links[2];
+  for (int i = 0; i < 2; ++i) {
+    Link& l = links[i];
+    l.parts[0] = Pattern(8 * size_t(20 + 10 * i), uint8_t(40 + i));
+    l.parts[1] = Pattern(9872, uint8_t(50 + i));
+    l.parts[2] = ProgramImage(size_t(300 + 60 * i), uint8_t(60 + i));
+    ASSERT_TRUE(WriteFileAtomic(root + "/build/job" + std::to_string(i) + ".zelExe",
+                                PackageFile(QvxFile(11, 8, int32_t(l.parts[0].size() / 8), l.parts[0]),
+                                            QvxFile(11, 1, int32_t(l.parts[1].size()), l.parts[1]),
+                                            QvxFile(11, 100, 1, l.parts[2]), 0x804A, 0x02031909)));
+    ASSERT_TRUE(l.sim.Start()) << l.sim.error();
+    ExchangeOptions options;
+    options.end_at_frame = true;
+    l.session.SetOptions(options);
+    ASSERT_TRUE(ConnectDevice(l.session, l.sim.pty_path(), 99, 2));
+  }
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+      Link& l = links[i];
+      threads.emplace_back([&l, &root, i] {
+        DownloadRequest request;
+        request.mode = kDownloadPackage;
+        request.package_name = "job" + std::to_string(i);
+        request.install_folder = root;
+        request.expected_model = 0x804A;
+        request.progress = [&l](int, const std::string& line) { l.last_line = line; };
+        l.ok = DownloadWorker(l.session, request);
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    for (Link& l : links) {
+      ASSERT_TRUE(l.ok) << "round " << round << ": " << l.last_line;
+      ASSERT_EQ(l.sim.Value("part parameters"), "1 " + Hex(l.parts[0])) << "round " << round;
+      ASSERT_EQ(l.sim.Value("part system"), "1 " + Hex(l.parts[1])) << "round " << round;
+      ASSERT_EQ(l.sim.Value("part program"), "1 " + Hex(l.parts[2])) << "round " << round;
+    }
+  }
+  for (Link& l : links) {
+    Disconnect(l.session);
+    l.sim.Stop();
+  }
+  std::system(("rm -rf '" + root + "'").c_str());
+}
+
+// A download while builds of the same installation run and rewrite their files, 20 rounds: the
+// controller holds exactly the downloaded package.
+TEST(OneInstallation, DownloadWhileBuildsRunGetsItsOwnPackage) {
+  char tmpl[] = "/tmp/zel_install_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  for (const char* sub : {"data", "save", "build", "tmp"}) MakeFolder(root + "/" + sub);
+  ASSERT_TRUE(WriteFileAtomic(root + "/data/sd8.isd",
+                              std::string("[TYPEINFO]\r\nnum=1\r\nxilie0=T\r\n[T]\r\nnum=1\r\ntype0=804A\r\n"
+                                          "[ZEL804A]\r\nnaxis=4\r\nin=16\r\nout=16\r\n")));
+  Workspace ws(root);
+  ASSERT_TRUE(ws.Models().Load(root + "/data/sd8.isd"));
+  std::vector<InstructionRecord> lines;
+  for (int i = 0; i < 400; ++i) {
+    InstructionRecord r(code::kPointToPoint);
+    r.SetInt(Field::kP2pSpeedMode, 1);
+    r.SetReal(Field::kP2pSpeed, 2.0);
+    r.SetReal(Field::kP2pValue, 1.0 + i);
+    lines.push_back(r);
+  }
+  ASSERT_EQ(WriteProgram(root, "MAIN", 0x804A, lines, nullptr), ProgramWriteResult::kOk);
+  ws.Selection().package_name = "built";
+  ws.Selection().slot_programs[0] = "MAIN";
+
+  Bytes parts[3] = {Pattern(8 * 30, 71), Pattern(9872, 72), ProgramImage(420, 73)};
+  ASSERT_TRUE(WriteFileAtomic(root + "/build/job.zelExe",
+                              PackageFile(QvxFile(11, 8, 30, parts[0]), QvxFile(11, 1, 9872, parts[1]),
+                                          QvxFile(11, 100, 1, parts[2]), 0x804A, 0x02031909)));
+  test::SimProcess sim;
+  ASSERT_TRUE(sim.Start()) << sim.error();
+  LinkSession session;
+  ExchangeOptions options;
+  options.end_at_frame = true;
+  session.SetOptions(options);
+  ASSERT_TRUE(ConnectDevice(session, sim.pty_path(), 99, 2));
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> builds{0};
+  std::thread builder([&] {
+    while (!stop.load()) {
+      Build build(SnapshotBuildInput(ws, 0x804A, uint32_t(builds.load())));
+      BuildRefusal refusal{};
+      NullSink sink;
+      if (!build.CheckSelection(refusal) || !build.QueuePrograms(sink)) return;
+      if (build.Run(sink) == BuildOutcome::kMade) ++builds;
+    }
+  });
+  for (int round = 0; round < 20; ++round) {
+    DownloadRequest request;
+    request.mode = kDownloadPackage;
+    request.package_name = "job";
+    request.install_folder = root;
+    request.expected_model = 0x804A;
+    std::string last;
+    request.progress = [&last](int, const std::string& line) { last = line; };
+    ASSERT_TRUE(DownloadWorker(session, request)) << "round " << round << ": " << last;
+    EXPECT_EQ(sim.Value("part parameters"), "1 " + Hex(parts[0])) << "round " << round;
+    EXPECT_EQ(sim.Value("part system"), "1 " + Hex(parts[1])) << "round " << round;
+    EXPECT_EQ(sim.Value("part program"), "1 " + Hex(parts[2])) << "round " << round;
+  }
+  stop = true;
+  builder.join();
+  EXPECT_GT(builds.load(), 0);
+  Disconnect(session);
+  sim.Stop();
+  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 }  // namespace

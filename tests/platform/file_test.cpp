@@ -61,20 +61,30 @@ TEST_F(FileTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     std::string name;
     bool removed;
   } cases[] = {
-      {"sd2.isd.tmp" + dead, true},
-      {"P1.ilc.tmp" + dead, true},
-      {"sd2.isd", false},                // the file the write was replacing
-      {"sd1.isd.tmp" + alive, false},    // a write of a running process
-      {"notes.tmpx", false},
-      {".tmp" + dead, false},
-      {"a.tmp", false},
+      {".zelw-" + dead + "-0.sd2.isd", true},
+      {".zelw-" + dead + "-17.P1.ilc", true},
+      {"sd2.isd", false},                          // the file the write was replacing
+      {".zelw-" + alive + "-3.sd1.isd", false},    // a write of a running process
+      // Users' files, whatever their names look like.
+      {"notes.tmp4000002", false},
+      {"sd2.isd.tmp" + dead, false},
+      {".zelw-" + dead + ".x", false},
+      {".zelw-" + dead + "-1.", false},
+      {"zelw-" + dead + "-1.a", false},
   };
   for (const auto& c : cases) ASSERT_TRUE(WriteFileAtomic(dir_ + "/" + c.name, std::string("x"))) << c.name;
-  ASSERT_EQ(mkdir((dir_ + "/folder.tmp" + dead).c_str(), 0755), 0);  // only files go
-  EXPECT_EQ(RemoveStaleTemporaryFiles(dir_), 2);
+  // A killed demo installation's scratch folder is ours too; a user's folder named like the old
+  // scratch folders is not.
+  ASSERT_EQ(mkdir((dir_ + "/.zelw-" + dead + "-0.demo").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteFileAtomic(dir_ + "/.zelw-" + dead + "-0.demo/data", std::string("x")));
+  ASSERT_EQ(mkdir((dir_ + "/DIR.tmp" + dead).c_str(), 0755), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir_), 3);
   for (const auto& c : cases) EXPECT_EQ(access((dir_ + "/" + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
-  EXPECT_EQ(access((dir_ + "/folder.tmp" + dead).c_str(), F_OK), 0);
+  EXPECT_NE(access((dir_ + "/.zelw-" + dead + "-0.demo").c_str(), F_OK), 0);
+  EXPECT_EQ(access((dir_ + "/DIR.tmp" + dead).c_str(), F_OK), 0);
   EXPECT_EQ(RemoveStaleTemporaryFiles(dir_ + "/none"), 0);
+  // The names of this process's own temporary files are recognised as its own.
+  EXPECT_EQ(OwnTemporaryOwner(OwnTemporaryPath(dir_, "a.ilc").substr(dir_.size() + 1)), long(getpid()));
 }
 
 TEST(Paths, BackslashPathsBecomeInstallationPaths) {

@@ -166,12 +166,18 @@ TEST_F(StartupLoadTest, FilesNotTakenAsTheyAreAreReportedAndStopTheBuild) {
 TEST_F(StartupLoadTest, StartRemovesWhatKilledWritesLeftBehind) {
   CopyDeliveredFiles();
   MakeFolder(InstallPath("\\save"));
+  MakeFolder(InstallPath("\\doc"));
   // Process ids above the kernel's limit never run.
-  WriteBytes(InstallPath("\\data\\sd2.isd.tmp99999999"), "[DEVICE]\r\n");
-  WriteBytes(InstallPath("\\save\\P1.ilc.tmp99999998"), "half");
+  WriteBytes(InstallPath("\\data\\.zelw-99999999-0.sd2.isd"), "[DEVICE]\r\n");
+  WriteBytes(InstallPath("\\save\\.zelw-99999998-4.P1.ilc"), "half");
+  // A user's files whose names end like the temporary files of older versions stay.
+  WriteBytes(InstallPath("\\doc\\notes.tmp4000002"), "mine");
+  WriteBytes(InstallPath("\\save\\P2.ilc.tmp99999999"), "mine");
   ASSERT_EQ(Run(), StartupResult::kOk);
-  EXPECT_FALSE(PathExists(InstallPath("\\data\\sd2.isd.tmp99999999")));
-  EXPECT_FALSE(PathExists(InstallPath("\\save\\P1.ilc.tmp99999998")));
+  EXPECT_FALSE(PathExists(InstallPath("\\data\\.zelw-99999999-0.sd2.isd")));
+  EXPECT_FALSE(PathExists(InstallPath("\\save\\.zelw-99999998-4.P1.ilc")));
+  EXPECT_TRUE(PathExists(InstallPath("\\doc\\notes.tmp4000002")));
+  EXPECT_TRUE(PathExists(InstallPath("\\save\\P2.ilc.tmp99999999")));
   EXPECT_TRUE(PathExists(InstallPath("\\data\\sd8.isd")));
 }
 

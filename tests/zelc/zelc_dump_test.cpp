@@ -69,6 +69,19 @@ TEST_F(ZelcDumpTest, AFaultyTextIsRefusedWithItsLineAndNothingIsWritten) {
       {"zelworks-program 1 model=0x0804\ndelay seconds=1\nteleport x=1\n", "第3行：未知的名称：teleport"},
       {"zelworks-program 1 model=0x0804\n\noutput port=70000\n", "第3行：数值超出范围：port=70000"},
       {"zelworks-program 1 model=0x0804\ndelay seconds=1.5.2\n", "第2行：无法识别：seconds=1.5.2"},
+      // A program value must be a number: NaN and the infinities are refused, also as raw bytes
+      // (the delay's seconds lie at offset 16).
+      {"zelworks-program 1 model=0x0804\ndelay seconds=nan\n", "第2行：数值超出范围：seconds=nan"},
+      {"zelworks-program 1 model=0x0804\ndelay seconds=-inf\n", "第2行：数值超出范围：seconds=-inf"},
+      {"zelworks-program 1 model=0x0804\ndelay seconds=infinity\n", "第2行：数值超出范围：seconds=infinity"},
+      {"zelworks-program 1 model=0x0804\ndelay seconds=1e999\n", "第2行：无法识别：seconds=1e999"},
+      {"zelworks-program 1 model=0x0804\ndelay raw@16=000000000000f87f\n", "第2行：数值超出范围：seconds"},
+      // Raw offsets near the integer limits are out of the record, not a wrapped sum.
+      {"zelworks-program 1 model=0x0804\ndelay raw@9223372036854775807=00\n",
+       "第2行：数值超出范围：raw@9223372036854775807"},
+      {"zelworks-program 1 model=0x0804\ndelay raw@9223372036854775800=0102030405060708\n",
+       "第2行：数值超出范围：raw@9223372036854775800"},
+      {"zelworks-program 1 model=0x0804\ndelay raw@255=0102\n", "第2行：数值超出范围：raw@255"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteFileAtomic(dir_ + "/bad.txt", std::string(c.text)));

@@ -174,7 +174,7 @@ TEST_F(ZelcTest, AKilledDemoInstallLeavesNothingTheNextOneRefuses) {
   }
   // The killed runs' scratch folders are gone too.
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_NE(entry.path().filename().string().rfind(".zelw-", 0), 0u) << entry.path();
 }
 
 TEST_F(ZelcTest, ShowListsModelNameThenNumberedShortTexts) {
