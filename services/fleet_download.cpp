@@ -1,9 +1,6 @@
 #include "services/fleet_download.h"
 
-#include <stdlib.h>
-
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,7 +36,11 @@ std::string OneLine(const std::string& text) {
 class FleetRun {
  public:
   FleetRun(const FleetRequest& request, FleetListener& listener)
-      : request_(request), listener_(listener), results_(request.targets.size()) {}
+      : request_(request), listener_(listener), results_(request.targets.size()) {
+    // The package is read once; every controller's download splits the same bytes in memory.
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (ReadPackageFile(request.package_path, *bytes) == kSplitOk) package_ = std::move(bytes);
+  }
 
   std::vector<FleetResult> Run() {
     const size_t count = request_.targets.size();
@@ -121,7 +122,7 @@ class FleetRun {
     finish(ok ? FleetOutcome::kSucceeded : refused ? FleetOutcome::kRefused : FleetOutcome::kFailed);
   }
 
-  // The editor's package download, with its temporary files in a folder of this controller's own.
+  // The editor's package download.
   bool SuiteDownload(LinkSession& session, const FleetStep& step) {
     std::atomic<bool> busy{false};
     DownloadRequest download;
@@ -130,23 +131,16 @@ class FleetRun {
       step.progress(0, refusal);
       return false;
     }
-    std::string folder = std::filesystem::temp_directory_path().string() + "/zel-fleet-XXXXXX";
-    if (!mkdtemp(folder.data())) {
-      step.progress(0, DownloadLineText(kDownloadFailed));
-      return false;
-    }
+    download.package_bytes = package_;
     download.package_path = request_.package_path;
-    download.install_folder = folder;
     download.cancel = step.cancel;
     download.progress = step.progress;
     download.blocks = step.blocks;
-    const bool ok = DownloadWorker(session, download);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return ok;
+    return DownloadWorker(session, download);
   }
 
   const FleetRequest& request_;
+  std::shared_ptr<const std::vector<uint8_t>> package_;
   FleetListener& listener_;
   std::mutex mutex_;
   std::vector<FleetResult> results_;

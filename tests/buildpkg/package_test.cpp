@@ -138,25 +138,23 @@ TEST_F(PackageTest, ChecksumFindsDamageAnywhereAndTellsOldPackagesApart) {
 }
 
 TEST_F(PackageTest, SplitRefusesADamagedPackageBeforeAnyOtherCheckAndTakesAnOldOne) {
-  Put("tmp/_tmp_.bin", {7, 7});
   // Flipped in the model field: damage, not another model.
   for (size_t at : {size_t(24), size_t(44), size_t(5000), size_t(11000)}) {
-    Put("build/p.zelExe", Flipped(JoinedPackage(0x0803), at));
+    PartFiles parts;
     PackageChecksum checksum = PackageChecksum::kIntact;
-    EXPECT_EQ(SplitPackage(root_, Path("build/p.zelExe"), 0x0803, firmware_, &checksum), kSplitDamaged) << at;
+    EXPECT_EQ(SplitPackage(Flipped(JoinedPackage(0x0803), at), 0x0803, firmware_, parts, &checksum), kSplitDamaged)
+        << at;
     EXPECT_EQ(checksum, PackageChecksum::kDamaged);
-    EXPECT_FALSE(PathExists(Path("tmp/_tmp_.cfgp"))) << at;
-    EXPECT_EQ(Get("tmp/_tmp_.bin"), (std::vector<uint8_t>{7, 7})) << at;
+    EXPECT_TRUE(parts.parameter_file.empty() && parts.program_file.empty()) << at;
   }
-  Put("build/old.zelExe", MakePackage(PackageSpec{}));
+  PartFiles parts;
   PackageChecksum checksum = PackageChecksum::kIntact;
-  EXPECT_EQ(SplitPackage(root_, Path("build/old.zelExe"), 0x0803, firmware_, &checksum), kSplitOk);
+  EXPECT_EQ(SplitPackage(MakePackage(PackageSpec{}), 0x0803, firmware_, parts, &checksum), kSplitOk);
   EXPECT_EQ(checksum, PackageChecksum::kAbsent);
-  EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(40, 3));
-  Put("build/new.zelExe", JoinedPackage(0x0803));
-  EXPECT_EQ(SplitPackage(root_, Path("build/new.zelExe"), 0x0803, firmware_, &checksum), kSplitOk);
+  EXPECT_EQ(parts.program_file, Filled(40, 3));
+  EXPECT_EQ(SplitPackage(JoinedPackage(0x0803), 0x0803, firmware_, parts, &checksum), kSplitOk);
   EXPECT_EQ(checksum, PackageChecksum::kIntact);
-  EXPECT_EQ(Get("tmp/_tmp_.bin"), Filled(1000, 0x30));
+  EXPECT_EQ(parts.program_file, Filled(1000, 0x30));
 }
 
 TEST(BlockFileTest, HeaderOfFormat11ThenThePayload) {
