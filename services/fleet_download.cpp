@@ -39,7 +39,7 @@ class FleetRun {
       : request_(request), listener_(listener), results_(request.targets.size()) {
     // The package is read once; every controller's download splits the same bytes in memory.
     auto bytes = std::make_shared<std::vector<uint8_t>>();
-    if (ReadPackageFile(request.package_path, *bytes) == kSplitOk) package_ = std::move(bytes);
+    if (!request.download && ReadPackageFile(request.package_path, *bytes) == kSplitOk) package_ = std::move(bytes);
   }
 
   std::vector<FleetResult> Run() {
