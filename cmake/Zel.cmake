@@ -74,7 +74,15 @@ function(zel_fuzz name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  add_test(NAME ${name} COMMAND ${name} -runs=${A_RUNS} -max_total_time=20 -rss_limit_mb=1024)
+  # The kept seeds of tests/fuzz/NAME/ are read after a scratch folder of the build tree, which takes
+  # what the run finds: the source tree is never written.
+  set(corpus)
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/${name})
+    set(scratch ${CMAKE_BINARY_DIR}/tests/fuzz/${name}.found)
+    file(MAKE_DIRECTORY ${scratch})
+    set(corpus ${scratch} ${CMAKE_SOURCE_DIR}/tests/fuzz/${name})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${corpus} -runs=${A_RUNS} -max_total_time=20 -rss_limit_mb=1024)
   set_tests_properties(${name} PROPERTIES LABELS "core;fuzz")
 endfunction()
 

@@ -69,6 +69,9 @@ struct Ctx {
   int64_t I(F f, size_t i = 0) const { return r.Int(f, i); }
   double D(F f, size_t i = 0) const { return r.Real(f, i); }
   int Int(F f, size_t i = 0) const { return int(r.Int(f, i)); }
+  // A 0-based number of the record shown 1-based: widened first, so a value read from a file at the
+  // top of its range cannot overflow.
+  long long Next(F f, size_t i = 0) const { return static_cast<long long>(r.Int(f, i)) + 1; }
   const char* N() const { return name.c_str(); }
   static int Letter(int64_t axis) { return axis >= 0 && axis < kAxisCountMax ? kAxisLetters[axis] : '?'; }
   int L(F f, size_t i = 0) const { return Letter(r.Int(f, i)); }
@@ -104,7 +107,7 @@ struct SpeedTexts {
   const char* system;
 };
 std::string SpeedText(const Ctx& c, const SpeedTexts& t, F mode, F index, F value) {
-  return c.I(mode) != 0 ? Fmt(t.value, c.D(value)) : Fmt(t.system, c.Int(index) + 1);
+  return c.I(mode) != 0 ? Fmt(t.value, c.D(value)) : Fmt(t.system, c.Next(index));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -120,21 +123,21 @@ std::string ShortArc(const Ctx& c) { return Fmt("%s(%c%c)", c.N(), c.L(F::kArcFi
 constexpr const char* kP2pShort[3][2] = {
     {"%s(%c=L%0.03lf)", "%s(%c=LG%d)"},
     {"%s(%c=%0.03lf)", "%s(%c=PG%d)"},
-    {"%s(%c=P%d)", "%s(%c=MG%d)"},
+    {"%s(%c=P%lld)", "%s(%c=MG%d)"},
 };
 std::string ShortP2p(const Ctx& c) {
   int64_t kind = c.I(F::kP2pTargetKind);
   if (kind < 0 || kind > 2) return c.name;
   int axis = c.L(F::kP2pAxis);
   if (c.I(F::kP2pFromVariable) != 0) return Fmt(kP2pShort[kind][1], c.N(), axis, c.Int(F::kP2pVariable));
-  if (kind == 2) return Fmt(kP2pShort[2][0], c.N(), axis, c.Int(F::kP2pPreset) + 1);
+  if (kind == 2) return Fmt(kP2pShort[2][0], c.N(), axis, c.Next(F::kP2pPreset));
   return Fmt(kP2pShort[kind][0], c.N(), axis, c.D(F::kP2pValue));
 }
 
 std::string ShortPreset(const Ctx& c) {
   std::string s = c.name + "(" + c.MaskLetters(F::kPresetAxisMask);
   if (c.I(F::kPresetFromVariable) != 0) return s + Fmt("->G%d)", c.Int(F::kPresetNumber));
-  return s + Fmt("->%d)", c.Int(F::kPresetNumber) + 1);
+  return s + Fmt("->%lld)", c.Next(F::kPresetNumber));
 }
 
 constexpr const char* kVelShort[] = {"%s(%c+)", "%s(%c-)"};
@@ -230,8 +233,8 @@ std::string ShortRunState(const Ctx& c) {
 }
 
 std::string ShortLoop(const Ctx& c) {
-  const char* pattern = c.I(F::kLoopFromVariable) != 0 ? "%s(s=%d,n=G%d)" : "%s(s=%d,n=%d)";
-  return Fmt(pattern, c.N(), c.Int(F::kLoopStartLine) + 1, c.Int(F::kLoopCount));
+  const char* pattern = c.I(F::kLoopFromVariable) != 0 ? "%s(s=%lld,n=G%d)" : "%s(s=%lld,n=%d)";
+  return Fmt(pattern, c.N(), c.Next(F::kLoopStartLine), c.Int(F::kLoopCount));
 }
 
 std::string ShortCall(const Ctx& c) { return Fmt("%s(%s)", c.N(), c.r.Text(F::kCallProgram).c_str()); }
@@ -241,7 +244,7 @@ std::string ShortIf(const Ctx& c) {
   std::string s = c.I(F::kIfWithVariable) != 0
                       ? Fmt("%s(G%d%sG%d}", c.N(), c.Int(F::kIfVariable), op, c.Int(F::kIfSecondVariable))
                       : Fmt("%s(G%d%s%0.03lf}", c.N(), c.Int(F::kIfVariable), op, c.D(F::kIfConstant));
-  if (c.I(F::kIfAction) != 0) return s + Fmt("L%d)", c.Int(F::kIfLine) + 1);
+  if (c.I(F::kIfAction) != 0) return s + Fmt("L%lld)", c.Next(F::kIfLine));
   return s + Fmt("\"%s\")", c.r.Text(F::kIfProgram).c_str());
 }
 
@@ -252,7 +255,7 @@ std::string ShortWait(const Ctx& c) {
   return Fmt("%s(G%d%s%0.03lf)", c.N(), c.Int(F::kWaitVariable), op, c.D(F::kWaitConstant));
 }
 
-std::string ShortJump(const Ctx& c) { return Fmt("%s(%d)", c.N(), c.Int(F::kJumpLine) + 1); }
+std::string ShortJump(const Ctx& c) { return Fmt("%s(%lld)", c.N(), c.Next(F::kJumpLine)); }
 
 // Operations 1 and 5 take the constant; their second pattern is used when it is negative.
 constexpr const char* kSetVarShort[][2] = {
@@ -286,7 +289,7 @@ std::string ShortSetPos(const Ctx& c) {
 
 std::string ShortCoord(const Ctx& c) {
   if (c.I(F::kCoordFromVariable) != 0) return Fmt("%s(G%d)", c.N(), c.Int(F::kCoordNumber));
-  return Fmt("%s(%d)", c.N(), c.Int(F::kCoordNumber) + 1);
+  return Fmt("%s(%lld)", c.N(), c.Next(F::kCoordNumber));
 }
 
 std::string ShortSavePos(const Ctx& c) {
@@ -310,7 +313,7 @@ std::string DescribeLine(const Ctx& c) {
   for (int k = 0; k < c.axes; ++k)
     if (mask & (int64_t(1) << k))
       s += Fmt("%s移动%s： %0.03lf\r\n", c.AxisName(k).c_str(), how, c.D(F::kLineTarget, size_t(k)));
-  return s + SpeedText(c, {"插补的轨迹速度为：%0.03lf\r\n", "插补的轨迹速度为系统设定速度： 速度%d\r\n"},
+  return s + SpeedText(c, {"插补的轨迹速度为：%0.03lf\r\n", "插补的轨迹速度为系统设定速度： 速度%lld\r\n"},
                        F::kLineSpeedMode, F::kLineSpeedIndex, F::kLineSpeed);
 }
 
@@ -331,7 +334,7 @@ std::string DescribeArc(const Ctx& c) {
       s += Fmt("圆心坐标为：%0.03lf, %0.03lf\r\n方向为 %s\r\n", c.D(F::kArcCentreX), c.D(F::kArcCentreY), direction);
       break;
   }
-  s += SpeedText(c, {"圆弧的轨迹速度为：%0.03lf\r\n", "圆弧的轨迹速度为系统设定速度： 速度%d\r\n"}, F::kArcSpeedMode,
+  s += SpeedText(c, {"圆弧的轨迹速度为：%0.03lf\r\n", "圆弧的轨迹速度为系统设定速度： 速度%lld\r\n"}, F::kArcSpeedMode,
                  F::kArcSpeedIndex, F::kArcSpeed);
   const int64_t mask = c.I(F::kArcSyncMask);
   if (mask != 0) {
@@ -352,7 +355,7 @@ std::string DescribeArc(const Ctx& c) {
 constexpr const char* kP2pDescribe[3][2] = {
     {"启动 %s 移动长度 %0.03lf，", "启动 %s 移动长度为ID = %d的全局变量中保存的长度，"},
     {"启动 %s 移动到 %0.03lf，", "启动 %s 移动到 ID = %d的全局变量中保存的位置，"},
-    {"启动 %s 移动到编号为 %d 的预设位置，", "启动 %s 移动到ID = %d的全局变量中的编号的预设位置，"},
+    {"启动 %s 移动到编号为 %lld 的预设位置，", "启动 %s 移动到ID = %d的全局变量中的编号的预设位置，"},
 };
 std::string DescribeP2p(const Ctx& c) {
   std::string s;
@@ -362,11 +365,11 @@ std::string DescribeP2p(const Ctx& c) {
     if (c.I(F::kP2pFromVariable) != 0)
       s = Fmt(kP2pDescribe[kind][1], axis.c_str(), c.Int(F::kP2pVariable));
     else if (kind == 2)
-      s = Fmt(kP2pDescribe[2][0], axis.c_str(), c.Int(F::kP2pPreset) + 1);
+      s = Fmt(kP2pDescribe[2][0], axis.c_str(), c.Next(F::kP2pPreset));
     else
       s = Fmt(kP2pDescribe[kind][0], axis.c_str(), c.D(F::kP2pValue));
   }
-  return s + SpeedText(c, {"\r\n速度为：%0.03lf\r\n", "\r\n速度为系统设定速度： 速度%d\r\n"}, F::kP2pSpeedMode,
+  return s + SpeedText(c, {"\r\n速度为：%0.03lf\r\n", "\r\n速度为系统设定速度： 速度%lld\r\n"}, F::kP2pSpeedMode,
                        F::kP2pSpeedIndex, F::kP2pSpeed);
 }
 
@@ -382,8 +385,8 @@ std::string DescribePreset(const Ctx& c) {
   if (c.I(F::kPresetFromVariable) != 0)
     s += Fmt("ID=%d的全局变量设置的预定位置", number);
   else
-    s += Fmt("预定位置 %d、%s", number + 1, c.names.PresetName(number).c_str());
-  return s + SpeedText(c, {"\r\n移动速度为：%0.03lf\r\n", "\r\n移动速度为系统设定速度： 速度%d\r\n"},
+    s += Fmt("预定位置 %lld、%s", c.Next(F::kPresetNumber), c.names.PresetName(number).c_str());
+  return s + SpeedText(c, {"\r\n移动速度为：%0.03lf\r\n", "\r\n移动速度为系统设定速度： 速度%lld\r\n"},
                        F::kPresetSpeedMode, F::kPresetSpeedIndex, F::kPresetSpeed);
 }
 
@@ -393,7 +396,7 @@ std::string DescribeVel(const Ctx& c) {
   if (source != 0 && c.D(F::kVelSpeed) == 0) return Fmt("停止 %s 的匀速运动", axis.c_str());
   std::string s = Fmt("启动 %s 往 %s 做匀速运动，", axis.c_str(), kDirections[c.I(F::kVelDirection) != 0 ? 1 : 0]);
   switch (source) {
-    case 0: return s + Fmt("其速度为系统设定速度： 速度%d\r\n", c.Int(F::kVelSpeedIndex) + 1);
+    case 0: return s + Fmt("其速度为系统设定速度： 速度%lld\r\n", c.Next(F::kVelSpeedIndex));
     case 1: return s + Fmt("其速度为：%0.03lf\r\n", c.D(F::kVelSpeed));
     case 2: return s + Fmt("其速度为ID=%d的全局变量设定的速度。\r\n", c.Int(F::kVelVariable));
   }
@@ -453,7 +456,8 @@ constexpr int64_t kJumpAction = 3;
 std::string InputAction(const char* lead, const char* const (&actions)[4], int64_t action, int line) {
   const char* text = Pick(actions, action);
   std::string s = Fmt(lead, text ? text : "");
-  return s + (action == kJumpAction ? Fmt("%d 行执行\r\n", line + 1) : std::string("\r\n"));
+  if (action != kJumpAction) return s + "\r\n";
+  return s + Fmt("%lld 行执行\r\n", static_cast<long long>(line) + 1);
 }
 std::string DescribeInput(const Ctx& c) {
   const char* state = Pick(kInputStates, c.I(F::kInputState));
@@ -533,7 +537,7 @@ std::string DescribeCompare(const Ctx& c) {
   } else {
     s += variable ? Fmt("该轴每移动  ID=%d的全局变量中的值 的距离，", c.Int(F::kCmpVariable))
                   : Fmt("该轴每移动%0.03lf 的距离，", c.D(F::kCmpValue));
-    s += Fmt("\r\n则对应的输出端口输出一个有效电平为 %dus 的脉冲", (c.Int(F::kCmpPulseWidth) + 1) * kPulseWidthStepUs);
+    s += Fmt("\r\n则对应的输出端口输出一个有效电平为 %lldus 的脉冲", c.Next(F::kCmpPulseWidth) * kPulseWidthStepUs);
   }
   return s + "\r\n";
 }
@@ -545,7 +549,7 @@ std::string DescribeRunState(const Ctx& c) {
 }
 
 std::string DescribeLoop(const Ctx& c) {
-  std::string s = Fmt("由第%d行开始，直到此循环指令，为循环体，\r\n", c.Int(F::kLoopStartLine) + 1);
+  std::string s = Fmt("由第%lld行开始，直到此循环指令，为循环体，\r\n", c.Next(F::kLoopStartLine));
   if (c.I(F::kLoopFromVariable) != 0)
     return s + Fmt("循环体执行 ID=%d 的全局变量指定的次数后，继续执行此循环指令的下一条指令。\r\n", c.Int(F::kLoopCount));
   return s + Fmt("执行 %d 次循环体后，继续执行此循环指令的下一条指令。\r\n", c.Int(F::kLoopCount));
@@ -565,7 +569,7 @@ std::string DescribeIf(const Ctx& c) {
   std::string s = Fmt("判断 ID = %d 的全局变量的值 %s ", c.Int(F::kIfVariable), OperatorWordOf(c.I(F::kIfCompare)));
   s += c.I(F::kIfWithVariable) != 0 ? Fmt(" ID = %d 的全局变量的值成立时，", c.Int(F::kIfSecondVariable))
                                     : Fmt("%0.03lf 成立时，", c.D(F::kIfConstant));
-  if (c.I(F::kIfAction) != 0) return s + Fmt("跳转到第 %d 行执行\r\n", c.Int(F::kIfLine) + 1);
+  if (c.I(F::kIfAction) != 0) return s + Fmt("跳转到第 %lld 行执行\r\n", c.Next(F::kIfLine));
   return s + Fmt("调用子程序：%s\r\n", c.r.Text(F::kIfProgram).c_str());
 }
 
@@ -576,7 +580,7 @@ std::string DescribeWait(const Ctx& c) {
   return s + Fmt("%0.03lf\r\n", c.D(F::kWaitConstant));
 }
 
-std::string DescribeJump(const Ctx& c) { return Fmt("跳转到第 %d 行执行指令\r\n", c.Int(F::kJumpLine) + 1); }
+std::string DescribeJump(const Ctx& c) { return Fmt("跳转到第 %lld 行执行指令\r\n", c.Next(F::kJumpLine)); }
 
 constexpr const char* kSetVarDescribe[] = {
     "常量： %0.03lf\r\n",
@@ -620,8 +624,8 @@ std::string DescribeCoord(const Ctx& c) {
   const int number = c.Int(F::kCoordNumber);
   if (c.I(F::kCoordFromVariable) != 0) return Fmt("使用由ID=%d的全局变量设置的坐标系编号。\r\n  ", number);
   const std::string name = c.names.CoordinateSystemName(number);
-  if (name.empty()) return Fmt("使用坐标系编号：%d\r\n  ", number + 1);
-  return Fmt("使用坐标系编号：%d、%s\r\n  ", number + 1, name.c_str());
+  if (name.empty()) return Fmt("使用坐标系编号：%lld\r\n  ", c.Next(F::kCoordNumber));
+  return Fmt("使用坐标系编号：%lld、%s\r\n  ", c.Next(F::kCoordNumber), name.c_str());
 }
 
 std::string DescribeSavePos(const Ctx& c) {
@@ -633,11 +637,11 @@ std::string DescribeTool(const Ctx& c) {
   if (c.I(F::kToolApply) == 0) return Fmt("%s取消刀补\r\n  ", axis.c_str());
   std::string s = Fmt("设置刀补的轴：%s\r\n  ", axis.c_str());
   if (c.I(F::kToolFromVariable) != 0) return s + Fmt("由ID = %d 的全局变量设置刀补编号\r\n  ", c.Int(F::kToolNumber));
-  return s + Fmt("刀补编号：%d\r\n  ", c.Int(F::kToolNumber) + 1);
+  return s + Fmt("刀补编号：%lld\r\n  ", c.Next(F::kToolNumber));
 }
 
 std::string DescribeSlaveWrite(const Ctx& c) {
-  std::string s = Fmt("设置从机地址为 %d 的设备中的 %s %d，其值为", c.Int(F::kSlaveWriteAddress) + 1,
+  std::string s = Fmt("设置从机地址为 %lld 的设备中的 %s %d，其值为", c.Next(F::kSlaveWriteAddress),
                       c.I(F::kSlaveWriteKind) == 0 ? "线圈寄存器" : "保持寄存器", c.Int(F::kSlaveWriteRegister));
   if (c.I(F::kSlaveWriteIsConstant) == 1) return s + Fmt("常数 %d。\r\n  ", c.Int(F::kSlaveWriteValue));
   return s + Fmt("ID=%d的全局变量值。\r\n  ", c.Int(F::kSlaveWriteValue));
@@ -646,7 +650,7 @@ std::string DescribeSlaveWrite(const Ctx& c) {
 constexpr const char* kSlaveReadKinds[] = {"离散输入寄存器", "线圈寄存器", "保持寄存器", "输入寄存器"};
 std::string DescribeSlaveRead(const Ctx& c) {
   const int64_t kind = c.I(F::kSlaveReadKind);
-  return Fmt("获取从机地址为 %d 的设备中的 %s %d 的值，保存到ID=%d的全局变量中\r\n  ", c.Int(F::kSlaveReadAddress) + 1,
+  return Fmt("获取从机地址为 %lld 的设备中的 %s %d 的值，保存到ID=%d的全局变量中\r\n  ", c.Next(F::kSlaveReadAddress),
              kSlaveReadKinds[kind < 3 ? kind : 3], c.Int(F::kSlaveReadRegister), c.Int(F::kSlaveReadVariable));
 }
 

@@ -525,6 +525,22 @@ TEST_F(InstructionTexts, AxisNumbersOutsideTheSixteenAxesStayInsideTheTexts) {
   EXPECT_EQ(ShortText(home, names), "搜寻零点(XXXXXXXXXXXXXXXX)");
 }
 
+// Line, preset, speed and coordinate numbers are shown 1-based: a value at the top of its field, as a
+// damaged or hand-made file may hold, is shown as its successor, never wrapped or overflowed.
+TEST_F(InstructionTexts, NumbersAtTheTopOfTheirFieldsAreShownWidened) {
+  constexpr double kTop = 2147483647.0;
+  Check(
+      {
+          {86, {{F::kJumpLine, kTop}}, "跳转(2147483648)"},
+          {82, {{F::kLoopStartLine, kTop}, {F::kLoopCount, 5}}, "循环(s=2147483648,n=5)"},
+          {3, {{F::kP2pTargetKind, 2}, {F::kP2pPreset, kTop}}, "点到点运动(X=P2147483648)"},
+          {84, {{F::kIfVariable, 1}, {F::kIfCompare, 1}, {F::kIfAction, 1}, {F::kIfLine, kTop}},
+           "条件判断(G1>0.000}L2147483648)"},
+      },
+      false);
+  Check({{86, {{F::kJumpLine, kTop}}, kHead + "跳转\r\n  跳转到第 2147483648 行执行指令\r\n"}}, true);
+}
+
 TEST_F(InstructionTexts, ExportOfATwoLineProgram) {
   FakeNames names;
   std::vector<InstructionRecord> records = {InstructionRecord(code::kDelay), InstructionRecord(code::kProgramEnd)};
