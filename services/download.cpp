@@ -193,12 +193,16 @@ class Worker {
   bool Finish(PartIndex part, Cmd id, bool keep) {
     if (Cancelled()) return false;
     r_.finish_failed = true;
+    const bool line_was_open = s_.IsOpen();
     if (FinishTransfer(s_, TransferCode(id), keep)) {
       r_.finish_failed = false;
       held_[part] = Held::kNew;
       return true;
     }
-    if (s_.LastResultText() == ResultCodeText(kResultTimeout)) held_[part] = Held::kUnsure;
+    // Unanswered, or the line lost while the answer was awaited: the controller may have applied it.
+    const std::string text = s_.LastResultText();
+    if (text == ResultCodeText(kResultTimeout) || (line_was_open && text == ResultCodeText(kResultDisconnected)))
+      held_[part] = Held::kUnsure;
     return false;
   }
   bool Transfer(PartIndex part, Cmd id, bool keep) { return SendPart(part, id) && Finish(part, id, keep); }

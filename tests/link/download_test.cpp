@@ -377,6 +377,10 @@ TEST_P(Download, LineFaultsEndWithTheirMessages) {
       // The line disappears during the program blocks.
       {"close,code=0x81,skip=1",
        {"正在下载程序...", "下载失败。", "控制器中：参数配置为新的，系统配置为新的，程序为原有的。"}},
+      // The line disappears while the system finish waits for its answer: it may have been applied.
+      {"close,code=0x83,finish=1",
+       {"正在下载系统配置...", "下载失败。",
+        "控制器中：参数配置为新的，系统配置为不确定（结束命令未得到回复），程序为原有的。"}},
   };
   for (const Case& c : cases) {
     if (!session_.IsOpen()) {
