@@ -191,18 +191,23 @@ PreviewMoment MomentAt(const PreviewResult& result, double time_ms, int thread) 
     }
   }
   moment.point.time_ms = time_ms;
-  for (const LineEntry& entry : result.line_times) {
-    if (entry.time_ms > time_ms) break;
-    if (entry.thread != thread) continue;
+  // The thread's last entry by then, and the outputs' last state: found by time, then walked back.
+  const auto& lines = result.line_times;
+  auto entry = std::upper_bound(lines.begin(), lines.end(), time_ms,
+                                [](double t, const LineEntry& e) { return t < e.time_ms; });
+  while (entry != lines.begin()) {
+    --entry;
+    if (entry->thread != thread) continue;
     moment.has_line = true;
-    moment.program_id = entry.program_id;
-    moment.line = entry.line;
-    moment.caller = entry.caller;
+    moment.program_id = entry->program_id;
+    moment.line = entry->line;
+    moment.caller = entry->caller;
+    break;
   }
-  for (const auto& [from_ms, outputs] : result.output_states) {
-    if (from_ms > time_ms) break;
-    moment.outputs = outputs;
-  }
+  const auto& states = result.output_states;
+  auto state = std::upper_bound(states.begin(), states.end(), time_ms,
+                                [](double t, const std::pair<double, uint64_t>& s) { return t < s.first; });
+  if (state != states.begin()) moment.outputs = std::prev(state)->second;
   return moment;
 }
 

@@ -1,5 +1,6 @@
 // The window thread's longest stall in the program editor with its path preview, on programs of
-// 5,000 and 20,000 lines (a zigzag of linear moves with a rapid move and an output every tenth line),
+// 5,000 and 20,000 lines (a zigzag of short linear moves with a rapid move or an output every tenth line
+// on a quick machine),
 // measured by a 1 ms probe timer on the window thread (tests/ui/stall_probe.h): turning the preview
 // on until its path is drawn, clicking rows of the list, inserting a line, zooming with the wheel and
 // moving the timeline. The same probe over the idle page first gives the machine's own noise; the
@@ -21,6 +22,7 @@
 #include "core/instruction_record.h"
 #include "services/workspace.h"
 #include "tests/support/sample_programs.h"
+#include "settings/factory_settings.h"
 #include "settings/system_settings.h"
 #include "tests/ui/page_test_support.h"
 #include "tests/ui/stall_probe.h"
@@ -39,10 +41,10 @@ std::vector<InstructionRecord> Zigzag(int lines) {
   for (int i = 0; records.size() + 1 < size_t(lines); ++i) {
     const double row = i / 50, column = i % 50;
     if (i % 10 == 9) {
-      records.push_back(i % 20 == 9 ? test::RapidTo(0, column * 4, 400) : test::OutputTo(i % 8, (i / 10) % 2));
+      records.push_back(i % 20 == 9 ? test::RapidTo(0, column, 400) : test::OutputTo(i % 8, (i / 10) % 2));
       continue;
     }
-    records.push_back(test::LinearTo({{0, column * 4 + (i % 2)}, {1, row * 2 + (i % 3)}}, 400));
+    records.push_back(test::LinearTo({{0, column + (i % 2) * 0.5}, {1, row + (i % 3) * 0.3}}, 400));
   }
   records.emplace_back(code::kProgramEnd);
   return records;
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
     workspace.System().devType = 0x0804;
     workspace.Program().model = 0x0804;
     workspace.Program().name = "BIG";
+    // A quick machine, so that the whole program runs within the preview's time limit.
+    for (VelAxis& axis : workspace.Factory().vel.axis) axis.accel = axis.decel = 10000;
+    workspace.Factory().vel.interAccel = 10000;
     workspace.Program().lines.Load(Zigzag(lines), {});
     test::RecordingMessages messages;
     PageContext context;

@@ -47,10 +47,10 @@ PreviewPane::PreviewPane(const OpenProgram& program, Compiler compile, SettingsS
     : program_(program), compile_(std::move(compile)), settings_(std::move(settings)) {}
 
 // The path drawn stays until the new run's outcome comes, so an edit does not blank the pane.
-void PreviewPane::Prepare(Run& run) {
+void PreviewPane::Prepare(Run& run, std::vector<InstructionRecord> records) {
   ProgramData data;
   data.model = program_.model;
-  data.records = program_.lines.Records();
+  data.records = std::move(records);
   run.compile = compile_(std::move(data));
   const PreviewSettings settings = settings_();
   run.settings = settings.engine;
@@ -109,7 +109,7 @@ void PreviewPane::Take(Outcome outcome) {
 
 bool PreviewPane::Refresh() {
   Run run;
-  Prepare(run);
+  Prepare(run, program_.lines.Records());
   Outcome outcome = run();
   const bool compiled = outcome.compiled;
   Take(std::move(outcome));

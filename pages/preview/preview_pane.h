@@ -107,9 +107,9 @@ class PreviewPane {
     Outcome operator()() const;
   };
 
-  // Takes the program as it is now and what compiling it needs; Status() says the preview is being
-  // computed until Take() gets the outcome of `run`.
-  void Prepare(Run& run);
+  // Takes the program as it is now (its lines `records`) and what compiling it needs; Status() says
+  // the preview is being computed until Take() gets the outcome of `run`.
+  void Prepare(Run& run, std::vector<InstructionRecord> records);
   // The outcome of the last Prepare()'s run. The timeline goes back to the start.
   void Take(Outcome outcome);
   // Prepare, run and take in one go; false when the program could not be compiled or read.

@@ -38,8 +38,9 @@ constexpr int kLivePollMs = 200;
 constexpr double kLabelsLeft = 52, kLabelsBelow = 22, kPad = 14;
 constexpr double kTickPixels = 64;
 // A path of up to this many points is drawn at once on the window thread (a few milliseconds);
-// a larger one is drawn into an image on a worker while the last image stands in.
-constexpr size_t kInlinePoints = 20000;
+// a larger one is drawn into an image on a worker while the last image stands in. Many short
+// overlapping moves cost far more to stroke than their count says: 15,000 points took 230 ms.
+constexpr size_t kInlinePoints = 2000;
 const QColor kInk(3, 78, 141);
 
 int Decimals(double step) { return std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 6); }
@@ -272,7 +273,7 @@ void PathPreviewView::RefreshNow() {
   drawn_ = std::move(lines);
   ever_drawn_ = true;
   auto run = std::make_shared<PreviewPane::Run>();
-  pane_.Prepare(*run);
+  pane_.Prepare(*run, drawn_);
   const int generation = ++generation_;
   status_->setText(Tr(pane_.Status()));
   QThreadPool::globalInstance()->start([run, generation, handoff = handoff_] {
