@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
   QObject owner;
   bool made = zel::test::MakeDemoPackage(home);
   if (made && circle) {
-    made = zel::WriteProgramFile(home + "/save/CIRCLE.ilc", 0x0804, zel::test::Circle(), nullptr) == zel::ProgramWriteResult::kOk &&
+    made = zel::WriteProgramFile(home + "/save/CIRCLE.ilc", 0x804A, zel::test::Circle(), nullptr) == zel::ProgramWriteResult::kOk &&
            std::system(("ZEL_REGISTRY='" + home + ".registry.ini' '" ZEL_INSTALL_DIR "/zelc' --home '" + home +
-                        "' build --name demo --t1 CIRCLE --t2 DEMO2 >/dev/null 2>&1")
+                        "' build --force --name demo --t1 CIRCLE --t2 DEMO2 >/dev/null 2>&1")
                            .c_str()) == 0;
   }
   if (made) {

@@ -5,16 +5,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
 
+#include "link/commands.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "tests/support/sample_programs.h"
 #include "tests/ui/page_test_support.h"
+#include "tests/pages_monitor/demo_program.h"
+#include "tests/ui/simulator_link.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/page_context.h"
@@ -257,6 +261,45 @@ class PathPreviewTest : public QObject {
     QCOMPARE(view.Pane().Bounds().max_u, 10.0);
     view.PlaneChoice()->setCurrentIndex(3);
     QCOMPARE(view.Pane().Plane(), PreviewPlane::kIsometric);
+  }
+
+  void theControllersPositionShowsWhileAProgramRuns() {
+    // zelsim runs the demo package: DEMO1 moves X by 100, then X and Y to (0, 50), again and again.
+    test::SimulatorLink sim;
+    QVERIFY(sim.Start());
+    QTRY_VERIFY(sim.Client().Connected());
+    QTemporaryDir demo;
+    const std::string home = demo.filePath("inst").toStdString();
+    QVERIFY(test::MakeDemoPackage(home));
+    context_.link = &sim.Client();
+    auto page = OpenWithPreview();
+    PathPreviewView& view = *page->Preview();
+    QTest::qWait(500);  // polls come and go while nothing runs
+    QVERIFY(!view.HasLivePosition());
+
+    bool started = false;
+    QObject owner;
+    sim.Client().Run(&owner, [&](LinkSession& s) {
+      started = test::DownloadDemoPackage(s, home) && SelectStartProgram(s, 0, 0) && StartThread(s, 0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(started, 20000);
+    QTRY_VERIFY(view.HasLivePosition());
+    QTRY_VERIFY(view.LivePosition()[0] > 1);  // X under way
+    // Hidden, the pane stops polling and drops its marker.
+    QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
+    QVERIFY(!view.HasLivePosition());
+    QTRY_COMPARE(sim.Client().Pending(&view), 0);
+    QTest::qWait(400);
+    QCOMPARE(sim.Client().Pending(&view), 0);
+    // Shown again while the program runs, and stopped: the marker comes and goes.
+    QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
+    QTRY_VERIFY(view.HasLivePosition());
+    sim.Client().Run(&owner, [](LinkSession& s) { EmergencyStop(s, true); });
+    QTRY_VERIFY_WITH_TIMEOUT(!view.HasLivePosition(), 10000);
+    sim.Client().Run(&owner, [](LinkSession& s) { EmergencyStop(s, false); });
+    sim.Client().Settle();
+    page.reset();
+    context_.link = nullptr;
   }
 
   void aPageClosedWhileTheEngineRunsIsLeftAlone() {

@@ -92,6 +92,7 @@ class PathPreviewView : public QWidget {
   // The controller's position (user units, every axis) while a program runs on it; none hides it.
   void SetLivePosition(const std::optional<std::array<double, kEngineAxes>>& position);
   bool HasLivePosition() const { return live_.has_value(); }
+  std::array<double, kEngineAxes> LivePosition() const { return live_.value_or(std::array<double, kEngineAxes>{}); }
 
   // The mapping from the drawing's units to the canvas, and the canvas point of a machine position
   // or of a drawing point, in the view's coordinates.
