@@ -21,6 +21,8 @@ struct BuildMessageJob {
   std::string setting_name;
   std::string setting_value;
   std::string setting_range;
+  // A line reference of the program that points nowhere (113): "第5行：跳转指向第40行，程序只有4行".
+  std::string finding;
 };
 
 // Codes the instruction encoder sends (texts in BuildMessageText).
@@ -54,6 +56,8 @@ enum EncoderMessageCode : int {
   kMsgProgramTableTooLarge = 111,
   // A factory setting outside what its encoding can carry: the build fails naming it.
   kMsgSettingOutOfRange = 112,
+  // A line reference outside the program: one message per finding, then the build fails.
+  kMsgLineReferenceOutside = 113,
 };
 
 // Receives build messages synchronously, in the order they are sent. `job` is null for messages that

@@ -27,6 +27,7 @@ enum class Arg {
   kSettingName,
   kSettingValue,
   kSettingRange,
+  kFinding,        // a program check finding: "第5行：跳转指向第40行，程序只有4行"
 };
 
 enum class Form { kOnly, kFirst, kSecond };  // kSecond is used when the job's caller kind is not 0
@@ -80,6 +81,7 @@ const std::vector<MessageRow>& MessageTable() {
       {111, Form::kOnly, "程序和变量初始值太多，程序表超出范围。", {}},
       {112, Form::kOnly, "厂家设置%s（%s）的值%s超出范围，应在 %s 之间。",
        {A::kSettingKey, A::kSettingName, A::kSettingValue, A::kSettingRange}},
+      {113, Form::kOnly, "程序文件\"%s\"%s。", {A::kProgram, A::kFinding}},
       {200, Form::kOnly, "生成成功！", {}},
       {201, Form::kOnly, "生成失败！", {}},
       {202, Form::kOnly, "生成的文件名为：%s%s", {A::kProgram, A::kPackageExt}},
@@ -144,6 +146,7 @@ std::string ArgText(Arg arg, const BuildMessageJob* job, const BuildMessageConte
     case Arg::kSettingName: return j.setting_name;
     case Arg::kSettingValue: return j.setting_value;
     case Arg::kSettingRange: return j.setting_range;
+    case Arg::kFinding: return j.finding;
     case Arg::kInstallFolder: return context.install_folder;
     case Arg::kBuildFolder: return "/build/";
     case Arg::kLocalTime: return LocalTimeText();

@@ -6,6 +6,7 @@
 #include "compile/opcode_layout.h"
 #include "core/fixed_point.h"
 #include "core/instruction_record.h"
+#include "core/line_references.h"
 #include "platform/bytes.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -725,6 +726,19 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
   if (read != ProgramReadResult::kOk) return Fail(kMsgProgramBadVersion, job);
   if (program.model != job.info.target_model) return Fail(kMsgWrongModel, job);
   if (program.records.size() > kLineTableSize) return Fail(kMsgTooManyLines, job);
+  // A jump past the end or into nowhere would send the controller to whatever follows; every such
+  // line is named before the build fails. Loops out of order get their own message where they stand.
+  bool references_hold = true;
+  const std::vector<ProgramFinding> findings =
+      inputs_.check_line_references ? CheckProgramReferences(program.records) : std::vector<ProgramFinding>{};
+  for (const ProgramFinding& finding : findings) {
+    if (finding.loop_order) continue;
+    job.info.finding = finding.text;
+    sink_.Send(kMsgLineReferenceOutside, &job.info);
+    references_hold = false;
+  }
+  job.info.finding.clear();
+  if (!references_hold) return kMsgLineReferenceOutside;
 
   const size_t line_count = program.records.size();
   std::vector<int32_t> line_table(line_count, 0);

@@ -75,6 +75,9 @@ struct EncoderInputs {
   std::array<std::string, 16> slot_names;       // slot k + 1 at index k
   int model_axes = 0;                            // axis count of the target model; 0 means 4
   uint32_t build_time = 0;                       // the program table's build time, seconds since 1970
+  // Every line reference of a program must name one of its lines (message 113 for each that does
+  // not). Off only to encode single instructions whose line fields hold layout test values.
+  bool check_line_references = true;
 };
 
 // One queued program being compiled.

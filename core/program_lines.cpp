@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/line_references.h"
+
 namespace zel {
 
 namespace {
@@ -130,6 +132,38 @@ void ProgramLines::Commit(size_t index, size_t remove, std::vector<SharedLine> i
   redo_.clear();
 }
 
+void ProgramLines::CommitRenumbered(size_t index, size_t remove, std::vector<SharedLine> insert,
+                                    PagePosition after) {
+  stranded_.clear();
+  const long delta = long(insert.size()) - long(remove);
+  const long end = long(lines_.size());
+  // The span the change replaces grows to take in every line whose references move.
+  size_t low = index, high = index + remove;
+  std::vector<SharedLine> renumbered(lines_.size());
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i >= index && i < index + remove) continue;
+    const ProgramLine& line = *lines_[i];
+    LineReference hit{};
+    if (remove > 0 && ReferencesLinesIn(line.record, long(index), long(remove), hit)) {
+      const size_t now = i < index ? i : size_t(long(i) + delta);
+      stranded_.push_back("第" + std::to_string(now + 1) + "行的" + hit.what + "指向被删除的行");
+    }
+    if (delta == 0) continue;
+    ProgramLine moved = line;
+    if (!ShiftLineReferences(moved.record, long(index + remove), end, delta)) continue;
+    renumbered[i] = std::make_shared<const ProgramLine>(std::move(moved));
+    low = std::min(low, i);
+    high = std::max(high, i + 1);
+  }
+  auto line_at = [&](size_t i) { return renumbered[i] ? renumbered[i] : lines_[i]; };
+  std::vector<SharedLine> span;
+  span.reserve(high - low - remove + insert.size());
+  for (size_t i = low; i < index; ++i) span.push_back(line_at(i));
+  span.insert(span.end(), insert.begin(), insert.end());
+  for (size_t i = index + remove; i < high; ++i) span.push_back(line_at(i));
+  Commit(low, high - low, std::move(span), after);
+}
+
 void ProgramLines::RecountPages() { page_count_ = CeilPages(lines_.size(), lines_per_page_); }
 
 void ProgramLines::ClampPosition() {
@@ -142,14 +176,14 @@ void ProgramLines::ClampPosition() {
 bool ProgramLines::Append() {
   PagePosition after = position_;
   if (lines_.empty()) after = PagePosition{0, 0};
-  Commit(lines_.size(), 0, {EmptyLine()}, after);
+  CommitRenumbered(lines_.size(), 0, {EmptyLine()}, after);
   return true;
 }
 
 bool ProgramLines::InsertBeforeSelected() {
   const long selected = SelectedLine();
   if (selected == kNone) return false;
-  Commit(size_t(selected), 0, {EmptyLine()}, position_);
+  CommitRenumbered(size_t(selected), 0, {EmptyLine()}, position_);
   return true;
 }
 
@@ -157,7 +191,7 @@ bool ProgramLines::DeleteSelected() {
   const long selected = SelectedLine();
   if (selected == kNone) return false;
   if (lines_.size() == 1) {
-    Commit(0, 1, {EmptyLine()}, position_);
+    CommitRenumbered(0, 1, {EmptyLine()}, position_);
     return true;
   }
   PagePosition after = position_;
@@ -165,7 +199,7 @@ bool ProgramLines::DeleteSelected() {
     const long previous = selected - 1;
     after = PagePosition{int(previous / lines_per_page_), int(previous % lines_per_page_)};
   }
-  Commit(size_t(selected), 1, {}, after);
+  CommitRenumbered(size_t(selected), 1, {}, after);
   return true;
 }
 
@@ -181,7 +215,7 @@ bool ProgramLines::InsertLines(size_t index, const std::vector<ProgramLine>& lin
   shared.reserve(lines.size());
   for (const ProgramLine& line : lines) shared.push_back(std::make_shared<const ProgramLine>(line));
   const PagePosition after{int(index / size_t(lines_per_page_)), int(index % size_t(lines_per_page_))};
-  Commit(index, 0, std::move(shared), after);
+  CommitRenumbered(index, 0, std::move(shared), after);
   return true;
 }
 
@@ -193,7 +227,7 @@ bool ProgramLines::RemoveLines(size_t index, size_t count) {
   const size_t remaining = lines_.size() - count + keep.size();
   const size_t select = std::min(index, remaining - 1);
   const PagePosition after{int(select / size_t(lines_per_page_)), int(select % size_t(lines_per_page_))};
-  Commit(index, count, std::move(keep), after);
+  CommitRenumbered(index, count, std::move(keep), after);
   return true;
 }
 

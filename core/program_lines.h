@@ -92,6 +92,11 @@ class ProgramLines {
   // `count` lines from `index` removed; a program never drops below one (empty) line.
   bool RemoveLines(size_t index, size_t count);
 
+  // Lines that come and go keep every line reference of the program (jumps, loops, conditions, input
+  // jumps) on its instruction. After a change that removed lines, the references that pointed into
+  // them ("第3行的跳转指向被删除的行"), left for the user to fix; empty otherwise.
+  const std::vector<std::string>& StrandedReferences() const { return stranded_; }
+
   // Copies of lines for the clipboard, with their comments and extension data.
   std::vector<ProgramLine> CopyLines(size_t index, size_t count) const;
 
@@ -129,6 +134,8 @@ class ProgramLines {
 
   void Splice(size_t index, size_t remove, const std::vector<SharedLine>& insert);
   void Commit(size_t index, size_t remove, std::vector<SharedLine> insert, PagePosition after);
+  // Commit of lines inserted or removed: the change also holds every line whose references moved.
+  void CommitRenumbered(size_t index, size_t remove, std::vector<SharedLine> insert, PagePosition after);
   void RecountPages();
   void ClampPosition();
 
@@ -138,6 +145,7 @@ class ProgramLines {
   PagePosition position_;
   std::vector<Change> undo_;
   std::vector<Change> redo_;
+  std::vector<std::string> stranded_;
 };
 
 }  // namespace zel

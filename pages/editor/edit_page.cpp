@@ -229,7 +229,16 @@ bool EditPage::Delete() {
   if (!lines.Line(size_t(index)).IsEmpty() && !host_.Ask(Format(texts::kAskDelete, int(index + 1)))) return false;
   lines.DeleteSelected();
   Changed();
+  ReportStrandedReferences();
   return true;
+}
+
+void EditPage::ReportStrandedReferences() {
+  const std::vector<std::string>& stranded = program_.lines.StrandedReferences();
+  if (stranded.empty()) return;
+  std::string text;
+  for (const std::string& line : stranded) text += (text.empty() ? "" : "\n") + line;
+  host_.Show(text);
 }
 
 bool EditPage::PreviousPage() {
@@ -286,6 +295,7 @@ bool EditPage::Cut() {
   program_.lines.RemoveLines(first, count);
   anchor_ = ProgramLines::kNone;
   Changed();
+  ReportStrandedReferences();
   return true;
 }
 

@@ -135,6 +135,8 @@ class EditPage {
   void RepeatEntry(const InstructionRecord& filled);
   bool Append();
   bool Insert();
+  // Delete and cut keep every line reference on its instruction; references into the removed lines
+  // are shown, one line each, and left for the user to fix.
   bool Delete();
   bool PreviousPage();
   bool NextPage();
@@ -162,6 +164,7 @@ class EditPage {
   bool EditWith(const InstructionRecord* fresh);
   void AdvanceSelection();
   void Changed();
+  void ReportStrandedReferences();
 
   OpenProgram& program_;
   EditPageHost& host_;

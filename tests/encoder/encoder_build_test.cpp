@@ -77,6 +77,7 @@ class TempInstall {
 
 // A build rig: slot programs are queued as a build queues them, then CompilePrograms runs.
 struct BuildRig : EncoderRig {
+  BuildRig() { inputs.check_line_references = true; }  // whole programs, as a build compiles them
   TempInstall install;  // a folder for extension data files
   std::vector<uint8_t> image;
   int Build(const std::vector<std::pair<std::string, uint32_t>>& slots, ExtensionExpander* expander = nullptr) {
@@ -238,6 +239,7 @@ TEST(EncoderBuildTest, ResolvesInputJumpsUntilTheFirstTargetOutsideTheCode) {
   // Lines: 0 empty, 1 reserved (no code), 2..4 inputs; 4 instructions in all, line table
   // {0, 1, 1, 2, 3}. Targets in order: 2 -> 1, 0 -> 0, then 99 is not below 4 and stops the
   // replacement: the later 0 and 3 keep their line numbers. Action 2 (pause) is not a jump.
+  rig.inputs.check_line_references = false;  // the encoder's own resolution, past the program check
   rig.programs.Add("M", kModel,
                    {InstructionRecord(code::kEmpty), InstructionRecord(code::kReserved160),
                     WaitInput(3, 2, 3, 0), WaitInput(3, 99, 3, 0), WaitInput(3, 3, 2, 4)});
@@ -246,6 +248,24 @@ TEST(EncoderBuildTest, ResolvesInputJumpsUntilTheFirstTargetOutsideTheCode) {
                                                     .Append(InputBytes(3, 1, 3, 0))
                                                     .Append(InputBytes(3, 99, 3, 0))
                                                     .Append(InputBytes(3, 3, 2, 4))));
+}
+
+// A jump, a condition or an input that names a line the program does not have fails the build, one
+// message per line, before anything is encoded.
+TEST(EncoderBuildTest, LineReferencesOutsideTheProgramFailTheBuildNamingEachLine) {
+  BuildRig rig;
+  InstructionRecord jump(code::kJump);
+  jump.SetInt(Field::kJumpLine, 39);
+  rig.programs.Add("M", kModel,
+                   {InstructionRecord(code::kEmpty), WaitInput(3, 2, 3, 0), WaitInput(3, 99, 3, 0), jump});
+  EXPECT_EQ(rig.Build({{"M", 1}}), kMsgLineReferenceOutside);
+  std::vector<std::string> texts;
+  for (const auto& m : rig.sink.messages) texts.push_back(BuildMessageText(m.code, &m.job));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "正在编译程序： \"M\" ",
+                       "程序文件\"M\"第3行：输入检测指向第100行，程序只有4行。",
+                       "程序文件\"M\"第4行：跳转指向第40行，程序只有4行。",
+                   }));
 }
 
 TEST(EncoderBuildTest, CompilesEmptyLinesToEightByteInstructions) {

@@ -105,6 +105,8 @@ inline InstructionRecord Rec(int type) { return InstructionRecord(type); }
 
 // A compiler over memory programs with the test factors.
 struct EncoderRig {
+  // Single instructions are encoded with whatever their line fields hold: a layout value, not a line.
+  EncoderRig() { inputs.check_line_references = false; }
   EncoderInputs inputs = TestInputs();
   MemoryPrograms programs;
   RecordingSink sink;

@@ -218,6 +218,31 @@ TEST_F(EditPageTest, DeletingAnInstructionAsksAndAnEmptyLineGoesWithoutAQuestion
   EXPECT_EQ(page->PageCountText(), "/1页");
 }
 
+// A delete or cut that takes away a jump's line says so for each reference left pointing at it.
+TEST_F(EditPageTest, DeletingAJumpsLineNamesTheJumpLeftPointingAtIt) {
+  InstructionRecord jump(code::kJump);
+  jump.SetInt(Field::kJumpLine, 2);
+  InstructionRecord loop(code::kLoop);
+  loop.SetInt(Field::kLoopStartLine, 0);
+  program.lines.Load({InstructionRecord(code::kDelay), jump, InstructionRecord(code::kOutput), loop}, {});
+  host.yes = true;
+  page->SelectRow(2);
+  EXPECT_TRUE(page->Delete());
+  EXPECT_EQ(host.shown, std::vector<std::string>{"第2行的跳转指向被删除的行"});
+  host.shown.clear();
+  page->SelectRow(0);
+  EXPECT_TRUE(page->Cut());
+  EXPECT_EQ(host.shown, std::vector<std::string>{"第2行的循环指向被删除的行"});
+  EXPECT_TRUE(page->Undo());
+  EXPECT_TRUE(page->Undo());
+  EXPECT_EQ(program.lines.Records()[1].Int(Field::kJumpLine), 2);
+  host.shown.clear();
+  page->SelectRow(0);
+  EXPECT_TRUE(page->Insert());  // nothing is lost: no word
+  EXPECT_EQ(program.lines.Records()[2].Int(Field::kJumpLine), 3);
+  EXPECT_TRUE(host.shown.empty());
+}
+
 TEST_F(EditPageTest, GoToPageCorrectsTheField) {
   program.lines.Load(std::vector<InstructionRecord>(10), {});
   struct Case {

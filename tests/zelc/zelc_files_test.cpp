@@ -285,6 +285,18 @@ TEST_F(ZelcTest, BuildRefusesAFactorySettingItsEncodingCannotCarry) {
   EXPECT_TRUE(PathExists(home_ + "/build/x.zelExe"));
 }
 
+// A jump past the end of its program once built "生成成功！": the build now names the line and fails.
+TEST_F(ZelcTest, BuildOfAProgramWithAJumpPastItsEndExitsOneNamingTheLine) {
+  const std::string text = dir_ + "/jumpy.txt";
+  ASSERT_TRUE(WriteFileAtomic(text, std::string("zelworks-program 1 model=0x804A\noutput state=1\ndelay seconds=0.5\n"
+                                                "jump line=39\ndelay seconds=1\n")));
+  ASSERT_EQ(Zelc({"load", text, "JUMPY"}).status, 0);
+  ZelcResult r = Zelc({"build", "--name", "j", "--t1", "JUMPY"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, (Lines{"正在编译程序： \"JUMPY\" ", "程序文件\"JUMPY\"第3行：跳转指向第40行，程序只有4行。", "生成失败！"}));
+  EXPECT_FALSE(PathExists(home_ + "/build/j.zelExe"));
+}
+
 TEST_F(ZelcTest, InspectAndSplitReadTheBuiltPackage) {
   ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1", "--t2", "DEMO2"}).status, 0);
   ZelcResult r = Zelc({"inspect", "job"});
