@@ -230,6 +230,7 @@ int FleetDownloadCommand(const Arguments& args, const std::string& path) {
   const FleetPackageCheck check = CheckFleetPackage(path);
   if (!check.ok) return Fail(check.reason);
   if (!check.notice.empty()) Err(TerminalLine(check.notice));
+  request.package_bytes = check.bytes;
   request.password = PasswordArgument(args);
 
   g_cancel = false;

@@ -39,7 +39,8 @@ class FleetRun {
       : request_(request), listener_(listener), results_(request.targets.size()) {
     // The package is read once; every controller's download splits the same bytes in memory.
     auto bytes = std::make_shared<std::vector<uint8_t>>();
-    if (!request.download && ReadPackageFile(request.package_path, *bytes) == kSplitOk) package_ = std::move(bytes);
+    if (request.package_bytes) package_ = request.package_bytes;
+    else if (!request.download && ReadPackageFile(request.package_path, *bytes) == kSplitOk) package_ = std::move(bytes);
   }
 
   std::vector<FleetResult> Run() {
@@ -167,6 +168,7 @@ FleetPackageCheck CheckFleetPackage(const std::string& package_path) {
     return check;
   }
   if (checksum == PackageChecksum::kAbsent) check.notice = kPackageWithoutChecksumLine;
+  check.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(file));
   check.ok = true;
   return check;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct FleetStep {
 struct FleetRequest {
   std::vector<FleetTarget> targets;
   std::string package_path;  // read once; each controller gets the same bytes
+  // The bytes CheckFleetPackage read and checked; when null the run reads package_path itself.
+  std::shared_ptr<const std::vector<uint8_t>> package_bytes;
   std::string password;      // the password field: 8 characters or empty
   int baud = 115200;
   uint8_t device_id = 1;
@@ -82,6 +85,7 @@ struct FleetPackageCheck {
   bool ok = false;
   std::string reason;
   std::string notice;  // a package of an older build, without checksum: said once, the download goes on
+  std::shared_ptr<const std::vector<uint8_t>> bytes;  // what was read and checked, for the request
 };
 FleetPackageCheck CheckFleetPackage(const std::string& package_path);
 

@@ -21,7 +21,8 @@ bool CheckFleetStart(size_t ticked, bool busy, const std::string& path, const st
 }
 
 FleetRequest ZelloadFleetRequest(std::vector<FleetTarget> targets, const std::string& package_path,
-                                 const std::string& password_field, int baud, int device_id, bool fast_line) {
+                                 std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& password_field,
+                                 int baud, int device_id, bool fast_line) {
   FleetRequest request;
   request.targets = std::move(targets);
   request.package_path = package_path;
@@ -33,9 +34,9 @@ FleetRequest ZelloadFleetRequest(std::vector<FleetTarget> targets, const std::st
   DownloadPassword password;
   PasswordFromField(password_field, password);
   // One read of the package for every controller.
-  std::shared_ptr<const std::vector<uint8_t>> bytes;
-  if (auto read = std::make_shared<std::vector<uint8_t>>(); ReadPackageFile(package_path, *read) == kSplitOk)
-    bytes = std::move(read);
+  if (!bytes)
+    if (auto read = std::make_shared<std::vector<uint8_t>>(); ReadPackageFile(package_path, *read) == kSplitOk)
+      bytes = std::move(read);
   request.download = [package_path, bytes, password](LinkSession& session, const FleetStep& step) {
     PackageDownload download;
     download.path = package_path;

@@ -19,8 +19,10 @@ bool CheckFleetStart(size_t ticked, bool busy, const std::string& path, const st
 
 // The request for `targets`: each session gets the downloader's line (192-byte blocks, its gap, the
 // fast line when asked), checks the model itself and words its lines as the downloader does.
+// `bytes`: the package as CheckFleetPackage read it (read here when null).
 FleetRequest ZelloadFleetRequest(std::vector<FleetTarget> targets, const std::string& package_path,
-                                 const std::string& password_field, int baud, int device_id, bool fast_line);
+                                 std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& password_field,
+                                 int baud, int device_id, bool fast_line);
 
 // The targets of `request` whose result was not a success, for "retry the failed ones".
 std::vector<size_t> FailedTargets(const std::vector<FleetResult>& results);

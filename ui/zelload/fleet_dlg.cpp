@@ -221,6 +221,7 @@ void CQorCtr_FleetDlg::OnDownload() {
     return;
   }
   if (!check.notice.empty()) lines_->addItem(Utf8(check.notice));
+  package_ = check.bytes;  // a retry sends the same bytes
   targets_ = std::move(ticked);
   results_.assign(targets_.size(), FleetResult{});
   table_->setRowCount(0);
@@ -256,7 +257,7 @@ void CQorCtr_FleetDlg::Start(const std::vector<int>& rows) {
   std::vector<FleetTarget> targets;
   for (int row : rows) targets.push_back(targets_[size_t(row)]);
   auto request = std::make_shared<FleetRequest>(
-      ZelloadFleetRequest(std::move(targets), path_->text().toStdString(), password_->text().toStdString(),
+      ZelloadFleetRequest(std::move(targets), path_->text().toStdString(), package_, password_->text().toStdString(),
                           baud_->currentData().toInt(), device_id_->currentIndex() + 1, fast_line_->isChecked()));
   request->install_folder = install_folder_;
   request->cancel = &cancel_;

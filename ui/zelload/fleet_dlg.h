@@ -65,6 +65,7 @@ class CQorCtr_FleetDlg : public QDialog {
   MessageBox& messages_;
   std::string install_folder_;
   std::vector<FleetTarget> targets_;  // the table's rows
+  std::shared_ptr<const std::vector<uint8_t>> package_;  // read and checked once per run, kept for retries
   std::vector<FleetResult> results_;  // per row
   std::vector<int> run_rows_;         // rows of the run under way, by target index
   std::thread worker_;
