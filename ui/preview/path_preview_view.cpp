@@ -179,8 +179,11 @@ PathPreviewView::PathPreviewView(const OpenProgram& program, PreviewPane::Compil
   timeline_ = new QSlider(Qt::Horizontal, this);
   timeline_->setAccessibleName(Tr(texts::kTimeline));
   timeline_->setRange(0, 0);
+  // The moment's texts change with every step of the timeline: their widths are fixed, so a new text
+  // never makes the page lay itself out again.
   time_ = new QLabel(this);
   time_->setFont(SongFont(13));
+  time_->setFixedWidth(QFontMetrics(time_->font()).horizontalAdvance(QString::asprintf(texts::kMoment, 9999.999, 9999.999)) + 4);
   timeline->addWidget(play_);
   timeline->addWidget(speed_);
   timeline->addWidget(timeline_, 1);
@@ -188,6 +191,8 @@ PathPreviewView::PathPreviewView(const OpenProgram& program, PreviewPane::Compil
   layout->addLayout(timeline);
   moment_ = new QLabel(this);
   moment_->setFont(SongFont(13));
+  moment_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  moment_->setFixedHeight(QFontMetrics(moment_->font()).height() + 2);
   layout->addWidget(moment_);
   status_ = new QLabel(this);
   status_->setFont(SongFont(13));
