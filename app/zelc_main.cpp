@@ -1,6 +1,7 @@
 // zelc: the command line, the installation folder and the start-up load, then one command.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "services/startup_load.h"
 #include "app/zelc.h"
 #include "link/traffic_log.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "services/workspace.h"
 #include "platform/program_version.h"
@@ -78,7 +80,7 @@ const std::vector<CommandRow>& Commands() {
 }
 
 void PrintUsage() {
-  Err("usage: zelc [--home DIR] [--trace FILE] COMMAND ...");
+  Err("usage: zelc [--home DIR] [--trace FILE] [--wait SECONDS] COMMAND ...");
   for (const CommandRow& row : Commands()) Err(std::string("  zelc ") + row.usage);
 }
 
@@ -157,16 +159,39 @@ int UsageError(const std::string& reason) { return Usage(reason); }
 
 Workspace& Home() { return *g_home; }
 
+// Waits on a lock another program holds (the installation's build lock, its settings folder, the
+// registry) say so after a second and give up after `seconds` with the command failing.
+constexpr int kDefaultLockWaitSeconds = 60;
+void UseLockWait(int seconds) {
+  LockWaitPolicy policy;
+  policy.give_up_after = std::chrono::seconds(seconds);
+  policy.waiting = [seconds](long holder, bool giving_up) {
+    if (giving_up) {
+      Err(Format(TextOf(Text::kLockGaveUp), seconds));
+      return;
+    }
+    Err(std::string(TextOf(Text::kLockWaiting)) + (holder > 0 ? Format(TextOf(Text::kLockHolder), holder) : ""));
+  };
+  SetLockWaitPolicy(std::move(policy));
+}
+
 int Main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   size_t next = 0;
   std::string home;
   std::string trace;
-  while (next < words.size() && (words[next] == "--home" || words[next] == "--trace")) {
-    if (next + 1 >= words.size()) return Usage(words[next] == "--home" ? "--home needs a folder" : "--trace needs a file");
-    (words[next] == "--home" ? home : trace) = words[next + 1];
+  std::string wait = std::to_string(kDefaultLockWaitSeconds);
+  while (next < words.size() && (words[next] == "--home" || words[next] == "--trace" || words[next] == "--wait")) {
+    if (next + 1 >= words.size())
+      return Usage(words[next] == "--home" ? "--home needs a folder" : words[next] == "--trace" ? "--trace needs a file"
+                                                                                                  : "--wait needs seconds");
+    (words[next] == "--home" ? home : words[next] == "--trace" ? trace : wait) = words[next + 1];
     next += 2;
   }
+  long long wait_seconds = 0;
+  if (!ParseInt(wait, wait_seconds) || wait_seconds < 1 || wait_seconds > 86400)
+    return Usage("--wait takes 1 to 86400 seconds");
+  UseLockWait(int(wait_seconds));
   if (next >= words.size()) return Usage("no command");
   if (words[next] == "--help" || words[next] == "help") {
     PrintUsage();

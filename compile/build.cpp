@@ -168,7 +168,8 @@ BuildOutcome Build::Run(BuildMessageSink& sink, const std::atomic<bool>* cancel)
   // is in place, and a file that could not be written fails the build with its message.
   EnsureFolder(TempFolderPath(input_.install_folder));
   FileLock lock(InstallationLockPath(input_.install_folder));
-  const bool intermediates = WriteIntermediateFiles(sink);
+  const bool intermediates = !lock.GaveUp() && WriteIntermediateFiles(sink);
+  if (lock.GaveUp()) sink.Send(kMsgImageWriteFailed, nullptr);
   if (intermediates && !WritePackage()) sink.Send(kMsgImageWriteFailed, nullptr);
   if (!intermediates || (!package_written_ && IsSafeFileName(input_.selection.package_name))) {
     sink.Send(kMsgBuildFailed, nullptr);
@@ -197,6 +198,10 @@ bool Build::RunConfiguration(uint32_t model, BuildMessageSink& sink, bool* compi
   if (!EncodeBlocks(model, sink)) return false;
   EnsureFolder(TempFolderPath(input_.install_folder));
   FileLock lock(InstallationLockPath(input_.install_folder));
+  if (lock.GaveUp()) {
+    sink.Send(kMsgImageWriteFailed, nullptr);
+    return false;
+  }
   return WriteIntermediateFiles(sink);
 }
 

@@ -9,9 +9,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace zel {
 
@@ -124,16 +127,68 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
   return removed;
 }
 
+namespace {
+std::mutex g_lock_policy_mutex;
+LockWaitPolicy g_lock_policy;
+
+LockWaitPolicy CurrentLockPolicy() {
+  std::lock_guard<std::mutex> hold(g_lock_policy_mutex);
+  return g_lock_policy;
+}
+
+// The PID a lock file names; 0 for a folder or a file that names none.
+long LockHolder(int fd) {
+  char text[24] = {};
+  const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(text, &end, 10);
+  return end != text && pid > 0 ? pid : 0;
+}
+}  // namespace
+
+void SetLockWaitPolicy(LockWaitPolicy policy) {
+  std::lock_guard<std::mutex> hold(g_lock_policy_mutex);
+  g_lock_policy = std::move(policy);
+}
+
 FileLock::FileLock(const std::string& path) {
+  bool is_file = true;
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   // A folder is locked through a read-only handle of its own.
-  if (fd_ < 0 && errno == EISDIR) fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0 && errno == EISDIR) {
+    fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    is_file = false;
+  }
   if (fd_ < 0) return;
-  while (flock(fd_, LOCK_EX) != 0) {
+  const LockWaitPolicy policy = CurrentLockPolicy();
+  const auto start = std::chrono::steady_clock::now();
+  bool told = false;
+  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    close(fd_);
-    fd_ = -1;
-    return;
+    if (errno != EWOULDBLOCK) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (!told && waited >= policy.notice_after) {
+      told = true;
+      if (policy.waiting) policy.waiting(LockHolder(fd_), false);
+    }
+    if (policy.give_up_after.count() > 0 && waited >= policy.give_up_after) {
+      if (policy.waiting) policy.waiting(LockHolder(fd_), true);
+      close(fd_);
+      fd_ = -1;
+      gave_up_ = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (is_file) {
+    // Who holds it, for anyone who waits.
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd_, 0) == 0) (void)!pwrite(fd_, pid.data(), pid.size(), 0);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads and crash-safe writes.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,20 +39,36 @@ bool ProcessRuns(long pid);
 // `folder` (not below it) when they were killed. Everything else stays. The number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
+// How a FileLock waits while another process (or another lock object) holds its lock: `waiting` is
+// told once after `notice_after` (giving_up false), with the holder's PID when its lock file names one
+// (else 0); after `give_up_after` (zero: never) it is told again (giving_up true) and the wait ends
+// without the lock.
+struct LockWaitPolicy {
+  std::chrono::milliseconds notice_after{1000};
+  std::chrono::milliseconds give_up_after{0};
+  std::function<void(long holder_pid, bool giving_up)> waiting;
+};
+// The policy of every FileLock of this process made from now on (the command-line tool sets it from
+// its --wait option); by default locks wait without a word and without end.
+void SetLockWaitPolicy(LockWaitPolicy policy);
+
 // An exclusive advisory lock (flock) on a lock file, created when missing, or on an existing folder,
-// held until destruction. The constructor waits while another process or another lock object holds it
-// (two lock objects of one thread on one path therefore wait for each other for ever).
+// held until destruction. The constructor waits as the process's LockWaitPolicy says; a lock file
+// names the PID of its holder.
 class FileLock {
  public:
   explicit FileLock(const std::string& path);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-  // False when the lock file could not be opened (then nothing is held).
+  // False when the lock file could not be opened or the wait was given up (then nothing is held).
   bool Held() const { return fd_ >= 0; }
+  // True when another holder kept the lock past the policy's time.
+  bool GaveUp() const { return gave_up_; }
 
  private:
   int fd_ = -1;
+  bool gave_up_ = false;
 };
 
 bool RemoveFile(const std::string& path);

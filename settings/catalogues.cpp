@@ -205,6 +205,7 @@ bool LoadInstallationRecord(const std::string& install_folder, InstallationRecor
   record = InstallationRecord{};
   const std::string store_path = RegistryStore::DefaultPath();
   FileLock lock(RegistryLockPath(store_path));
+  if (lock.GaveUp()) return false;
   RegistryStore store(store_path);
   bool existed = false;
   if (store.OpenKey(kParamKey, true, &existed)) {
@@ -237,6 +238,7 @@ bool SaveInstallationRecord(InstallationRecord& record) {
   if (!record.changed) return true;
   const std::string store_path = RegistryStore::DefaultPath();
   FileLock lock(RegistryLockPath(store_path));
+  if (lock.GaveUp()) return false;
   RegistryStore store(store_path);
   const std::string key = InstallationKey(record.index);
   bool ok = store.WriteDword(key, "Mask", record.mask) && store.WriteDword(key, "Offset", record.offset);

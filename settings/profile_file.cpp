@@ -83,6 +83,7 @@ void NoteLoadProblem(const ProfileFile& pf, SettingsProblems& problems) {
 bool EditSettingsFile(const std::string& path, SettingsHeader header, const std::function<void(ProfileFile&)>& edit) {
   const size_t slash = path.rfind('/');
   FileLock lock(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash));
+  if (lock.GaveUp()) return false;
   EnsureSettingsFile(path, header);
   ProfileFile pf(path);
   edit(pf);

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <thread>
 
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/registry_store.h"
 #include "platform/text.h"
 #include "tests/support/package_checksum.h"
 #include "tests/zelc/zelc_run.h"
@@ -55,7 +58,7 @@ TEST_F(ZelcTest, WrongCommandLinesExitTwoWithUsageOnStandardError) {
     EXPECT_EQ(r.status, 2) << c.first_error;
     ASSERT_FALSE(r.err.empty()) << c.first_error;
     EXPECT_EQ(r.err[0], c.first_error);
-    EXPECT_EQ(r.err[1], "usage: zelc [--home DIR] [--trace FILE] COMMAND ...");
+    EXPECT_EQ(r.err[1], "usage: zelc [--home DIR] [--trace FILE] [--wait SECONDS] COMMAND ...");
     EXPECT_TRUE(r.out.empty()) << c.first_error;
   }
   ZelcResult no_home = RunZelc({"--home"});
@@ -247,6 +250,54 @@ TEST_F(ZelcTest, BuildFailuresExitOneWithTheirLines) {
     EXPECT_EQ(r.out.back(), c.last_line);
     EXPECT_FALSE(PathExists(home_ + "/build/x.zelExe"));
   }
+}
+
+// A lock another program holds: the wait says so after a second (naming the holder when its lock file
+// does) and gives up at the time --wait states, the command failing; a lock released within the
+// second costs no word.
+TEST_F(ZelcTest, AHeldLockIsWaitedForAloudAndGivenUpAtTheStatedTime) {
+  const std::string holder = "（进程 " + std::to_string(getpid()) + "）";
+  struct Case {
+    const char* what;
+    std::string lock_path;
+    Lines args;
+  } cases[] = {
+      {"build lock", home_ + "/tmp/.lock", {"--wait", "2", "build", "--name", "x", "--t1", "DEMO1"}},
+      {"registry lock", RegistryLockPath(dir_ + "/registry.ini"), {"--wait", "2", "show", "DEMO1"}},
+  };
+  for (const Case& c : cases) {
+    ZelcResult r;
+    std::chrono::duration<double> took{};
+    {
+      FileLock held(c.lock_path);
+      ASSERT_TRUE(held.Held()) << c.what;
+      const auto start = std::chrono::steady_clock::now();
+      r = Zelc(c.args);
+      took = std::chrono::steady_clock::now() - start;
+    }
+    EXPECT_EQ(r.status, 1) << c.what;
+    ASSERT_GE(r.err.size(), 2u) << c.what;
+    EXPECT_EQ(r.err[0], "安装目录正被另一个程序使用，等待中…" + holder) << c.what;
+    EXPECT_EQ(r.err[1], "已等待2秒，安装目录仍被占用，放弃。") << c.what;
+    EXPECT_GE(took.count(), 2.0) << c.what;
+    EXPECT_LT(took.count(), 8.0) << c.what;
+    EXPECT_FALSE(PathExists(home_ + "/build/x.zelExe")) << c.what;
+  }
+  // Released after a moment: the build goes on without a word about the lock.
+  ZelcResult r;
+  {
+    auto held = std::make_unique<FileLock>(home_ + "/tmp/.lock");
+    std::thread release([&held] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      held.reset();
+    });
+    r = Zelc({"--wait", "2", "build", "--name", "x", "--t1", "DEMO1"});
+    release.join();
+  }
+  EXPECT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err[0]);
+  EXPECT_TRUE(r.err.empty()) << r.err[0];
+  EXPECT_TRUE(PathExists(home_ + "/build/x.zelExe"));
+  EXPECT_EQ(Zelc({"--wait", "0", "show", "DEMO1"}).status, 2);
 }
 
 // A settings file edited by hand past the pages' checks: the build refuses naming the setting and
