@@ -50,7 +50,6 @@ enum class Text {
   kBadPackage,         // path
   kPackageOutsideBuild,// path
   kNoSuchPort,         // number
-  kCommandFailed,      // "指令发送失败！"
   kOverwriteNeedsForce,
   kDemoFolderNotEmpty, // path
   kDemoDataMissing,    // path

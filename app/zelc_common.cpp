@@ -33,7 +33,6 @@ constexpr TextRow kTexts[] = {
     {Text::kBadPackage, "文件不是zelExe程序文件或已损坏：%s"},
     {Text::kPackageOutsideBuild, "只能下载build文件夹中的zelExe文件：%s"},
     {Text::kNoSuchPort, "没有串口 COM%d。"},
-    {Text::kCommandFailed, "指令发送失败！"},
     {Text::kOverwriteNeedsForce, "文件已经存在，是否覆盖？（覆盖请加 --force）"},
     {Text::kDemoFolderNotEmpty, "文件夹不是空的：%s"},
     {Text::kDemoDataMissing, "找不到随安装提供的文件：%s"},

@@ -43,12 +43,6 @@ namespace {
 
 constexpr int kDefaultAxes = 4;
 
-// The reason of a failed exchange as the pages show it.
-std::string ExchangeFailure(const LinkSession& session) {
-  std::string text = TerminalLine(session.LastResultText());
-  return text.empty() ? TextOf(Text::kCommandFailed) : text;
-}
-
 // Port errors go to standard error.
 class LinkReporter : public LinkObserver {
  public:
@@ -388,15 +382,15 @@ int MonitorCommand(const Arguments& args) {
   LinkSession& session = link.session();
   const SettingsTextNames names = TextNamesOf(Home(), static_cast<int32_t>(ConnectedModelId(session)));
   const int axes = AxisCountOfConnected(session);
-  if (period == 0) return PollMonitor(session, names, axes) ? kExitOk : Fail(ExchangeFailure(session));
+  if (period == 0) return PollMonitor(session, names, axes) ? kExitOk : Fail(FailureText(session));
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
   // A failed poll is shown and the watch goes on, as the monitor page does; it ends on Ctrl-C, or
   // when the line is gone.
   while (!g_stop) {
     if (!PollMonitor(session, names, axes)) {
-      if (!session.IsOpen()) return Fail(ExchangeFailure(session));
-      Err(ExchangeFailure(session));
+      if (!session.IsOpen()) return Fail(FailureText(session));
+      Err(FailureText(session));
     }
     Out("");
     for (long long waited = 0; waited < period && !g_stop; waited += 10)
@@ -419,9 +413,9 @@ int VarCommand(const Arguments& args) {
   int status = link.Open(args);
   if (status != kExitOk) return status;
   LinkSession& session = link.session();
-  if (set && !WriteVariable(session, uint16_t(id), value)) return Fail(ExchangeFailure(session));
+  if (set && !WriteVariable(session, uint16_t(id), value)) return Fail(FailureText(session));
   // After a write the value is read back: what the controller keeps (integers truncated).
-  if (!ReadVariable(session, uint16_t(id), value)) return Fail(ExchangeFailure(session));
+  if (!ReadVariable(session, uint16_t(id), value)) return Fail(FailureText(session));
   if (set && !IsFloatVariable(int(id)))
     Out(Format("G%lld 是整数变量：%s 按整数保存。", id, args.positional[2].c_str()));
   Out(Format("G%lld = %.10g", id, value));

@@ -191,8 +191,7 @@ int RunCommand(const Arguments& args) {
   return WithLink(args, [&](LinkSession& session) {
     std::string line;
     if (!action->send(session, int(thread - 1), line)) {
-      const std::string reason = TerminalLine(session.LastResultText());
-      return Fail(reason.empty() ? TextOf(Text::kCommandFailed) : reason);
+      return Fail(FailureText(session));
     }
     Out(line);
     return int(kExitOk);

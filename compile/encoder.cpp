@@ -573,13 +573,11 @@ int EncodeAnalogOutput(LineEncoder& e) {
   return 0;
 }
 
-constexpr int64_t kFollowSource = 2;
-
 int EncodePwm(LineEncoder& e) {
-  if (e.Int(F::kPwmDutySource) == kFollowSource) {
+  if (e.Int(F::kPwmDutySource) == kSourceFollow) {
     PutI32(e.out + op::kPwmFollowedRange, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 100));
     PutI32(e.out + op::kPwmFollowedRange + 4, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 100));
-  } else if (e.Int(F::kPwmFrequencySource) == kFollowSource) {
+  } else if (e.Int(F::kPwmFrequencySource) == kSourceFollow) {
     PutI32(e.out + op::kPwmFollowedRange, int32_t(PwmFrequencyWord(e.Real(F::kPwmOutputLow))));
     PutI32(e.out + op::kPwmFollowedRange + 4, int32_t(PwmFrequencyWord(e.Real(F::kPwmOutputHigh))));
   }

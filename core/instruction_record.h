@@ -71,6 +71,14 @@ inline constexpr int kReserved178 = 178;
 inline constexpr int kExtensionFirst = 512;
 }  // namespace code
 
+// What an input instruction does when its state is seen, or when its time runs out.
+enum InputAction : int64_t { kInputContinue = 0, kInputEnd = 1, kInputPause = 2, kInputJump = 3 };
+// The state an input instruction waits for: a contact (normally open: seen at 1, normally closed: seen
+// at 0) or an edge.
+enum InputWaitState : int64_t { kInputNormallyOpen = 0, kInputNormallyClosed = 1, kInputRising = 2, kInputFalling = 3 };
+// Where an analog output's voltage or a PWM output's duty or frequency comes from.
+enum OutputSource : int64_t { kSourceConstant = 0, kSourceVariable = 1, kSourceFollow = 2 };
+
 inline bool IsExtensionCode(int type_code) { return type_code >= code::kExtensionFirst; }
 // Linear, arc and preset moves need a main thread's path planner: a program started as a sub-thread,
 // or run as a special program, may hold none of them.

@@ -167,12 +167,6 @@ bool Compare(int64_t op, double a, double b) {
 
 constexpr uint16_t kSlaveHolding = 2;
 
-// Input action codes.
-constexpr int64_t kActionContinue = 0;
-constexpr int64_t kActionEnd = 1;
-constexpr int64_t kActionPause = 2;
-constexpr int64_t kActionJump = 3;
-
 // Run-state codes as the code carries them (the dialog's state + 1).
 enum RunStateCode : int64_t {
   kRunStart1 = 1, kRunStop1, kRunExit1, kRunStart2, kRunStop2, kRunExit2,
@@ -537,9 +531,9 @@ bool Engine::ResumeWait(Thread& th, int t) {
       const int64_t state = Int(p, L().in_state);
       bool detected = false;
       switch (state) {
-        case 0: detected = now == 1; break;
-        case 1: detected = now == 0; break;
-        case 2: detected = th.input_last == 0 && now == 1; break;
+        case kInputNormallyOpen: detected = now == 1; break;
+        case kInputNormallyClosed: detected = now == 0; break;
+        case kInputRising: detected = th.input_last == 0 && now == 1; break;
         default: detected = th.input_last == 1 && now == 0; break;
       }
       th.input_last = now;
@@ -547,12 +541,12 @@ bool Engine::ResumeWait(Thread& th, int t) {
       th.wait = WaitKind::kNone;
       const int64_t action = Int(p, detected ? L().in_detect_action : L().in_timeout_action);
       const int32_t target = GetI32(p + (detected ? op::kInputDetectTarget : op::kInputTimeoutTarget));
-      if (action == kActionEnd) {
+      if (action == kInputEnd) {
         EndProgram(th, t);
         return th.alive;
       }
-      if (action == kActionPause) PauseAt(th, t, th.pc);
-      if (action == kActionJump) return Jump(th, target);
+      if (action == kInputPause) PauseAt(th, t, th.pc);
+      if (action == kInputJump) return Jump(th, target);
       ++th.pc;
       return true;
     }
@@ -611,7 +605,7 @@ bool Engine::Execute(Thread& th, int t) {
       th.deadline = now_ms_ + double(Int(p, l.in_time));
       th.wait = WaitKind::kInput;
       // A level is tested at once; an edge needs a change after the line has started.
-      if (state < 2) return ResumeWait(th, t);
+      if (state < kInputRising) return ResumeWait(th, t);
       return false;
     }
     case code::kOutput: {
@@ -660,9 +654,9 @@ bool Engine::Execute(Thread& th, int t) {
       }
       machine_.analog_out_enabled |= bit;
       const int64_t source = Int(p, l.da_source);
-      if (source == 0) {
+      if (source == kSourceConstant) {
         machine_.analog_out[size_t(channel)] = int32_t(Int(p, l.da_voltage));
-      } else if (source == 1) {
+      } else if (source == kSourceVariable) {
         const int64_t id = Int(p, l.da_var);
         if (!VariableOk(id)) {
           Fail(th, EngineError::kBadVariable);
@@ -687,17 +681,18 @@ bool Engine::Execute(Thread& th, int t) {
       machine_.pwm_enabled |= bit;
       const int64_t duty_source = Int(p, l.pwm_duty_source), freq_source = Int(p, l.pwm_freq_source);
       const int64_t duty_var = Int(p, l.pwm_duty_var), freq_var = Int(p, l.pwm_freq_var);
-      if ((duty_source == 1 && !VariableOk(duty_var)) || (freq_source == 1 && !VariableOk(freq_var))) {
+      if ((duty_source == kSourceVariable && !VariableOk(duty_var)) ||
+          (freq_source == kSourceVariable && !VariableOk(freq_var))) {
         Fail(th, EngineError::kBadVariable);
         return false;
       }
-      if (duty_source == 0) machine_.pwm_duty[size_t(channel)] = uint16_t(Int(p, l.pwm_duty));
-      if (duty_source == 1) {
+      if (duty_source == kSourceConstant) machine_.pwm_duty[size_t(channel)] = uint16_t(Int(p, l.pwm_duty));
+      if (duty_source == kSourceVariable) {
         const double raw = std::trunc(machine_.Variable(int(duty_var)) * 65536 / 100);
         machine_.pwm_duty[size_t(channel)] = uint16_t(std::clamp(raw, 0.0, 65535.0));
       }
-      if (freq_source == 0) machine_.pwm_frequency[size_t(channel)] = uint32_t(Int(p, l.pwm_freq));
-      if (freq_source == 1) {
+      if (freq_source == kSourceConstant) machine_.pwm_frequency[size_t(channel)] = uint32_t(Int(p, l.pwm_freq));
+      if (freq_source == kSourceVariable) {
         const double raw = std::trunc(machine_.Variable(int(freq_var)) * 65536 / 1000);
         machine_.pwm_frequency[size_t(channel)] = uint32_t(std::max(raw, 0.0));
       }

@@ -80,8 +80,8 @@ RequestError ParseRequest(const uint8_t* frame, size_t size, ParsedRequest& out)
   if (size < 10) return RequestError::kTooShort;
   if (!ReplyFrameValid(frame, size)) return RequestError::kBadCrc;
   if (frame[1] != kFunctionCode) return RequestError::kBadFunction;
-  const uint8_t* packet = frame + 2;
-  size_t packet_size = size - 4;
+  const uint8_t* packet = frame + kFrameHeadSize;
+  size_t packet_size = size - kFrameHeadSize - kCrcSize;
   if (packet[kPktMarker] != kPacketMarker) return RequestError::kBadMarker;
   if (packet[kPktLength] != packet_size) return RequestError::kBadLength;
   if (packet[packet_size - 1] != PacketCheck(packet, packet_size)) return RequestError::kBadPacketCheck;
@@ -123,9 +123,9 @@ std::vector<uint8_t> BuildDataReply(uint8_t device_id, uint8_t code, uint8_t res
 }
 
 bool ReplyFrameValid(const uint8_t* frame, size_t size) {
-  if (size < 5) return false;
-  uint16_t crc = Crc16Modbus(frame, size - 2);
-  return GetU16(frame + size - 2) == crc;
+  if (size <= kFrameHeadSize + kCrcSize) return false;
+  uint16_t crc = Crc16Modbus(frame, size - kCrcSize);
+  return GetU16(frame + size - kCrcSize) == crc;
 }
 
 int CheckReplyPacket(const uint8_t* packet, size_t size, int expected_code, PacketLengthFrom from) {

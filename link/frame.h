@@ -18,7 +18,9 @@ constexpr uint8_t kFunctionCode = 0x42;
 constexpr uint8_t kPacketMarker = 0x0C;
 constexpr size_t kMaxRequestFrame = 256;  // transmit buffer
 constexpr size_t kMaxReplyFrame = 512;    // receive buffer; the reply is cut there
-constexpr size_t kMaxReplyPacket = kMaxReplyFrame - 4;
+constexpr size_t kFrameHeadSize = 2;  // device id and function code (a reply's two head bytes)
+constexpr size_t kCrcSize = 2;        // CRC-16 at the end of every frame
+constexpr size_t kMaxReplyPacket = kMaxReplyFrame - kFrameHeadSize - kCrcSize;
 
 // Packet offsets (request and reply).
 constexpr size_t kPktMarker = 0;

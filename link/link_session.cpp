@@ -16,6 +16,7 @@ const char* const kOpSetProperties = "设置串口属性";
 const char* const kOpWriteFile = "WriteFile()";
 const char* const kOpReadFile = "ReadFile()";
 const char* const kPortErrorCaption = "错误";
+const char* const kCommandFailedText = "指令发送失败！";
 
 namespace {
 
@@ -64,6 +65,11 @@ const char* ResultCodeText(int code) {
   for (const ResultTextRow& row : kResultTexts)
     if (row.code == code) return row.text;
   return "";
+}
+
+std::string FailureText(const LinkSession& session) {
+  std::string text = session.LastResultText();
+  return text.empty() ? kCommandFailedText : text;
 }
 
 std::string FormatPortError(const std::string& operation, const std::string& reason, const std::string& port_name) {

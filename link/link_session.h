@@ -47,6 +47,12 @@ int TimeoutFactor(int baud);
 // without text.
 const char* ResultCodeText(int code);
 
+class LinkSession;
+// The text of a command that failed: the session's last-result text, or "指令发送失败！" when the
+// exchange left none.
+std::string FailureText(const LinkSession& session);
+extern const char* const kCommandFailedText;  // "指令发送失败！"
+
 // Operation names of the port error text.
 extern const char* const kOpGetProperties;   // "获取串口属性"
 extern const char* const kOpSetProperties;   // "设置串口属性"

@@ -13,7 +13,6 @@ namespace zel {
 
 const char* const kRegisterCommandDone = "执行第%d条指令！";
 const char* const kRegisterSyntaxError = "第%d条指令语法错误！";
-const char* const kRegisterCommandFailed = "指令发送失败！";
 
 namespace {
 
@@ -39,9 +38,9 @@ std::string Numbered(const char* format, int number) {
   return text;
 }
 
-// The last-result text as one line: line breaks and the tabs after them become single spaces.
+// The failure text as one line: line breaks and the tabs after them become single spaces.
 std::string FailureLine(const LinkSession& session) {
-  std::string text = session.LastResultText();
+  const std::string text = FailureText(session);
   std::string out;
   bool space = false;
   for (char c : text) {
@@ -53,7 +52,7 @@ std::string FailureLine(const LinkSession& session) {
     space = false;
     out += c;
   }
-  return out.empty() ? kRegisterCommandFailed : out;
+  return out;
 }
 
 // One "rd NAME": per-axis registers for all axes, single-value ones with axis 0.

@@ -12,7 +12,6 @@ namespace zel {
 
 extern const char* const kRegisterCommandDone;   // "执行第%d条指令！"
 extern const char* const kRegisterSyntaxError;   // "第%d条指令语法错误！"
-extern const char* const kRegisterCommandFailed;  // "指令发送失败！"
 
 // The commands of a text, each as its words.
 std::vector<std::vector<std::string>> SplitRegisterCommands(const std::string& text);

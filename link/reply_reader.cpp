@@ -7,9 +7,8 @@
 namespace zel {
 
 size_t AnnouncedReplySize(const uint8_t* frame, size_t received) {
-  constexpr size_t kHead = 2;
-  if (received < kHead + kPktLength + 1) return 0;
-  return kHead + frame[kHead + kPktLength] + 2;
+  if (received < kFrameHeadSize + kPktLength + 1) return 0;
+  return kFrameHeadSize + frame[kFrameHeadSize + kPktLength] + kCrcSize;
 }
 
 ReplyRead ReadReplyFrame(ByteLine& line, Deadline::Clock::duration gap, int wait_periods, bool end_at_frame,
@@ -42,9 +41,9 @@ ReplyRead ReadReplyFrame(ByteLine& line, Deadline::Clock::duration gap, int wait
     }
     if (received > 0 || remaining == 0 || result.line_lost) break;
   }
-  if (received >= 5 && ReplyFrameValid(frame, received)) {
-    result.packet_size = int(received - 4);
-    std::memcpy(packet, frame + 2, size_t(result.packet_size));
+  if (received > kFrameHeadSize + kCrcSize && ReplyFrameValid(frame, received)) {
+    result.packet_size = int(received - kFrameHeadSize - kCrcSize);
+    std::memcpy(packet, frame + kFrameHeadSize, size_t(result.packet_size));
   }
   return result;
 }

@@ -11,8 +11,6 @@ namespace zel {
 
 namespace {
 
-constexpr size_t kFrameHead = 2;  // device id, function code in front of the packet
-
 std::mutex g_process_sink_mutex;
 TrafficSink g_process_sink;
 
@@ -27,7 +25,7 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 }
 
 uint8_t RequestByte(const std::vector<uint8_t>& request, size_t packet_offset, uint8_t fallback = 0) {
-  return request.size() > kFrameHead + packet_offset ? request[kFrameHead + packet_offset] : fallback;
+  return request.size() > kFrameHeadSize + packet_offset ? request[kFrameHeadSize + packet_offset] : fallback;
 }
 
 }  // namespace

@@ -68,11 +68,6 @@ BuildInput DebugBuildInput(const Workspace& workspace, const std::string& progra
   return input;
 }
 
-std::string FailedCommandLine(const LinkSession& session) {
-  std::string text = session.LastResultText();
-  return text.empty() ? debug_text::kSendFailed : text;
-}
-
 bool EnterDebug(LinkSession& session, DebugEnterRequest& request) {
   auto line = [&request](const std::string& text) {
     if (request.lines) request.lines(text);
@@ -82,7 +77,7 @@ bool EnterDebug(LinkSession& session, DebugEnterRequest& request) {
     line(debug_text::kPreparing);
     std::this_thread::sleep_for(std::chrono::milliseconds(request.settle_ms));
     entered = DebugMode(session, true);
-    line(entered ? debug_text::kReady : FailedCommandLine(session));
+    line(entered ? debug_text::kReady : FailureText(session));
   }
   // The package was only the way into the controller; it never stays in the build folder.
   RemoveFile(PackagePath(request.build.install_folder, kDebugPackageName));
@@ -96,7 +91,7 @@ bool LeaveDebug(LinkSession& session, const DebugLineSink& lines) {
     DebugMode(session, false);
     return true;
   }
-  if (lines) lines(FailedCommandLine(session));
+  if (lines) lines(FailureText(session));
   return false;
 }
 

@@ -65,7 +65,4 @@ struct DebugPoll {
 };
 void PollDebug(LinkSession& session, DebugPoll& poll);
 
-// The line of a failed command: the last-result text, or "指令发送失败！" when there is none.
-std::string FailedCommandLine(const LinkSession& session);
-
 }  // namespace zel

@@ -107,7 +107,7 @@ bool DebugPage::PressPause(bool& pause, std::string& line) const {
     line = debug_text::kStarting;
     return false;
   }
-  pause = status_[kPaused] == 0;
+  pause = status_[kStatusPaused] == 0;
   return true;
 }
 
@@ -116,7 +116,7 @@ bool DebugPage::PressEmergencyStop(bool& stop, std::string& line) const {
     line = debug_text::kStarting;
     return false;
   }
-  stop = status_[kStopped] == 0;
+  stop = status_[kStatusEmergencyStop] == 0;
   return true;
 }
 
@@ -154,7 +154,7 @@ DebugPollChanges DebugPage::RunAnswered(RunButton button, const DebugRunRequest&
   if (!ok) return changes;
   active_run_ = int(button);
   if (button != RunButton::kOneLine) last_shown_line_ = -1;
-  status_[kRangeDone] = 0;
+  status_[kStatusDebugRangeDone] = 0;
   current_field_ = std::to_string(request.first + 1);
   changes.fields = changes.buttons = true;
   changes.lines.push_back(debug_text::kStarted);
@@ -174,7 +174,7 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
     debug_line_ = poll.debug_line;
     if (debug_line_ != last_shown_line_) {
       last_shown_line_ = debug_line_;
-      if (status_[kRangeDone] != 0) {
+      if (status_[kStatusDebugRangeDone] != 0) {
         current_field_.clear();
         start_field_ = std::to_string(debug_line_ + 1);
       } else {
@@ -189,19 +189,19 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
     for (size_t i = 0; i < now.size() && i < poll.status.size(); ++i) now[i] = poll.status[i];
     auto became = [&](size_t byte) { return now[byte] != 0 && status_[byte] == 0; };
     auto cleared = [&](size_t byte) { return now[byte] == 0 && status_[byte] != 0; };
-    if (cleared(kDebugActive)) changes.lines.push_back(debug_text::kLeft);
-    if (became(kRangeDone)) {
+    if (cleared(kStatusDebugActive)) changes.lines.push_back(debug_text::kLeft);
+    if (became(kStatusDebugRangeDone)) {
       current_field_.clear();
       start_field_ = std::to_string(debug_line_ + 1);
       if (active_run_ != kNoRunButton) changes.lines.push_back(debug_text::kFinished);
       active_run_ = kNoRunButton;
       changes.fields = true;
-    } else if (cleared(kRangeDone)) {
+    } else if (cleared(kStatusDebugRangeDone)) {
       changes.lines.push_back(debug_text::kStarted);
       current_field_ = std::to_string(debug_line_ + 1);
       changes.fields = true;
     }
-    for (size_t byte : {kPaused, kStopped, kDebugActive, kRangeDone})
+    for (size_t byte : {kStatusPaused, kStatusEmergencyStop, kStatusDebugActive, kStatusDebugRangeDone})
       if (now[byte] != status_[byte]) changes.buttons = true;
     status_ = now;
   }
@@ -218,9 +218,9 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
 }
 
 std::string DebugPage::StartButtonText() const { return DebugActive() ? debug_text::kLeaveButton : debug_text::kStartButton; }
-std::string DebugPage::PauseButtonText() const { return status_[kPaused] ? debug_text::kContinueButton : debug_text::kPauseButton; }
+std::string DebugPage::PauseButtonText() const { return status_[kStatusPaused] ? debug_text::kContinueButton : debug_text::kPauseButton; }
 std::string DebugPage::EmergencyStopButtonText() const {
-  return status_[kStopped] ? debug_text::kReleaseButton : debug_text::kStopButton;
+  return status_[kStatusEmergencyStop] ? debug_text::kReleaseButton : debug_text::kStopButton;
 }
 
 std::string DebugPage::PositionText(int axis) const {

@@ -14,6 +14,7 @@
 
 #include "core/feed_rate_ramp.h"
 #include "core/program_lines.h"
+#include "link/run_status.h"
 #include "pages/debug/debug_environment.h"
 #include "services/download.h"
 
@@ -79,7 +80,7 @@ class DebugPage {
   void LeaveEnded() { polling_enabled_ = true; }
   bool Starting() const { return starting_; }
   bool PollingEnabled() const { return polling_enabled_; }
-  bool DebugActive() const { return status_[kDebugActive] != 0; }
+  bool DebugActive() const { return status_[kStatusDebugActive] != 0; }
 
   // ---- Commands ---------------------------------------------------------------------------
   // "暂停" / "急停": false with the line while starting; else the value to send.
@@ -129,11 +130,6 @@ class DebugPage {
   void ForgetFeedRate();
 
  private:
-  static constexpr size_t kPaused = 16;
-  static constexpr size_t kStopped = 17;
-  static constexpr size_t kDebugActive = 19;
-  static constexpr size_t kRangeDone = 20;
-
   Workspace& ws_;
   ProgramLines lines_;
   std::vector<std::string> short_texts_;
@@ -146,7 +142,7 @@ class DebugPage {
   int active_run_ = kNoRunButton;
   int32_t last_shown_line_ = -1;
   int32_t debug_line_ = 0;
-  std::array<uint8_t, 32> status_{};
+  std::array<uint8_t, kRunStatusBytes> status_{};
   std::string start_field_ = "1";
   std::string current_field_;
 

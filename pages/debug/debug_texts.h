@@ -12,7 +12,6 @@ constexpr const char* kChooseProgram = "请先选择程序！";
 constexpr const char* kPasswordLength = "下载密码长度不正确。";
 constexpr const char* kPreparing = "正在准备调试环境...";
 constexpr const char* kReady = "调试环境准备完成，可以开始调试！";
-constexpr const char* kSendFailed = "指令发送失败！";
 constexpr const char* kLeaving = "正在退出调试环境...";
 constexpr const char* kStartFirst = "请先启动调试！";
 constexpr const char* kLeft = "已退出调试环境！";

@@ -2,10 +2,6 @@
 
 namespace zel {
 
-std::string FailureNotice(const std::string& last_result) {
-  return last_result.empty() ? std::string(kCommandSendFailed) : last_result;
-}
-
 bool TextGrid::Set(int row, int column, const std::string& text) {
   if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return false;
   Cell& cell = cells_[size_t(row * columns_ + column)];

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces every diagnosis page shares: a table of texts that reports which cells changed (a page
-// rewrites only those), the failure text of a command started by a button, and the poll period.
+// rewrites only those) and the poll period.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,12 +10,8 @@ namespace zel {
 class LinkSession;
 
 inline constexpr int kDiagnosisPollMs = 50;
-inline constexpr char kCommandSendFailed[] = "指令发送失败！";
 inline constexpr char kNoticeTitle[] = "提示";
 inline constexpr char kBadNumberText[] = "请输入正确的数值！";
-
-// The notice of a failed button command: the last-result text, or "指令发送失败！" when it is empty.
-std::string FailureNotice(const std::string& last_result);
 
 struct GridCell {
   int row;

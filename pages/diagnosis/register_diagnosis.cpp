@@ -114,15 +114,15 @@ RegisterPresenter::Request RegisterPresenter::Write(bool connected, const std::s
 std::string RegisterPresenter::Run(LinkSession& session, const Request& request, const std::string& name) {
   if (request.write) {
     if (!WriteRegister(session, request.address, request.length_code, request.axis, request.value))
-      return FailureNotice(session.LastResultText());
+      return FailureText(session);
     return "写参数成功！";
   }
   std::vector<uint16_t> words;
   const int length = request.length_code;
   if (!ReadRegister(session, request.address, request.a, request.b, words))
-    return FailureNotice(session.LastResultText());
+    return FailureText(session);
   if (request.global) {
-    if (words.size() < size_t(length)) return FailureNotice(session.LastResultText());
+    if (words.size() < size_t(length)) return FailureText(session);
     return name + " = " + RegisterValueText(words.data(), length);
   }
   std::string line;

@@ -113,4 +113,39 @@ void SpeedChoice::Load(int64_t mode, int64_t speed_index, double speed) {
   value = FormatNumber(speed);
 }
 
+void TypedValue::Load(const InstructionRecord& r, Field flag, Field variable_field, Field constant_field) {
+  from_variable = r.Int(flag) == 1;
+  variable = int(r.Int(variable_field));
+  constant = FormatNumber(r.Real(constant_field));
+}
+
+StoreResult TypedValue::Store(InstructionRecord& r, Field flag, Field variable_field, Field constant_field,
+                              double& value) const {
+  r.SetInt(flag, from_variable ? 1 : 0);
+  if (from_variable) {
+    r.SetInt(variable_field, variable);
+    return CheckVariableId(variable);
+  }
+  StoreResult read = ReadConstant(value);
+  if (!read.ok) return read;
+  r.SetReal(constant_field, value);
+  return StoreResult::Ok();
+}
+
+StoreResult TypedValue::ReadConstant(double& value) const { return ReadNumber(constant, value); }
+StoreResult TypedValue::ReadConstant(int64_t& value) const { return ReadDigits(constant, value); }
+
+void ChosenValue::Load(const InstructionRecord& r, Field flag, Field number) {
+  from_variable = r.Int(flag) == 1;
+  const int held = int(r.Int(number));
+  constant = from_variable ? 0 : held;
+  variable = from_variable ? held : 0;
+}
+
+StoreResult ChosenValue::Store(InstructionRecord& r, Field flag, Field number) const {
+  r.SetInt(flag, from_variable ? 1 : 0);
+  r.SetInt(number, from_variable ? variable : constant);
+  return from_variable ? CheckVariableId(variable) : StoreResult::Ok();
+}
+
 }  // namespace zel

@@ -126,4 +126,35 @@ struct SpeedChoice {
 StoreResult StoreSpeedChoice(const SpeedChoice& speed, InstructionRecord& r, Field mode, Field index,
                              Field value, const char* zero_message, CheckTitle title = CheckTitle::kNotice);
 
+// A value the instruction takes either as a constant given in the dialog or from a global variable at
+// run time (the "常量" / "全局变量" choice of many editors). `Constant` is the text typed into a number
+// field, or the entry chosen from a list.
+template <class Constant>
+struct ConstantOrVariable {
+  bool from_variable = false;
+  Constant constant{};
+  int variable = 0;
+};
+
+// A typed constant.
+struct TypedValue : ConstantOrVariable<std::string> {
+  // A record that keeps the flag (1: from the variable), the variable's id and a real constant in
+  // fields of their own.
+  void Load(const InstructionRecord& r, Field flag, Field variable_field, Field constant_field);
+  // Writes the flag, then the variable's id (checked) or the constant read with the number rule,
+  // which `value` gets for the editor's own checks.
+  StoreResult Store(InstructionRecord& r, Field flag, Field variable_field, Field constant_field,
+                    double& value) const;
+  // The constant field read: the one place it is parsed (the number rule, or digits only).
+  StoreResult ReadConstant(double& value) const;
+  StoreResult ReadConstant(int64_t& value) const;
+};
+
+// A constant chosen from a list; the record keeps the flag (1: from the variable) and one number, the
+// variable's id or the chosen entry.
+struct ChosenValue : ConstantOrVariable<int> {
+  void Load(const InstructionRecord& r, Field flag, Field number);
+  StoreResult Store(InstructionRecord& r, Field flag, Field number) const;
+};
+
 }  // namespace zel

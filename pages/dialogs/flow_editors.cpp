@@ -54,23 +54,24 @@ StoreResult RunStateEditor::Store(InstructionRecord& r) {
 // ---- CCMD_Loop
 
 void LoopEditor::Load(const InstructionRecord& r) {
-  from_variable = r.Int(F::kLoopFromVariable) == 1;
+  // The record keeps one number: the count, or the variable's id.
+  count.from_variable = r.Int(F::kLoopFromVariable) == 1;
   const int64_t held = r.Int(F::kLoopCount);
-  count = from_variable ? "1" : std::to_string(held);
-  variable = from_variable ? int(held) : 0;
+  count.constant = count.from_variable ? "1" : std::to_string(held);
+  count.variable = count.from_variable ? int(held) : 0;
   start = ShownLine(r.Int(F::kLoopStartLine));
 }
 
 StoreResult LoopEditor::Store(InstructionRecord& r) {
   r.SetType(code::kLoop);
-  r.SetInt(F::kLoopFromVariable, from_variable ? 1 : 0);
-  if (from_variable) {
-    r.SetInt(F::kLoopCount, variable);
-    StoreResult id = CheckVariableId(variable, kVariableIdOutOfRange, CheckTitle::kWarning);
+  r.SetInt(F::kLoopFromVariable, count.from_variable ? 1 : 0);
+  if (count.from_variable) {
+    r.SetInt(F::kLoopCount, count.variable);
+    StoreResult id = CheckVariableId(count.variable, kVariableIdOutOfRange, CheckTitle::kWarning);
     if (!id.ok) return id;
   } else {
     int64_t n = 0;
-    StoreResult read = ReadDigits(count, n);
+    StoreResult read = count.ReadConstant(n);
     if (!read.ok) return read;
     r.SetInt(F::kLoopCount, n);
     if (n <= 0) return StoreResult::Refuse("循环次数必须大于0！", CheckTitle::kWarning);
@@ -118,9 +119,7 @@ std::vector<std::string> RelationEntries() {
 void IfVariableEditor::Load(const InstructionRecord& r) {
   variable = int(r.Int(F::kIfVariable));
   relation = int(r.Int(F::kIfCompare));
-  with_variable = r.Int(F::kIfWithVariable) == 1;
-  second = int(r.Int(F::kIfSecondVariable));
-  constant = FormatNumber(r.Real(F::kIfConstant));
+  compared.Load(r, F::kIfWithVariable, F::kIfSecondVariable, F::kIfConstant);
   jump = r.Int(F::kIfAction) == 1;
   line = ShownLine(r.Int(F::kIfLine));
   program = r.Text(F::kIfProgram);
@@ -130,7 +129,6 @@ StoreResult IfVariableEditor::Store(InstructionRecord& r) {
   r.SetType(code::kIfVariable);
   r.SetInt(F::kIfVariable, variable);
   r.SetInt(F::kIfCompare, relation);
-  r.SetInt(F::kIfWithVariable, with_variable ? 1 : 0);
   r.SetInt(F::kIfAction, jump ? 1 : 0);
   if (!jump) {
     r.SetText(F::kIfProgram, program);
@@ -144,15 +142,8 @@ StoreResult IfVariableEditor::Store(InstructionRecord& r) {
   }
   StoreResult id = CheckVariableId(variable);
   if (!id.ok) return id;
-  if (with_variable) {
-    r.SetInt(F::kIfSecondVariable, second);
-    return CheckVariableId(second);
-  }
   double v = 0;
-  StoreResult read = ReadNumber(constant, v);
-  if (!read.ok) return read;
-  r.SetReal(F::kIfConstant, v);
-  return StoreResult::Ok();
+  return compared.Store(r, F::kIfWithVariable, F::kIfSecondVariable, F::kIfConstant, v);
 }
 
 // ---- CCMD_Waitvar
@@ -160,9 +151,7 @@ StoreResult IfVariableEditor::Store(InstructionRecord& r) {
 void WaitVariableEditor::Load(const InstructionRecord& r) {
   variable = int(r.Int(F::kWaitVariable));
   relation = int(r.Int(F::kWaitCompare));
-  with_variable = r.Int(F::kWaitWithVariable) == 1;
-  second = int(r.Int(F::kWaitSecondVariable));
-  constant = FormatNumber(r.Real(F::kWaitConstant));
+  compared.Load(r, F::kWaitWithVariable, F::kWaitSecondVariable, F::kWaitConstant);
   timeout = FormatNumber(r.Real(F::kWaitTimeout));
 }
 
@@ -170,17 +159,17 @@ StoreResult WaitVariableEditor::Store(InstructionRecord& r) {
   r.SetType(code::kWaitVariable);
   r.SetInt(F::kWaitVariable, variable);
   r.SetInt(F::kWaitCompare, relation);
-  r.SetInt(F::kWaitWithVariable, with_variable ? 1 : 0);
+  r.SetInt(F::kWaitWithVariable, compared.from_variable ? 1 : 0);
   double t = 0, c = 0;
   StoreResult read = ReadNumber(timeout, t);
-  if (read.ok && !with_variable) read = ReadNumber(constant, c);
+  if (read.ok && !compared.from_variable) read = compared.ReadConstant(c);
   if (!read.ok) return read;
   r.SetReal(F::kWaitTimeout, t);
   StoreResult id = CheckVariableId(variable);
   if (!id.ok) return id;
-  if (with_variable) {
-    r.SetInt(F::kWaitSecondVariable, second);
-    return CheckVariableId(second, "比较值的全局变量ID超出范围！");
+  if (compared.from_variable) {
+    r.SetInt(F::kWaitSecondVariable, compared.variable);
+    return CheckVariableId(compared.variable, "比较值的全局变量ID超出范围！");
   }
   r.SetReal(F::kWaitConstant, c);
   return StoreResult::Ok();

@@ -34,9 +34,7 @@ class RunStateEditor : public InstructionEditor {
 class LoopEditor : public InstructionEditor {
  public:
   using InstructionEditor::InstructionEditor;
-  bool from_variable = false;
-  std::string count;  // digits
-  int variable = 0;
+  TypedValue count;   // digits
   std::string start;  // 1-based, digits
 
   void Load(const InstructionRecord& record) override;
@@ -63,9 +61,7 @@ class IfVariableEditor : public InstructionEditor {
   using InstructionEditor::InstructionEditor;
   int variable = 0;
   int relation = 0;
-  bool with_variable = false;
-  int second = 0;
-  std::string constant;
+  TypedValue compared;  // the value the variable is compared with
   bool jump = false;  // false: call the program
   std::string line;   // 1-based, digits
   std::string program;
@@ -80,9 +76,7 @@ class WaitVariableEditor : public InstructionEditor {
   using InstructionEditor::InstructionEditor;
   int variable = 0;
   int relation = 0;
-  bool with_variable = false;
-  int second = 0;
-  std::string constant;
+  TypedValue compared;  // the value the variable is compared with
   std::string timeout;
 
   void Load(const InstructionRecord& record) override;

@@ -66,7 +66,7 @@ StoreResult StoreFollow(const FollowChoice& follow, const FollowFields& f, const
 
 // Reads a line field shown 1-based; a jump needs a line of 1 or more.
 StoreResult StoreJumpLine(int action, const std::string& text, F field, InstructionRecord& r) {
-  if (action != InputEditor::kJump) {
+  if (action != kInputJump) {
     r.SetInt(field, 0);
     return StoreResult::Ok();
   }
@@ -195,7 +195,7 @@ StoreResult AnalogOutputEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kDaChannel, channel);
   r.SetInt(F::kDaOff, off ? 1 : 0);
   r.SetInt(F::kDaSource, source);
-  if (source == 0) {
+  if (source == kSourceConstant) {
     double v = 0;
     StoreResult read = ReadNumber(voltage, v);
     if (!read.ok) return read;
@@ -203,7 +203,7 @@ StoreResult AnalogOutputEditor::Store(InstructionRecord& r) {
     if (v < -10 || v > 10) return StoreResult::Refuse("模拟量输出超出范围！");
     return StoreResult::Ok();
   }
-  if (source == 1) {
+  if (source == kSourceVariable) {
     r.SetInt(F::kDaVariable, variable);
     return CheckVariableId(variable);
   }
@@ -217,12 +217,12 @@ const std::vector<FollowTarget>* PwmEditor::Targets() const { return env_.follow
 
 void PwmEditor::SetDutySource(int source) {
   duty_source = source;
-  if (source == kFollow && frequency_source == kFollow) frequency_source = 0;
+  if (source == kSourceFollow && frequency_source == kSourceFollow) frequency_source = kSourceConstant;
 }
 
 void PwmEditor::SetFrequencySource(int source) {
   frequency_source = source;
-  if (source == kFollow && duty_source == kFollow) duty_source = 0;
+  if (source == kSourceFollow && duty_source == kSourceFollow) duty_source = kSourceConstant;
 }
 
 void PwmEditor::Load(const InstructionRecord& r) {
@@ -231,7 +231,7 @@ void PwmEditor::Load(const InstructionRecord& r) {
   level = int(r.Int(F::kPwmLevel));
   duty_source = int(r.Int(F::kPwmDutySource));
   frequency_source = int(r.Int(F::kPwmFrequencySource));
-  if (duty_source == kFollow && frequency_source == kFollow) frequency_source = 0;
+  if (duty_source == kSourceFollow && frequency_source == kSourceFollow) frequency_source = kSourceConstant;
   duty_variable = int(r.Int(F::kPwmDutyVariable));
   frequency_variable = int(r.Int(F::kPwmFrequencyVariable));
   duty = std::to_string(r.Int(F::kPwmDuty));
@@ -249,13 +249,13 @@ StoreResult PwmEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kPwmDutySource, duty_source);
   r.SetInt(F::kPwmFrequencySource, frequency_source);
 
-  if (duty_source == 0) {
+  if (duty_source == kSourceConstant) {
     int64_t v = 0;
     StoreResult read = ReadInteger(duty, v);
     if (!read.ok) return read;
     r.SetInt(F::kPwmDuty, v);
     if (v < 1 || v > 100) return StoreResult::Refuse("PWM占空比输出超出范围！");
-  } else if (duty_source == 1) {
+  } else if (duty_source == kSourceVariable) {
     r.SetInt(F::kPwmDutyVariable, duty_variable);
     StoreResult id = CheckVariableId(duty_variable, "占空比的全局变量ID超出范围！");
     if (!id.ok) return id;
@@ -267,7 +267,7 @@ StoreResult PwmEditor::Store(InstructionRecord& r) {
 
   // Frequencies at or above kPwmFrequencyEncodable would overflow the controller's field; the
   // refusal names the limit.
-  if (frequency_source == 0) {
+  if (frequency_source == kSourceConstant) {
     double v = 0;
     StoreResult read = ReadNumber(frequency, v);
     if (!read.ok) return read;
@@ -276,7 +276,7 @@ StoreResult PwmEditor::Store(InstructionRecord& r) {
     if (v >= kPwmFrequencyEncodable) return StoreResult::Refuse("PWM频率超出范围！频率必须小于32768000Hz。");
     return StoreResult::Ok();
   }
-  if (frequency_source == 1) {
+  if (frequency_source == kSourceVariable) {
     r.SetInt(F::kPwmFrequencyVariable, frequency_variable);
     return CheckVariableId(frequency_variable, "频率的全局变量ID超出范围！");
   }
@@ -301,9 +301,7 @@ void CompareOutputEditor::Load(const InstructionRecord& r) {
   off = r.Int(F::kCmpOff) == 1;
   pulse_width = int(r.Int(F::kCmpPulseWidth));
   mode = int(r.Int(F::kCmpMode));
-  from_variable = r.Int(F::kCmpFromVariable) == 1;
-  variable = int(r.Int(F::kCmpVariable));
-  value = FormatNumber(r.Real(F::kCmpValue));
+  value.Load(r, F::kCmpFromVariable, F::kCmpVariable, F::kCmpValue);
 }
 
 StoreResult CompareOutputEditor::Store(InstructionRecord& r) {
@@ -312,16 +310,8 @@ StoreResult CompareOutputEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kCmpOff, off ? 1 : 0);
   r.SetInt(F::kCmpPulseWidth, pulse_width);
   r.SetInt(F::kCmpMode, mode);
-  r.SetInt(F::kCmpFromVariable, from_variable ? 1 : 0);
-  if (from_variable) {
-    r.SetInt(F::kCmpVariable, variable);
-    return CheckVariableId(variable);
-  }
   double v = 0;
-  StoreResult read = ReadNumber(value, v);
-  if (!read.ok) return read;
-  r.SetReal(F::kCmpValue, v);
-  return StoreResult::Ok();
+  return value.Store(r, F::kCmpFromVariable, F::kCmpVariable, F::kCmpValue, v);
 }
 
 }  // namespace zel

@@ -18,7 +18,6 @@ inline constexpr double kPwmFrequencyEncodable = 32768000.0;
 class InputEditor : public InstructionEditor {
  public:
   using InstructionEditor::InstructionEditor;
-  static constexpr int kJump = 3;  // action: jump to the target line
   int port = 0;                    // 0..31 general input, 32 + k axis port k
   int state = 0;
   int detect_action = 0;
@@ -96,7 +95,6 @@ class AnalogOutputEditor : public InstructionEditor {
 class PwmEditor : public InstructionEditor {
  public:
   using InstructionEditor::InstructionEditor;
-  static constexpr int kFollow = 2;
   int channel = -1;
   bool off = false;
   int level = 0;
@@ -122,9 +120,7 @@ class CompareOutputEditor : public InstructionEditor {
   using InstructionEditor::InstructionEditor;
   bool off = false;
   int axis = 0;
-  bool from_variable = false;
-  int variable = 0;
-  std::string value;
+  TypedValue value;
   int mode = 0;         // 0 distance, 1 position
   int pulse_width = 7;  // 125 us steps, index 0..14
 

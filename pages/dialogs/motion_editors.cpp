@@ -157,25 +157,17 @@ void PointToPointEditor::TakePosition() { position = FormatNumber(AxisUserPositi
 void PresetMoveEditor::Load(const InstructionRecord& r) {
   const auto mask = uint16_t(r.Int(F::kPresetAxisMask));
   for (int k = 0; k < kAxisCountMax; ++k) axes[size_t(k)] = (mask >> k) & 1;
-  from_variable = r.Int(F::kPresetFromVariable) == 1;
-  const int number = int(r.Int(F::kPresetNumber));
-  preset = from_variable ? -1 : number;
-  variable = from_variable ? number : 0;
+  preset.Load(r, F::kPresetFromVariable, F::kPresetNumber);
+  if (preset.from_variable) preset.constant = -1;
   stop = r.Int(F::kPresetStopAtEnd) == 1;
   speed.Load(r.Int(F::kPresetSpeedMode), r.Int(F::kPresetSpeedIndex), r.Real(F::kPresetSpeed));
 }
 
 StoreResult PresetMoveEditor::Store(InstructionRecord& r) {
   r.SetType(code::kPresetMove);
-  r.SetInt(F::kPresetFromVariable, from_variable ? 1 : 0);
-  if (from_variable) {
-    r.SetInt(F::kPresetNumber, variable);
-    StoreResult id = CheckVariableId(variable);
-    if (!id.ok) return id;
-  } else {
-    if (preset < 0) return StoreResult::Refuse("还没有选择预定位置");
-    r.SetInt(F::kPresetNumber, preset);
-  }
+  if (!preset.from_variable && preset.constant < 0) return StoreResult::Refuse("还没有选择预定位置");
+  StoreResult number = preset.Store(r, F::kPresetFromVariable, F::kPresetNumber);
+  if (!number.ok) return number;
   r.SetInt(F::kPresetStopAtEnd, stop ? 1 : 0);
   StoreResult s = StoreSpeedChoice(speed, r, F::kPresetSpeedMode, F::kPresetSpeedIndex, F::kPresetSpeed, "运动速度不能为0！");
   if (!s.ok) return s;
@@ -222,9 +214,7 @@ void GearEditor::Load(const InstructionRecord& r) {
   master = int(r.Int(F::kGearMaster));
   slave = int(r.Int(F::kGearSlave));
   couple = r.Int(F::kGearCouple) == 1;
-  from_variable = r.Int(F::kGearFromVariable) == 1;
-  variable = int(r.Int(F::kGearVariable));
-  ratio = FormatNumber(r.Real(F::kGearRatio));
+  ratio.Load(r, F::kGearFromVariable, F::kGearVariable, F::kGearRatio);
 }
 
 StoreResult GearEditor::Store(InstructionRecord& r) {
@@ -233,15 +223,9 @@ StoreResult GearEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kGearSlave, slave);
   if (slave == master) return StoreResult::Refuse("从动轴不能与主动轴相同！");
   r.SetInt(F::kGearCouple, couple ? 1 : 0);
-  r.SetInt(F::kGearFromVariable, from_variable ? 1 : 0);
-  if (from_variable) {
-    r.SetInt(F::kGearVariable, variable);
-    return CheckVariableId(variable);
-  }
   double v = 0;
-  StoreResult read = ReadNumber(ratio, v);
-  if (!read.ok) return read;
-  r.SetReal(F::kGearRatio, v);
+  StoreResult stored = ratio.Store(r, F::kGearFromVariable, F::kGearVariable, F::kGearRatio, v);
+  if (!stored.ok || ratio.from_variable) return stored;
   if (couple && v <= 0) return StoreResult::Refuse("倍率必须大于0 ！");
   return StoreResult::Ok();
 }
@@ -330,25 +314,26 @@ StoreResult GantryEditor::Store(InstructionRecord& r) {
 void LineVelocityEditor::Load(const InstructionRecord& r) {
   axis = int(r.Int(F::kLineVelAxis));
   direction = int(r.Int(F::kLineVelDirection));
+  // The record keeps the variable's id plus one, 0 for the constant radius.
   const int64_t held = r.Int(F::kLineVelRadiusVariable);
-  from_variable = held > 0;
-  variable = from_variable ? int(held - 1) : 0;
-  radius = FormatNumber(r.Real(F::kLineVelRadius));
+  radius.from_variable = held > 0;
+  radius.variable = radius.from_variable ? int(held - 1) : 0;
+  radius.constant = FormatNumber(r.Real(F::kLineVelRadius));
 }
 
 StoreResult LineVelocityEditor::Store(InstructionRecord& r) {
   r.SetType(code::kLineVelocity);
   r.SetInt(F::kLineVelAxis, axis);
   r.SetInt(F::kLineVelDirection, direction);
-  if (from_variable) {
-    StoreResult id = CheckVariableId(variable);
+  if (radius.from_variable) {
+    StoreResult id = CheckVariableId(radius.variable);
     if (!id.ok) return id;
-    r.SetInt(F::kLineVelRadiusVariable, variable + 1);
+    r.SetInt(F::kLineVelRadiusVariable, radius.variable + 1);
     return StoreResult::Ok();
   }
   r.SetInt(F::kLineVelRadiusVariable, 0);
   double v = 0;
-  StoreResult read = ReadNumber(radius, v);
+  StoreResult read = radius.ReadConstant(v);
   if (!read.ok) return read;
   r.SetReal(F::kLineVelRadius, v);
   if (v <= 0) return StoreResult::Refuse("半径必须大于0！");
@@ -387,30 +372,20 @@ StoreResult SetLineVelocityEditor::Store(InstructionRecord& r) {
 
 void SetPositionEditor::Load(const InstructionRecord& r) {
   axis = int(r.Int(F::kSetPosAxis));
-  from_variable = r.Int(F::kSetPosFromVariable) == 1;
-  variable = int(r.Int(F::kSetPosVariable));
-  value = FormatNumber(r.Real(F::kSetPosValue));
+  value.Load(r, F::kSetPosFromVariable, F::kSetPosVariable, F::kSetPosValue);
 }
 
 StoreResult SetPositionEditor::Store(InstructionRecord& r) {
   r.SetType(code::kSetPosition);
   r.SetInt(F::kSetPosAxis, axis);
-  r.SetInt(F::kSetPosFromVariable, from_variable ? 1 : 0);
-  if (from_variable) {
-    r.SetInt(F::kSetPosVariable, variable);
-    return CheckVariableId(variable);
-  }
   double v = 0;
-  StoreResult read = ReadNumber(value, v);
-  if (!read.ok) return read;
-  r.SetReal(F::kSetPosValue, v);
-  return StoreResult::Ok();
+  return value.Store(r, F::kSetPosFromVariable, F::kSetPosVariable, F::kSetPosValue, v);
 }
 
 StoreResult SetPositionEditor::PositionNow(AxisPositionNow& command) const {
-  if (from_variable) return StoreResult::Refuse("无法确定需要改变的目标位置！请选择【使用常量】方式。");
+  if (value.from_variable) return StoreResult::Refuse("无法确定需要改变的目标位置！请选择【使用常量】方式。");
   double v = 0;
-  StoreResult read = ReadNumber(value, v);
+  StoreResult read = value.ReadConstant(v);
   if (!read.ok) return read;
   const double pulses = std::trunc(v * DistanceFactor(env_, axis));
   // A position the controller's 32-bit counter cannot hold is not sent at all.
@@ -423,23 +398,16 @@ StoreResult SetPositionEditor::PositionNow(AxisPositionNow& command) const {
 
 // ---- CCMD_Coord
 
-void CoordinateEditor::Load(const InstructionRecord& r) {
-  from_variable = r.Int(F::kCoordFromVariable) == 1;
-  const int held = int(r.Int(F::kCoordNumber));
-  number = from_variable ? 0 : held;
-  variable = from_variable ? held : 0;
-}
+void CoordinateEditor::Load(const InstructionRecord& r) { number.Load(r, F::kCoordFromVariable, F::kCoordNumber); }
 
 StoreResult CoordinateEditor::Store(InstructionRecord& r) {
   r.SetType(code::kCoordinateSystem);
-  r.SetInt(F::kCoordFromVariable, from_variable ? 1 : 0);
-  r.SetInt(F::kCoordNumber, from_variable ? variable : number);
-  return from_variable ? CheckVariableId(variable) : StoreResult::Ok();
+  return number.Store(r, F::kCoordFromVariable, F::kCoordNumber);
 }
 
 StoreResult CoordinateEditor::SystemNow(int& system) const {
-  if (from_variable) return StoreResult::Refuse("无法确定选择的坐标系！请直接选择坐标系编号。");
-  system = number;
+  if (number.from_variable) return StoreResult::Refuse("无法确定选择的坐标系！请直接选择坐标系编号。");
+  system = number.constant;
   return StoreResult::Ok();
 }
 
@@ -462,20 +430,17 @@ StoreResult SavePositionEditor::Store(InstructionRecord& r) {
 void ToolCompensationEditor::Load(const InstructionRecord& r) {
   axis = int(r.Int(F::kToolAxis));
   apply = r.Int(F::kToolApply) == 1;
-  from_variable = r.Int(F::kToolFromVariable) == 1;
-  const int held = int(r.Int(F::kToolNumber));
-  number = from_variable ? 0 : held;
-  variable = from_variable ? held : 0;
+  number.Load(r, F::kToolFromVariable, F::kToolNumber);
 }
 
 StoreResult ToolCompensationEditor::Store(InstructionRecord& r) {
   r.SetType(code::kToolCompensation);
   r.SetInt(F::kToolAxis, axis);
   r.SetInt(F::kToolApply, apply ? 1 : 0);
-  const bool held = apply && from_variable;
-  r.SetInt(F::kToolFromVariable, held ? 1 : 0);
-  r.SetInt(F::kToolNumber, held ? variable : number);
-  return held ? CheckVariableId(variable) : StoreResult::Ok();
+  // Cancelling keeps no variable.
+  ChosenValue stored = number;
+  stored.from_variable = apply && number.from_variable;
+  return stored.Store(r, F::kToolFromVariable, F::kToolNumber);
 }
 
 }  // namespace zel

@@ -83,9 +83,7 @@ class PresetMoveEditor : public InstructionEditor {
  public:
   using InstructionEditor::InstructionEditor;
   std::array<bool, kAxisCountMax> axes{};
-  int preset = -1;  // list choice, -1 none
-  bool from_variable = false;
-  int variable = 0;
+  ChosenValue preset{{false, -1, 0}};  // list choice, -1 none
   bool stop = false;
   SpeedChoice speed;
 
@@ -115,9 +113,7 @@ class GearEditor : public InstructionEditor {
   int master = 0;
   int slave = 1;
   bool couple = false;
-  bool from_variable = false;
-  int variable = 0;
-  std::string ratio;
+  TypedValue ratio;
 
   void Load(const InstructionRecord& record) override;
   StoreResult Store(InstructionRecord& record) override;
@@ -162,9 +158,7 @@ class LineVelocityEditor : public InstructionEditor {
   using InstructionEditor::InstructionEditor;
   int axis = 0;
   int direction = 0;
-  bool from_variable = false;
-  int variable = 0;
-  std::string radius;
+  TypedValue radius;
 
   void Load(const InstructionRecord& record) override;
   StoreResult Store(InstructionRecord& record) override;
@@ -203,9 +197,7 @@ class SetPositionEditor : public InstructionEditor {
  public:
   using InstructionEditor::InstructionEditor;
   int axis = 0;
-  bool from_variable = false;
-  int variable = 0;
-  std::string value;
+  TypedValue value;
 
   void Load(const InstructionRecord& record) override;
   StoreResult Store(InstructionRecord& record) override;
@@ -217,9 +209,7 @@ class SetPositionEditor : public InstructionEditor {
 class CoordinateEditor : public InstructionEditor {
  public:
   using InstructionEditor::InstructionEditor;
-  bool from_variable = false;
-  int number = 0;  // 0-based; list entry k shows system k + 1
-  int variable = 0;
+  ChosenValue number;  // 0-based; list entry k shows system k + 1
 
   void Load(const InstructionRecord& record) override;
   StoreResult Store(InstructionRecord& record) override;
@@ -244,9 +234,7 @@ class ToolCompensationEditor : public InstructionEditor {
   using InstructionEditor::InstructionEditor;
   bool apply = false;
   int axis = 0;
-  bool from_variable = false;
-  int number = 0;
-  int variable = 0;
+  ChosenValue number;
 
   void Load(const InstructionRecord& record) override;
   StoreResult Store(InstructionRecord& record) override;

@@ -65,19 +65,19 @@ std::vector<MainChange> MainMonitor::Apply(const MainPollResult& r) {
       Put(positions_[size_t(axis)], Printf("%0.03lf", r.positions[size_t(axis)]), MainCell::kPosition, axis, changes);
 
   if (r.status_ok) {
-    auto byte_changed = [&](int byte) {
-      if (size_t(byte) >= r.status.size()) return false;
-      std::optional<uint8_t>& shown = shown_status_[size_t(byte)];
-      if (shown == r.status[size_t(byte)]) return false;
-      shown = r.status[size_t(byte)];
+    auto byte_changed = [&](size_t byte) {
+      if (byte >= r.status.size()) return false;
+      std::optional<uint8_t>& shown = shown_status_[byte];
+      if (shown == r.status[byte]) return false;
+      shown = r.status[byte];
       return true;
     };
     for (int t = 0; t < kMainThreads; ++t) {
-      if (byte_changed(kStartByte[t])) changes.push_back({MainCell::kStart, t});
-      if (byte_changed(kStopByte[t])) changes.push_back({MainCell::kStop, t});
+      if (byte_changed(kStatusThreadRunning + size_t(t))) changes.push_back({MainCell::kStart, t});
+      if (byte_changed(kStatusThreadStopped + size_t(t))) changes.push_back({MainCell::kStop, t});
     }
-    if (byte_changed(kPauseByte)) changes.push_back({MainCell::kPause, 0});
-    if (byte_changed(kStopAllByte)) changes.push_back({MainCell::kEmergencyStop, 0});
+    if (byte_changed(kStatusPaused)) changes.push_back({MainCell::kPause, 0});
+    if (byte_changed(kStatusEmergencyStop)) changes.push_back({MainCell::kEmergencyStop, 0});
   }
 
   if (r.coordinate_ok) {
@@ -132,9 +132,9 @@ std::string MainMonitor::CoordinateText() const {
   return std::to_string(*coordinate_ + 1) + "、" + name;
 }
 
-const char* MainMonitor::PauseText() const { return Status(kPauseByte) ? monitor_text::kContinue : monitor_text::kPause; }
+const char* MainMonitor::PauseText() const { return Status(kStatusPaused) ? monitor_text::kContinue : monitor_text::kPause; }
 const char* MainMonitor::EmergencyStopText() const {
-  return Status(kStopAllByte) ? monitor_text::kReleaseEmergencyStop : monitor_text::kEmergencyStop;
+  return Status(kStatusEmergencyStop) ? monitor_text::kReleaseEmergencyStop : monitor_text::kEmergencyStop;
 }
 
 double MainMonitor::PolledFeedRate() const { return workspace_.PolledFeedRate(); }
@@ -149,10 +149,6 @@ std::string MainMonitor::RunTimeText(uint32_t seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
   return text;
-}
-
-std::string MainMonitor::FailureText(const std::string& last_result) {
-  return last_result.empty() ? monitor_text::kSendFailed : last_result;
 }
 
 std::string MainMonitor::StartTip(int thread) { return "启动主线程" + std::to_string(thread + 1) + "选择的程序"; }

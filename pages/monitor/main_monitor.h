@@ -10,6 +10,7 @@
 
 #include "core/feed_rate_ramp.h"
 #include "link/link_session.h"
+#include "link/run_status.h"
 
 namespace zel {
 
@@ -86,8 +87,8 @@ class MainMonitor {
   const std::string& PositionText(int axis) const { return positions_[size_t(axis)]; }
   bool AxisBit(int axis, AxisPicture picture) const;
   std::string CoordinateText() const;
-  bool StartPressed(int thread) const { return Status(kStartByte[thread]) != 0; }
-  bool StopPressed(int thread) const { return Status(kStopByte[thread]) != 0; }
+  bool StartPressed(int thread) const { return Status(kStatusThreadRunning + size_t(thread)) != 0; }
+  bool StopPressed(int thread) const { return Status(kStatusThreadStopped + size_t(thread)) != 0; }
   const char* PauseText() const;          // "继续" while paused, else "暂停"
   const char* EmergencyStopText() const;  // "急停恢复" while stopped, else "急停"
   int SelectedProgram(int thread) const { return programs_[size_t(thread)]; }  // 0..7, -1 before a read
@@ -98,10 +99,10 @@ class MainMonitor {
 
   // Buttons. "启动" and "停止" forget the shown state of their status byte, so the next cycle shows
   // the controller's answer even when the click toggled the button.
-  void ForgetStart(int thread) { shown_status_[kStartByte[thread]].reset(); }
-  void ForgetStop(int thread) { shown_status_[kStopByte[thread]].reset(); }
-  bool PauseValue() const { return Status(kPauseByte) == 0; }          // 1 pauses, 0 continues
-  bool EmergencyStopValue() const { return Status(kStopAllByte) == 0; }  // 1 stops, 0 releases
+  void ForgetStart(int thread) { shown_status_[kStatusThreadRunning + size_t(thread)].reset(); }
+  void ForgetStop(int thread) { shown_status_[kStatusThreadStopped + size_t(thread)].reset(); }
+  bool PauseValue() const { return Status(kStatusPaused) == 0; }          // 1 pauses, 0 continues
+  bool EmergencyStopValue() const { return Status(kStatusEmergencyStop) == 0; }  // 1 stops, 0 releases
   // A program button's selection succeeded: the pressed button moves.
   void ProgramSelected(int thread, int program) { programs_[size_t(thread)] = program; }
   FeedRateRamp& Ramp() { return ramp_; }
@@ -110,26 +111,18 @@ class MainMonitor {
 
   static std::string PieceTimeText(uint32_t seconds);  // "%02d:%02d" minutes and seconds
   static std::string RunTimeText(uint32_t seconds);    // "%02d:%02d:%02d"
-  // The notice of a failed button: the last-result text, or "指令发送失败！" when it is empty.
-  static std::string FailureText(const std::string& last_result);
   static std::string StartTip(int thread);
   static std::string StopTip(int thread);
   static std::string ProgramTip(int thread, int program);
 
  private:
-  static constexpr int kStatusBytes = 32;
-  static constexpr int kStartByte[kMainThreads] = {12, 13};
-  static constexpr int kStopByte[kMainThreads] = {2, 3};
-  static constexpr int kPauseByte = 16;
-  static constexpr int kStopAllByte = 17;
-
-  int Status(int byte) const { return shown_status_[size_t(byte)].value_or(0); }
+  int Status(size_t byte) const { return shown_status_[byte].value_or(0); }
 
   Workspace& workspace_;
   int axes_;
   std::vector<std::string> positions_;
   std::vector<std::optional<uint16_t>> axis_bits_;
-  std::array<std::optional<uint8_t>, kStatusBytes> shown_status_{};
+  std::array<std::optional<uint8_t>, kRunStatusBytes> shown_status_{};
   std::optional<int32_t> coordinate_;
   std::array<int, kMainThreads> programs_{};
   std::array<std::string, kMainThreads> pieces_, piece_times_, run_times_;

@@ -2,7 +2,6 @@
 // The monitor pages' own texts, as the pages show them.
 namespace zel::monitor_text {
 
-constexpr const char* kSendFailed = "指令发送失败！";
 constexpr const char* kTemporaryCoordinates = "临时坐标系";
 
 // Main page.

@@ -196,9 +196,14 @@ TEST(ResultTexts, EachCodeSetsItsTextAndIsNormalised) {
   session.ResultText(kResultChecksum);
   EXPECT_EQ(session.ResultText(7), 7);
   EXPECT_EQ(session.LastResultText(), "校验错误！\r\n");
+  // A failed command shows the last-result text, or the send failure when the exchange left none.
+  EXPECT_EQ(FailureText(session), "校验错误！\r\n");
+  session.ResultText(100);
+  EXPECT_EQ(FailureText(session), "指令发送失败！");
   // Sessions keep their own texts.
   LinkSession other;
   EXPECT_EQ(other.LastResultText(), "");
+  EXPECT_EQ(FailureText(other), "指令发送失败！");
 }
 
 TEST(LinkCounters, CountingRule) {

@@ -97,7 +97,7 @@ std::vector<CodeCase> Cases() {
                                [](PresetMoveEditor& e) {
                                  e.axes[0] = e.axes[1] = true;
                                  e.stop = true;
-                                 e.preset = 5;
+                                 e.preset.constant = 5;
                                  e.speed.custom = true;
                                  e.speed.value = "4";
                                }),
@@ -135,7 +135,7 @@ std::vector<CodeCase> Cases() {
                            e.master = 0;
                            e.slave = 1;
                            e.couple = true;
-                           e.ratio = "2";
+                           e.ratio.constant = "2";
                          }),
        Le().U16(24).U16(6).U16(0).U16(1).U16(1).U16(0).U32(0).U32(2).Zero(4)},
       {"home one axis",
@@ -177,14 +177,14 @@ std::vector<CodeCase> Cases() {
                                   [](CompareOutputEditor& e) {
                                     e.axis = 0;
                                     e.pulse_width = 7;
-                                    e.value = "0.25";
+                                    e.value.constant = "0.25";
                                   }),
        Le().U16(24).U16(69).U16(0).U16(1).U16(8).U16(0).U16(0).U16(0).I32(250).Zero(4)},
       {"change position of Z",
        Entry<SetPositionEditor>(code::kSetPosition,
                                 [](SetPositionEditor& e) {
                                   e.axis = 2;
-                                  e.value = "1.5";
+                                  e.value.constant = "1.5";
                                 }),
        Le().U16(20).U16(128).I32(2).I32(0).I32(3000).Zero(4)},
       {"run state",
@@ -199,8 +199,8 @@ std::vector<CodeCase> Cases() {
                                  [](WaitVariableEditor& e) {
                                    e.variable = 5;
                                    e.relation = 3;
-                                   e.with_variable = true;
-                                   e.second = 7;
+                                   e.compared.from_variable = true;
+                                   e.compared.variable = 7;
                                    e.timeout = "2.5";
                                  }),
        Le().U16(32).U16(85).U16(5).U16(3).I32(2500).I32(1).I32(0).F64(7.0).Zero(4)},
@@ -211,7 +211,7 @@ std::vector<CodeCase> Cases() {
                                  e.variable = 600;
                                  e.relation = 5;
                                  e.jump = true;
-                                 e.constant = "-0.5";
+                                 e.compared.constant = "-0.5";
                                  e.line = "5";
                                }),
        Le().U16(32).U16(84).U16(600).U16(5).U16(0).U16(1).F64(-0.5).I32(4).I32(0).Zero(4)},

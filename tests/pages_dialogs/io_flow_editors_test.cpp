@@ -33,11 +33,11 @@ void Follow(FollowChoice& f, const char* out_low, const char* out_high) {
 std::vector<CheckCase> Cases() {
   return {
       {"input: jump on detection to line 0", Filled<InputEditor>(code::kInput, [](InputEditor& e) {
-         e.detect_action = InputEditor::kJump;
+         e.detect_action = kInputJump;
          e.detect_line = "0";
        }), "跳转的行号需大于0！"},
       {"input: jump on time-out to an empty line", Filled<InputEditor>(code::kInput, [](InputEditor& e) {
-         e.timeout_action = InputEditor::kJump;
+         e.timeout_action = kInputJump;
          e.timeout_line = "";
        }), "跳转的行号需大于0！"},
       {"input: line 0 with no jump", Filled<InputEditor>(code::kInput, [](InputEditor& e) {
@@ -144,8 +144,8 @@ std::vector<CheckCase> Cases() {
          Follow(e.follow, "0", "40000000");
        }), "PWM频率区间取值超出取值范围！频率必须小于32768000Hz。"},
       {"compare output: variable 1024", Filled<CompareOutputEditor>(code::kCompareOutput, [](CompareOutputEditor& e) {
-         e.from_variable = true;
-         e.variable = 1024;
+         e.value.from_variable = true;
+         e.value.variable = 1024;
        }), kId},
       {"delay: negative", Filled<DelayEditor>(code::kDelay, [](DelayEditor& e) { e.seconds = "-0.001"; }),
        "延时时间不能小于0！"},
@@ -155,24 +155,24 @@ std::vector<CheckCase> Cases() {
        }), "数值超出范围！"},
       // The loop on line 5 (index 4): start lines 1..4 pass.
       {"loop: variable first, as a warning", Filled<LoopEditor>(code::kLoop, [](LoopEditor& e) {
-         e.from_variable = true;
-         e.variable = 1024;
+         e.count.from_variable = true;
+         e.count.variable = 1024;
          e.start = "0";
        }, 4), kId, CheckTitle::kWarning},
       {"loop: count 0", Filled<LoopEditor>(code::kLoop, [](LoopEditor& e) {
-         e.count = "0";
+         e.count.constant = "0";
          e.start = "0";
        }, 4), "循环次数必须大于0！", CheckTitle::kWarning},
       {"loop: start 0", Filled<LoopEditor>(code::kLoop, [](LoopEditor& e) {
-         e.count = "3";
+         e.count.constant = "3";
          e.start = "0";
        }, 4), "开始的行号需大于0！"},
       {"loop: start on its own line", Filled<LoopEditor>(code::kLoop, [](LoopEditor& e) {
-         e.count = "3";
+         e.count.constant = "3";
          e.start = "5";
        }, 4), "开始循环的行号必须小于此循环指令所在的行号！"},
       {"loop: start on the line before", Filled<LoopEditor>(code::kLoop, [](LoopEditor& e) {
-         e.count = "3";
+         e.count.constant = "3";
          e.start = "4";
        }, 4), ""},
       {"call: no program", Filled<CallEditor>(code::kCall, [](CallEditor& e) { e.mode = 1; }),
@@ -193,17 +193,17 @@ std::vector<CheckCase> Cases() {
       {"condition: second variable", Filled<IfVariableEditor>(code::kIfVariable, [](IfVariableEditor& e) {
          e.jump = true;
          e.line = "1";
-         e.with_variable = true;
-         e.second = 1024;
+         e.compared.from_variable = true;
+         e.compared.variable = 1024;
        }), kId},
       {"wait: waited variable", Filled<WaitVariableEditor>(code::kWaitVariable, [](WaitVariableEditor& e) {
          e.variable = 1024;
-         e.with_variable = true;
-         e.second = 1024;
+         e.compared.from_variable = true;
+         e.compared.variable = 1024;
        }), kId},
       {"wait: compared variable", Filled<WaitVariableEditor>(code::kWaitVariable, [](WaitVariableEditor& e) {
-         e.with_variable = true;
-         e.second = 1024;
+         e.compared.from_variable = true;
+         e.compared.variable = 1024;
        }), "比较值的全局变量ID超出范围！"},
       {"jump: line 0", Filled<JumpEditor>(code::kJump, [](JumpEditor& e) { e.line = "0"; }), "行号必须大于0！"},
       {"set variable: target", Filled<SetVariableEditor>(code::kSetVariable, [](SetVariableEditor& e) {
@@ -269,7 +269,7 @@ TEST(IoFlowEditorTest, ProgramCallRefusesInterpolatingSubThreadsInBothModes) {
 TEST(IoFlowEditorTest, LinesAreShownFromOneAndStoredFromZero) {
   DialogEnv d;
   InstructionRecord input(code::kInput);
-  input.SetInt(F::kInputDetectAction, InputEditor::kJump);
+  input.SetInt(F::kInputDetectAction, kInputJump);
   input.SetInt(F::kInputDetectLine, 9);
   auto e = d.Loaded<InputEditor>(input);
   EXPECT_EQ(e->detect_line, "10");
@@ -284,7 +284,7 @@ TEST(IoFlowEditorTest, LinesAreShownFromOneAndStoredFromZero) {
   InstructionRecord loop(code::kLoop);
   loop.SetEditLine(9);
   auto l = d.Loaded<LoopEditor>(loop);
-  l->count = "2";
+  l->count.constant = "2";
   l->start = "9";
   ASSERT_TRUE(l->Store(loop).ok);
   EXPECT_EQ(loop.Int(F::kLoopStartLine), 8);
@@ -293,12 +293,12 @@ TEST(IoFlowEditorTest, LinesAreShownFromOneAndStoredFromZero) {
 TEST(IoFlowEditorTest, PwmFollowBelongsToDutyOrFrequencyNotBoth) {
   DialogEnv d;
   PwmEditor e(d.env);
-  e.SetDutySource(PwmEditor::kFollow);
-  e.SetFrequencySource(PwmEditor::kFollow);
+  e.SetDutySource(kSourceFollow);
+  e.SetFrequencySource(kSourceFollow);
   EXPECT_EQ(e.duty_source, 0);
-  EXPECT_EQ(e.frequency_source, PwmEditor::kFollow);
+  EXPECT_EQ(e.frequency_source, kSourceFollow);
   e.SetDutySource(1);
-  EXPECT_EQ(e.frequency_source, PwmEditor::kFollow);
+  EXPECT_EQ(e.frequency_source, kSourceFollow);
 }
 
 TEST(IoFlowEditorTest, SetVariableShowsTheOperandsOfItsOperationOnly) {

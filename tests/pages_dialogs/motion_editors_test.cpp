@@ -48,19 +48,19 @@ std::vector<CheckCase> Cases() {
          e.variable = 1024;
        }), ""},
       {"preset move: variable form checks the id first", Filled<PresetMoveEditor>(code::kPresetMove, [](PresetMoveEditor& e) {
-         e.from_variable = true;
-         e.variable = 2000;
+         e.preset.from_variable = true;
+         e.preset.variable = 2000;
        }), kId},
       {"preset move: no preset", Filled<PresetMoveEditor>(code::kPresetMove, [](PresetMoveEditor& e) {
-         e.preset = -1;
+         e.preset.constant = -1;
        }), "还没有选择预定位置"},
       {"preset move: own speed 0", Filled<PresetMoveEditor>(code::kPresetMove, [](PresetMoveEditor& e) {
-         e.preset = 0;
+         e.preset.constant = 0;
          e.speed.custom = true;
          e.speed.value = "0";
        }), "运动速度不能为0！"},
       {"preset move: no axis last", Filled<PresetMoveEditor>(code::kPresetMove, [](PresetMoveEditor& e) {
-         e.preset = 0;
+         e.preset.constant = 0;
        }), "还没选择需要移动的轴！"},
       {"velocity: negative own speed", Filled<VelocityEditor>(code::kVelocity, [](VelocityEditor& e) {
          e.source = 1;
@@ -80,23 +80,23 @@ std::vector<CheckCase> Cases() {
        }), kId},
       {"gear: slave is master", Filled<GearEditor>(code::kElectronicGear, [](GearEditor& e) {
          e.slave = e.master = 2;
-         e.variable = 5000;
-         e.from_variable = true;
+         e.ratio.variable = 5000;
+         e.ratio.from_variable = true;
        }), "从动轴不能与主动轴相同！"},
       {"gear: variable 1024", Filled<GearEditor>(code::kElectronicGear, [](GearEditor& e) {
          e.slave = 1;
-         e.from_variable = true;
-         e.variable = 1024;
+         e.ratio.from_variable = true;
+         e.ratio.variable = 1024;
        }), kId},
       {"gear: coupling with ratio 0", Filled<GearEditor>(code::kElectronicGear, [](GearEditor& e) {
          e.slave = 1;
          e.couple = true;
-         e.ratio = "0";
+         e.ratio.constant = "0";
        }), "倍率必须大于0 ！"},
       {"gear: releasing with ratio 0", Filled<GearEditor>(code::kElectronicGear, [](GearEditor& e) {
          e.slave = 1;
          e.couple = false;
-         e.ratio = "0";
+         e.ratio.constant = "0";
        }), ""},
       {"home: several, none ticked", Filled<HomeEditor>(code::kHome, [](HomeEditor& e) { e.several = true; }),
        "请选择搜零的轴！"},
@@ -146,32 +146,32 @@ std::vector<CheckCase> Cases() {
          e.correction = "-3";
        }), ""},
       {"line speed: variable 1024", Filled<LineVelocityEditor>(code::kLineVelocity, [](LineVelocityEditor& e) {
-         e.from_variable = true;
-         e.variable = 1024;
+         e.radius.from_variable = true;
+         e.radius.variable = 1024;
        }), kId},
       {"line speed: radius 0", Filled<LineVelocityEditor>(code::kLineVelocity, [](LineVelocityEditor& e) {
-         e.radius = "0";
+         e.radius.constant = "0";
        }), "半径必须大于0！"},
       {"change position: variable 1024", Filled<SetPositionEditor>(code::kSetPosition, [](SetPositionEditor& e) {
-         e.from_variable = true;
-         e.variable = 1024;
+         e.value.from_variable = true;
+         e.value.variable = 1024;
        }), kId},
       {"coordinate system: variable 1024", Filled<CoordinateEditor>(code::kCoordinateSystem, [](CoordinateEditor& e) {
-         e.from_variable = true;
-         e.variable = 1024;
+         e.number.from_variable = true;
+         e.number.variable = 1024;
        }), kId},
       {"save position: variable 1024", Filled<SavePositionEditor>(code::kSavePosition, [](SavePositionEditor& e) {
          e.variable = 1024;
        }), kId},
       {"tool compensation: variable 1024", Filled<ToolCompensationEditor>(code::kToolCompensation, [](ToolCompensationEditor& e) {
          e.apply = true;
-         e.from_variable = true;
-         e.variable = 1024;
+         e.number.from_variable = true;
+         e.number.variable = 1024;
        }), kId},
       {"tool compensation: cancelling ignores the variable", Filled<ToolCompensationEditor>(code::kToolCompensation, [](ToolCompensationEditor& e) {
          e.apply = false;
-         e.from_variable = true;
-         e.variable = 1024;
+         e.number.from_variable = true;
+         e.number.variable = 1024;
        }), ""},
   };
 }
@@ -232,22 +232,22 @@ TEST(MotionEditorTest, ImmediateActionsRefuseTheVariableForms) {
   d.factory.usua.axis[2].distF = 400;
   SetPositionEditor position(d.env);
   position.axis = 2;
-  position.value = "-2.5";
+  position.value.constant = "-2.5";
   AxisPositionNow command;
   ASSERT_TRUE(position.PositionNow(command).ok);
   EXPECT_EQ(command.axis, 2);
   EXPECT_EQ(command.pulses, -1000);
-  position.value = "9e12";  // more pulses than the controller's counter holds: nothing is sent
+  position.value.constant = "9e12";  // more pulses than the controller's counter holds: nothing is sent
   EXPECT_FALSE(position.PositionNow(command).ok);
-  position.from_variable = true;
+  position.value.from_variable = true;
   EXPECT_EQ(position.PositionNow(command).message, "无法确定需要改变的目标位置！请选择【使用常量】方式。");
 
   CoordinateEditor coordinate(d.env);
-  coordinate.number = 4;
+  coordinate.number.constant = 4;
   int system = -1;
   ASSERT_TRUE(coordinate.SystemNow(system).ok);
   EXPECT_EQ(system, 4);
-  coordinate.from_variable = true;
+  coordinate.number.from_variable = true;
   EXPECT_EQ(coordinate.SystemNow(system).message, "无法确定选择的坐标系！请直接选择坐标系编号。");
 }
 
@@ -275,7 +275,7 @@ TEST(MotionEditorTest, VariableHeldFormsKeepTheirIdsAcrossALoad) {
          r.SetInt(F::kLineVelRadiusVariable, 8);
          return r;
        },
-       [](DialogEnv& d, const InstructionRecord& r) { return d.Loaded<LineVelocityEditor>(r)->variable; }},
+       [](DialogEnv& d, const InstructionRecord& r) { return d.Loaded<LineVelocityEditor>(r)->radius.variable; }},
       {"preset number in a variable",
        [] {
          InstructionRecord r(code::kPresetMove);
@@ -283,7 +283,7 @@ TEST(MotionEditorTest, VariableHeldFormsKeepTheirIdsAcrossALoad) {
          r.SetInt(F::kPresetNumber, 7);
          return r;
        },
-       [](DialogEnv& d, const InstructionRecord& r) { return d.Loaded<PresetMoveEditor>(r)->variable; }},
+       [](DialogEnv& d, const InstructionRecord& r) { return d.Loaded<PresetMoveEditor>(r)->preset.variable; }},
       {"coordinate system in a variable",
        [] {
          InstructionRecord r(code::kCoordinateSystem);
@@ -291,7 +291,7 @@ TEST(MotionEditorTest, VariableHeldFormsKeepTheirIdsAcrossALoad) {
          r.SetInt(F::kCoordNumber, 7);
          return r;
        },
-       [](DialogEnv& d, const InstructionRecord& r) { return d.Loaded<CoordinateEditor>(r)->variable; }},
+       [](DialogEnv& d, const InstructionRecord& r) { return d.Loaded<CoordinateEditor>(r)->number.variable; }},
   };
   for (const Held& c : cases) {
     SCOPED_TRACE(c.what);
@@ -301,8 +301,8 @@ TEST(MotionEditorTest, VariableHeldFormsKeepTheirIdsAcrossALoad) {
   // A line speed from variable 7 is stored as 8.
   DialogEnv d;
   LineVelocityEditor e(d.env);
-  e.from_variable = true;
-  e.variable = 7;
+  e.radius.from_variable = true;
+  e.radius.variable = 7;
   InstructionRecord r(code::kLineVelocity);
   ASSERT_TRUE(e.Store(r).ok);
   EXPECT_EQ(r.Int(F::kLineVelRadiusVariable), 8);

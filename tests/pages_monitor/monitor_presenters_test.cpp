@@ -141,8 +141,6 @@ TEST_F(MainMonitorTest, TemporaryCoordinateSystemAndTexts) {
   page_.Apply(r);
   EXPECT_EQ(page_.CoordinateText(), "临时坐标系");
   EXPECT_EQ(ws_.CurrentCoordinateSystem(), -1);
-  EXPECT_EQ(MainMonitor::FailureText(""), "指令发送失败！");
-  EXPECT_EQ(MainMonitor::FailureText("没有程序可运行！\r\n"), "没有程序可运行！\r\n");
   EXPECT_EQ(MainMonitor::StartTip(0), "启动主线程1选择的程序");
   EXPECT_EQ(MainMonitor::StopTip(0), "停止主线程1的循环启动");
   EXPECT_EQ(MainMonitor::ProgramTip(0, 0), "选择主线程1启动程序为程序1");

@@ -180,7 +180,7 @@ class MonitorPagesTest : public QObject {
     CMonitor_Main page(context_, QStringLiteral("轴状态"), nullptr);
     page.resize(1216, 712);
     page.show();
-    QTRY_VERIFY(page.Cycles() >= 1);
+    QTRY_VERIFY(page.Polls() >= 1);
     // The page hidden, polling rests, so the simulator's log of its last 256 requests holds every
     // command the buttons send.
     page.hide();
@@ -221,12 +221,12 @@ class MonitorPagesTest : public QObject {
 
     // Reload: polling pauses for a second after the reload's answer.
     Control("log-clear");
-    const int cycles = page.Cycles();
+    const int cycles = page.Polls();
     page.ReloadButton()->click();
     QTRY_COMPARE(CommandCodes(sim_), std::vector<int>{0x96});
     QTest::qWait(500);
-    QVERIFY(page.Cycles() <= cycles + 1);  // at most the cycle already under way
-    QTRY_VERIFY_WITH_TIMEOUT(page.Cycles() > cycles + 1, 3000);
+    QVERIFY(page.Polls() <= cycles + 1);  // at most the cycle already under way
+    QTRY_VERIFY_WITH_TIMEOUT(page.Polls() > cycles + 1, 3000);
 
     // The feed-rate ramp: 0.1 up from the polled rate at its first tick.
     Control("set feedrate 1");

@@ -16,6 +16,7 @@
 #include "link/link_session.h"
 #include "ui/choosers/model_in_use.h"
 #include "ui/link_client.h"
+#include "ui/link_command.h"
 #include "ui/page_context.h"
 #include "ui/palette.h"
 #include "ui/styled_controls.h"
@@ -167,14 +168,13 @@ void CPopup_Jog::Send(const JogCommand& command) {
       this,
       [command, result](LinkSession& session) {
         result->first = SendJogCommand(session, command);
-        if (!result->first) result->second = session.LastResultText();
+        if (!result->first) result->second = FailureText(session);
       },
       [this, result] {
         // One notice at a time: the notice itself takes the focus, which stops a held jog.
         if (result->first || showing_failure_) return;
         showing_failure_ = true;
-        const QString text = result->second.empty() ? tr("指令发送失败！") : QString::fromStdString(result->second);
-        context_.messages->Show(this, text, MessageTitle::Notice);
+        context_.messages->Show(this, LinkTr(result->second), MessageTitle::Notice);
         showing_failure_ = false;
       });
 }

@@ -48,7 +48,6 @@ struct PollJob {
   DebugPoll poll;
   std::vector<int> variable_ids;
   std::vector<std::optional<double>> variables;
-  bool read_analog = false;
   bool analog_ok = false;
   AnalogReading analog;
 };
@@ -75,13 +74,10 @@ std::vector<std::string> WorkerLines::Take() {
 }
 
 CED_Debug::CED_Debug(PageContext& context, const QString& label, QWidget* parent)
-    : CMyDlg(parent), context_(context), presenter_(*context.workspace) {
-  setObjectName(label);
+    : CPollPage(context, label, {kFirstPollMs, kNextPollMs}, parent), presenter_(*context.workspace) {
   BuildControls();
   gvar_popup_ = new CPopup_DGvar(context_, this);
   analog_popup_ = new CPopup_DAnalog(context_, this);
-  poll_.setSingleShot(true);
-  connect(&poll_, &QTimer::timeout, this, &CED_Debug::Poll);
   ramp_.setSingleShot(true);
   connect(&ramp_, &QTimer::timeout, this, &CED_Debug::RampTick);
   drain_.setInterval(50);
@@ -310,7 +306,7 @@ void CED_Debug::PressStart() {
   }
   auto lines = worker_lines_;
   auto sink = [lines](const std::string& l) { lines->Add(l); };
-  poll_.stop();
+  StopPolling();
   drain_.start();
   if (action == DebugPage::StartAction::kLeave) {
     presenter_.LeaveStarted();
@@ -320,7 +316,7 @@ void CED_Debug::PressStart() {
           presenter_.LeaveEnded();
           DrainWorkerLines();
           drain_.stop();
-          SchedulePoll(kFirstPollMs);
+          if (isVisible()) StartPolling();
         });
     return;
   }
@@ -335,7 +331,7 @@ void CED_Debug::PressStart() {
         presenter_.EnterEnded();
         DrainWorkerLines();
         drain_.stop();
-        SchedulePoll(kFirstPollMs);
+        if (isVisible()) StartPolling();
       });
 }
 
@@ -352,7 +348,7 @@ void CED_Debug::PressPause(bool emergency) {
   context_.link->Run(
       this,
       [emergency, value, failure](LinkSession& s) {
-        if (!(emergency ? EmergencyStop(s, value) : Pause(s, value))) *failure = FailedCommandLine(s);
+        if (!(emergency ? EmergencyStop(s, value) : Pause(s, value))) *failure = FailureText(s);
       },
       [this, failure] {
         if (!failure->empty()) AddLine(*failure);
@@ -374,7 +370,7 @@ void CED_Debug::PressRun(RunButton button) {
       this,
       [request, failure, ok](LinkSession& s) {
         *ok = DebugRun(s, request.first, request.last, request.mode);
-        if (!*ok) *failure = FailedCommandLine(s);
+        if (!*ok) *failure = FailureText(s);
       },
       [this, button, request, failure, ok] {
         const DebugPollChanges changes = presenter_.RunAnswered(button, request, *ok);
@@ -429,55 +425,42 @@ void CED_Debug::OpenAnalog() {
 
 // ---- Polls ----------------------------------------------------------------------------------------
 
-void CED_Debug::showEvent(QShowEvent* event) {
-  CMyDlg::showEvent(event);
+void CED_Debug::Shown() {
   FillStateTable();
   ShowCoordinate();
   presenter_.ForgetFeedRate();
-  poll_.start(kFirstPollMs);
 }
 
-void CED_Debug::hideEvent(QHideEvent* event) {
-  poll_.stop();
+void CED_Debug::Hidden() {
   ramp_.stop();
   presenter_.Ramp().Release();
-  if (context_.link) context_.link->Drop(this);
   gvar_popup_->hide();
   analog_popup_->hide();
-  CMyDlg::hideEvent(event);
 }
 
-void CED_Debug::SchedulePoll(int ms) {
-  if (isVisible()) poll_.start(ms);
-}
+bool CED_Debug::MayPoll() const { return !presenter_.Starting() && presenter_.PollingEnabled(); }
 
 void CED_Debug::Poll() {
-  LinkClient* link = context_.link;
-  if (!link || !link->Connected() || presenter_.Starting() || !presenter_.PollingEnabled() || link->Pending(this) > 0) {
-    SchedulePoll(kFirstPollMs);
-    return;
-  }
-  auto job = std::make_shared<PollJob>();
-  if (gvar_popup_->isVisible()) job->variable_ids = gvar_popup_->Watch().NextGroup();
-  job->read_analog = analog_popup_->isVisible() && ModelHasAnalog(ConnectedModel());
-  link->Run(
-      this,
-      [job](LinkSession& s) {
-        PollDebug(s, job->poll);
-        if (!job->variable_ids.empty()) job->variables = ReadVariableGroup(s, job->variable_ids);
-        if (job->read_analog) job->analog_ok = ReadAnalogPoll(s, job->analog);
+  std::vector<int> variable_ids;
+  if (gvar_popup_->isVisible()) variable_ids = gvar_popup_->Watch().NextGroup();
+  const bool read_analog = analog_popup_->isVisible() && ModelHasAnalog(ConnectedModel());
+  PollRead<PollJob>(
+      [variable_ids, read_analog](LinkSession& s, PollJob& read) {
+        PollDebug(s, read.poll);
+        read.variable_ids = variable_ids;
+        if (!variable_ids.empty()) read.variables = ReadVariableGroup(s, variable_ids);
+        if (read_analog) read.analog_ok = ReadAnalogPoll(s, read.analog);
       },
-      [this, job] {
-        const DebugPollChanges changes = presenter_.ApplyPoll(job->poll);
+      [this](const PollJob& read) {
+        const DebugPollChanges changes = presenter_.ApplyPoll(read.poll);
         for (const std::string& l : changes.lines) AddLine(l);
         ShowState();
         if (changes.fields) ShowFields();
         if (changes.buttons) ShowButtons();
         if (changes.coordinate) ShowCoordinate();
         if (changes.feed_rate) ShowFeedRate();
-        if (!job->variable_ids.empty()) gvar_popup_->ShowValues(job->variable_ids, job->variables);
-        if (job->analog_ok) analog_popup_->ShowReading(job->analog);
-        SchedulePoll(kNextPollMs);
+        if (!read.variable_ids.empty()) gvar_popup_->ShowValues(read.variable_ids, read.variables);
+        if (read.analog_ok) analog_popup_->ShowReading(read.analog);
       });
 }
 

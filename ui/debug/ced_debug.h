@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "pages/debug/debug_page.h"
-#include "ui/my_dlg.h"
-#include "ui/page_context.h"
 #include "ui/page_roles.h"
+#include "ui/poll_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -39,7 +38,7 @@ class WorkerLines {
   std::vector<std::string> lines_;
 };
 
-class CED_Debug : public CMyDlg, public ProgramDebuggerRole {
+class CED_Debug : public CPollPage, public ProgramDebuggerRole {
   Q_OBJECT
  public:
   static constexpr int kFirstPollMs = 50;
@@ -81,8 +80,10 @@ class CED_Debug : public CMyDlg, public ProgramDebuggerRole {
   int HighlightedRow() const { return highlighted_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  void Shown() override;
+  void Hidden() override;
+  bool MayPoll() const override;
+  void Poll() override;
 
  private:
   void BuildControls();
@@ -109,11 +110,8 @@ class CED_Debug : public CMyDlg, public ProgramDebuggerRole {
   void OpenVariables();
   void OpenAnalog();
 
-  void SchedulePoll(int ms);
-  void Poll();
   uint32_t ConnectedModel() const;
 
-  PageContext& context_;
   DebugPage presenter_;
   std::shared_ptr<WorkerLines> worker_lines_ = std::make_shared<WorkerLines>();
   // Owner of the enter and leave jobs: a hidden page drops its polls, never a worker.
@@ -143,7 +141,6 @@ class CED_Debug : public CMyDlg, public ProgramDebuggerRole {
   CPopup_DGvar* gvar_popup_ = nullptr;
   CPopup_DAnalog* analog_popup_ = nullptr;
 
-  QTimer poll_;
   QTimer ramp_;
   QTimer drain_;
   int highlighted_ = -1;

@@ -146,7 +146,7 @@ void CPopup_DGvar::Set() {
   context_.link->Run(
       this,
       [id, value, failure](LinkSession& s) {
-        if (!WriteVariable(s, id, value)) *failure = FailedCommandLine(s);
+        if (!WriteVariable(s, id, value)) *failure = FailureText(s);
       },
       [this, failure] {
         if (!failure->empty()) context_.messages->Show(this, DebugTr(*failure), MessageTitle::Notice);

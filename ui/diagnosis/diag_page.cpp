@@ -4,50 +4,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <memory>
-
-#include "link/link_session.h"
-#include "pages/diagnosis/diagnosis_common.h"
-#include "ui/link_client.h"
 #include "ui/palette.h"
 
 namespace zel {
 
 CDiagPage::CDiagPage(PageContext& context, const QString& label, QWidget* parent, int poll_ms)
-    : CMyDlg(parent), context_(context) {
-  setObjectName(label);
+    : CPollPage(context, label, {poll_ms}, parent) {
   SetDesignedSize(QSize(1000, 690));
   layout_ = new QVBoxLayout(Content());
   layout_->setContentsMargins(16, 12, 16, 12);
   layout_->setSpacing(8);
-  poll_.setInterval(poll_ms);
-  connect(&poll_, &QTimer::timeout, this, &CDiagPage::Tick);
-}
-
-bool CDiagPage::Connected() const { return context_.link && context_.link->Connected(); }
-
-void CDiagPage::Tick() {
-  if (!Connected() || context_.link->Pending(this) > 0) return;
-  Poll();
-}
-
-void CDiagPage::Command(std::function<bool(LinkSession&)> job, std::function<void()> done, QObject* keeper) {
-  if (!context_.link) return;
-  struct Outcome {
-    bool ok = false;
-    std::string failure;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  context_.link->Run(
-      keeper ? keeper : this,
-      [job, outcome](LinkSession& s) {
-        outcome->ok = job(s);
-        if (!outcome->ok) outcome->failure = s.LastResultText();
-      },
-      [this, outcome, done] {
-        if (!outcome->ok) context_.messages->Show(this, DiagTr(FailureNotice(outcome->failure)), MessageTitle::Notice);
-        if (done) done();
-      });
 }
 
 QTableWidget* CDiagPage::MakeTable(QWidget* parent, const QStringList& headers, int rows) {
@@ -94,19 +60,6 @@ void CDiagPage::SetStateCell(QTableWidget* table, int row, int column, bool on) 
   QTableWidgetItem* item = table->item(row, column);
   item->setData(Qt::UserRole, on);
   item->setForeground(on ? QColor(250, 240, 0) : QColor(190, 215, 240));
-}
-
-void CDiagPage::showEvent(QShowEvent* event) {
-  CMyDlg::showEvent(event);
-  Shown();
-  poll_.start();
-}
-
-void CDiagPage::hideEvent(QHideEvent* event) {
-  poll_.stop();
-  if (context_.link) context_.link->Drop(this);
-  Hidden();
-  CMyDlg::hideEvent(event);
 }
 
 }  // namespace zel

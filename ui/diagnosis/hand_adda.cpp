@@ -144,15 +144,11 @@ void CHandADDA::Hidden() {
 
 void CHandADDA::Poll() {
   if (!presenter_.HasAnalog()) return;
-  auto raw = std::make_shared<std::vector<uint16_t>>();
-  auto ok = std::make_shared<bool>(false);
-  context_.link->Run(
-      this, [raw, ok](LinkSession& s) { *ok = ReadAnalogInputs(s, *raw); },
-      [this, raw, ok] {
-        if (!*ok) return;
-        for (const GridCell& cell : presenter_.ApplyInputs(*raw))
-          SetTextCell(inputs_, cell.row, cell.column + 1, Utf8(presenter_.InputText(cell.row, cell.column)));
-      });
+  using Raw = std::vector<uint16_t>;
+  PollRead<Raw>(ReadAnalogInputs, [this](const Raw& raw) {
+    for (const GridCell& cell : presenter_.ApplyInputs(raw))
+      SetTextCell(inputs_, cell.row, cell.column + 1, Utf8(presenter_.InputText(cell.row, cell.column)));
+  });
 }
 
 }  // namespace zel

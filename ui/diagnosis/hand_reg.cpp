@@ -167,15 +167,11 @@ void CHandZelReg::Exchange(bool write) {
 }
 
 void CHandZelReg::Poll() {
-  auto pulses = std::make_shared<std::vector<int32_t>>();
-  auto ok = std::make_shared<bool>(false);
-  context_.link->Run(
-      this, [pulses, ok](LinkSession& s) { *ok = ReadAxisPulsePositions(s, *pulses); },
-      [this, pulses, ok] {
-        if (!*ok) return;
-        for (int axis = 0; axis < presenter_.Axes() && size_t(axis) < pulses->size(); ++axis)
-          SetTextCell(positions_, axis, 1, Utf8(AxisPositionText((*pulses)[size_t(axis)])));
-      });
+  using Pulses = std::vector<int32_t>;
+  PollRead<Pulses>(ReadAxisPulsePositions, [this](const Pulses& pulses) {
+    for (int axis = 0; axis < presenter_.Axes() && size_t(axis) < pulses.size(); ++axis)
+      SetTextCell(positions_, axis, 1, Utf8(AxisPositionText(pulses[size_t(axis)])));
+  });
 }
 
 // ---- CHandSlave -------------------------------------------------------------------------------------

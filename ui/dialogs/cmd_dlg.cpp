@@ -33,8 +33,6 @@ MessageTitle TitleOf(CheckTitle title) {
   return MessageTitle::Notice;
 }
 
-QString Shown(const std::string& text) { return Utf8(text); }
-
 }  // namespace
 
 // ---- CMyCmdDlg
@@ -234,6 +232,30 @@ QWidget* Form::Variable(const char* label, int& id, VariableStyle style, const c
   owner_.AddRefresher([this, shown, &id, style] { shown->setText(Utf8(VariableText(owner_.Editor().Env(), id, style))); });
   Add(label, panel);
   return panel;
+}
+
+void Form::Value(const char* label, TypedValue& value, const char* when_constant, const char* when_variable,
+                 VariableStyle style, const char* constant_label, bool digits_only) {
+  ValueRows(label, value.from_variable, value.variable, when_constant, when_variable, style,
+            [&] { return Text(constant_label, value.constant, digits_only); }, {});
+}
+
+void Form::Value(const char* label, ChosenValue& value, const char* when_constant, const char* when_variable,
+                 VariableStyle style, const char* constant_label, const QStringList& entries,
+                 std::function<bool()> shown) {
+  ValueRows(label, value.from_variable, value.variable, when_constant, when_variable, style,
+            [&] { return Choice(constant_label, value.constant, entries); }, std::move(shown));
+}
+
+void Form::ValueRows(const char* label, bool& from_variable, int& variable, const char* when_constant,
+                     const char* when_variable, VariableStyle style, const std::function<QWidget*()>& constant_row,
+                     std::function<bool()> shown) {
+  QWidget* flag = Flag(label, from_variable, when_constant, when_variable);
+  QWidget* constant = constant_row();
+  QWidget* chooser = Variable("", variable, style);
+  if (shown) ShowWhen(flag, shown);
+  ShowWhen(constant, [shown, &from_variable] { return (!shown || shown()) && !from_variable; });
+  ShowWhen(chooser, [shown, &from_variable] { return (!shown || shown()) && from_variable; });
 }
 
 QWidget* Form::Program(const char* label, std::string& name) {

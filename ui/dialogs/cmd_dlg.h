@@ -61,6 +61,14 @@ class Form {
   QWidget* Flag(const char* label, bool& field, const char* when_false, const char* when_true);
   // "选择全局变量" and the chosen id beside it.
   QWidget* Variable(const char* label, int& id, VariableStyle style, const char* button = "选择全局变量");
+  // The "常量" / "全局变量" choice: radios `when_constant` and `when_variable` after `label`, then the
+  // constant's row (a field, or a list of `entries`) shown for a constant and the variable chooser
+  // shown for a variable. `shown`, when given, hides all of them besides.
+  void Value(const char* label, TypedValue& value, const char* when_constant, const char* when_variable,
+             VariableStyle style, const char* constant_label = "", bool digits_only = false);
+  void Value(const char* label, ChosenValue& value, const char* when_constant, const char* when_variable,
+             VariableStyle style, const char* constant_label, const QStringList& entries,
+             std::function<bool()> shown = {});
   // "程序选择" and the chosen program beside it.
   QWidget* Program(const char* label, std::string& name);
   QPushButton* Action(const char* text, std::function<void()> act);
@@ -75,6 +83,9 @@ class Form {
   QWidget* Add(const char* label, QWidget* widget);
 
  private:
+  void ValueRows(const char* label, bool& from_variable, int& variable, const char* when_constant,
+                 const char* when_variable, VariableStyle style, const std::function<QWidget*()>& constant_row,
+                 std::function<bool()> shown);
 
   CMyCmdDlg& owner_;
   QWidget* container_;

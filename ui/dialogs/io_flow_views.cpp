@@ -52,9 +52,9 @@ CCMD_Input::CCMD_Input(PageContext& context, InputEditor& e, QWidget* parent) : 
   form_.Text("检测时间：", e.time);
   const std::vector<const char*> actions = {"无操作", "结束当前程序运行", "暂停程序", "跳转，目标行："};
   form_.Radios("有输入时：", e.detect_action, actions);
-  form_.ShowWhen(form_.Text("", e.detect_line, true), [&e] { return e.detect_action == InputEditor::kJump; });
+  form_.ShowWhen(form_.Text("", e.detect_line, true), [&e] { return e.detect_action == kInputJump; });
   form_.Radios("检测超时：", e.timeout_action, actions);
-  form_.ShowWhen(form_.Text("", e.timeout_line, true), [&e] { return e.timeout_action == InputEditor::kJump; });
+  form_.ShowWhen(form_.Text("", e.timeout_line, true), [&e] { return e.timeout_action == kInputJump; });
   form_.Stretch();
   Refresh();
 }
@@ -91,10 +91,10 @@ CCMD_DA_Follow::CCMD_DA_Follow(PageContext& context, AnalogOutputEditor& e, QWid
   form_.Choice("通道:", e.channel, Channels(e.Env().analog_outputs, "通道%1"));
   form_.Flag("状态:", e.off, "开启", "关闭");
   form_.Radios("输出值:", e.source, {"常量：", "全局变量中的值", "跟随指定的目标变化而变化"}, true);
-  form_.ShowWhen(form_.Text("电压(V):", e.voltage), [&e] { return e.source == 0; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return e.source == 1; });
+  form_.ShowWhen(form_.Text("电压(V):", e.voltage), [&e] { return e.source == kSourceConstant; });
+  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return e.source == kSourceVariable; });
   FollowRows(form_, e.follow, e.Targets(), AxisNames(), "目标变动区间:", "模拟量输出值变动区间(单位:V):",
-             [&e] { return e.source == 2; });
+             [&e] { return e.source == kSourceFollow; });
   form_.Stretch();
   Refresh();
 }
@@ -110,17 +110,17 @@ CCMD_PWM_Follow::CCMD_PWM_Follow(PageContext& context, PwmEditor& e, QWidget* pa
   // Choosing "follow" for one of the two takes it from the other.
   form_.Radios("占空比:", [&e] { return e.duty_source; }, [&e](int s) { e.SetDutySource(s); }, sources);
   form_.Radios("频率:", [&e] { return e.frequency_source; }, [&e](int s) { e.SetFrequencySource(s); }, sources);
-  form_.ShowWhen(form_.Text("占空比% (范围 1 — 100)", e.duty), [&e] { return e.duty_source == 0; });
+  form_.ShowWhen(form_.Text("占空比% (范围 1 — 100)", e.duty), [&e] { return e.duty_source == kSourceConstant; });
   form_.ShowWhen(form_.Variable("占空比变量", e.duty_variable, VariableStyle::kWithAlias),
-                 [&e] { return e.duty_source == 1; });
-  form_.ShowWhen(form_.Text("频率 脉冲/秒(范围0 — 65536K)", e.frequency), [&e] { return e.frequency_source == 0; });
+                 [&e] { return e.duty_source == kSourceVariable; });
+  form_.ShowWhen(form_.Text("频率 脉冲/秒(范围0 — 65536K)", e.frequency), [&e] { return e.frequency_source == kSourceConstant; });
   form_.ShowWhen(form_.Variable("频率变量", e.frequency_variable, VariableStyle::kWithAlias),
-                 [&e] { return e.frequency_source == 1; });
+                 [&e] { return e.frequency_source == kSourceVariable; });
   // Duty and frequency share the follow fields; the rows under the one that follows are shown.
   FollowRows(form_, e.follow, e.Targets(), AxisNames(), "目标变动区间:", "占空比变动区间:",
-             [&e] { return e.duty_source == PwmEditor::kFollow; });
+             [&e] { return e.duty_source == kSourceFollow; });
   FollowRows(form_, e.follow, e.Targets(), AxisNames(), "目标变动区间:", "频率变动区间:",
-             [&e] { return e.frequency_source == PwmEditor::kFollow; });
+             [&e] { return e.frequency_source == kSourceFollow; });
   form_.Stretch();
   Refresh();
 }
@@ -130,9 +130,7 @@ CCMD_CmpOut::CCMD_CmpOut(PageContext& context, CompareOutputEditor& e, QWidget* 
   form_.Caption("开启或关闭位置/位移比较输出功能。");
   form_.Flag("功能状态:", e.off, "开启", "关闭");
   form_.Axis("轴号:", e.axis);
-  form_.Flag("位置/距离:", e.from_variable, "常量：", "全局变量中的值：");
-  form_.ShowWhen(form_.Text("", e.value), [&e] { return !e.from_variable; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return e.from_variable; });
+  form_.Value("位置/距离:", e.value, "常量：", "全局变量中的值：", VariableStyle::kWithAlias);
   form_.Radios("比较模式:", e.mode, {"比较距离", "比较位置"});
   QWidget* width = form_.Choice("输出端口输出的脉冲有效电平宽度:", e.pulse_width, ListItems(CompareOutputEditor::PulseWidthEntries()));
   form_.ShowWhen(width, [&e] { return e.mode == 0; });
@@ -161,9 +159,7 @@ CCMD_SetRunst::CCMD_SetRunst(PageContext& context, RunStateEditor& e, QWidget* p
 
 CCMD_Loop::CCMD_Loop(PageContext& context, LoopEditor& e, QWidget* parent) : CMyCmdDlg(context, e, parent) {
   form_.Note("循环执行指定次数的循环体。由循环的起始行到此循环指令之间的所有指令为循环体。");
-  form_.Flag("循环次数：", e.from_variable, "固定次数：", "由全局变量决定：");
-  form_.ShowWhen(form_.Text("", e.count, true), [&e] { return !e.from_variable; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return e.from_variable; });
+  form_.Value("循环次数：", e.count, "固定次数：", "由全局变量决定：", VariableStyle::kWithAlias, "", true);
   form_.Text("循环的起始行：", e.start, true);
   form_.Note("注，输入的行号必须小于此循环指令所在的行号。");
   form_.Stretch();
@@ -185,9 +181,7 @@ CCMD_Ifvar::CCMD_Ifvar(PageContext& context, IfVariableEditor& e, QWidget* paren
   form_.Caption("判断全局变量的值，并在条件成立时执行选择的操作。");
   form_.Variable("全局变量：", e.variable, VariableStyle::kWithAlias);
   form_.Choice("关系：", e.relation, ListItems(RelationEntries()));
-  form_.Flag("比较值：", e.with_variable, "常量：", "全局变量ID：");
-  form_.ShowWhen(form_.Text("", e.constant), [&e] { return !e.with_variable; });
-  form_.ShowWhen(form_.Variable("", e.second, VariableStyle::kWithAlias), [&e] { return e.with_variable; });
+  form_.Value("比较值：", e.compared, "常量：", "全局变量ID：", VariableStyle::kWithAlias);
   form_.Flag("当全局变量的值与比较值的关系成立时", e.jump, "调用程序：", "跳转到第");
   form_.ShowWhen(form_.Program("", e.program), [&e] { return !e.jump; });
   form_.ShowWhen(form_.Text("行执行", e.line, true), [&e] { return e.jump; });
@@ -200,9 +194,7 @@ CCMD_Waitvar::CCMD_Waitvar(PageContext& context, WaitVariableEditor& e, QWidget*
   form_.Caption("等待某个全局变量的值达到设定的条件。");
   form_.Variable("全局变量：", e.variable, VariableStyle::kWithAlias);
   form_.Choice("关系：", e.relation, ListItems(RelationEntries()));
-  form_.Flag("比较值：", e.with_variable, "常量：", "全局变量 ID：");
-  form_.ShowWhen(form_.Text("", e.constant), [&e] { return !e.with_variable; });
-  form_.ShowWhen(form_.Variable("", e.second, VariableStyle::kWithAlias), [&e] { return e.with_variable; });
+  form_.Value("比较值：", e.compared, "常量：", "全局变量 ID：", VariableStyle::kWithAlias);
   form_.Text("等待时间：", e.timeout);
   form_.Note("在指定的等待时间内等待全局变量的值与比较值的关系成立。");
   form_.Note("不管关系是否成立，只要到达等待时间，都继续往下执行指令。");

@@ -79,11 +79,8 @@ CCMD_PosMove::CCMD_PosMove(PageContext& context, PresetMoveEditor& e, QWidget* p
     : CMyCmdDlg(context, e, parent) {
   form_.Caption("使用直线插补运动方式将选定的轴移动到预定的位置。");
   form_.AxisRows("选择移动的轴：", nullptr, &e.axes, "");
-  form_.Flag("", e.from_variable, "预设的定点位置编号：", "使用全局变量设置的预设编号:");
-  form_.ShowWhen(form_.Choice("选择位置：", e.preset, ListItems(PresetPositionEntries(*e.Env().factory))),
-                 [&e] { return !e.from_variable; });
-  QWidget* variable = form_.Variable("", e.variable, VariableStyle::kAliasNote);
-  form_.ShowWhen(variable, [&e] { return e.from_variable; });
+  form_.Value("", e.preset, "预设的定点位置编号：", "使用全局变量设置的预设编号:", VariableStyle::kAliasNote,
+              "选择位置：", ListItems(PresetPositionEntries(*e.Env().factory)));
   form_.Note("注意：全局变量的取值范围是1 - 32，如果取的是其他值，控制器将停止程序运行。");
   form_.Check("运动到位后停止", e.stop);
   SpeedRows(form_, e.speed);
@@ -108,9 +105,7 @@ CCMD_Elegear::CCMD_Elegear(PageContext& context, GearEditor& e, QWidget* parent)
   form_.Axis("主动轴：", e.master);
   form_.Axis("从动轴：", e.slave);
   form_.Flag("方式：", e.couple, "脱离齿合", "齿合");
-  form_.Flag("", e.from_variable, "指定倍率：", "全局变量设定的倍率：");
-  form_.ShowWhen(form_.Text("倍率：", e.ratio), [&e] { return !e.from_variable; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return e.from_variable; });
+  form_.Value("", e.ratio, "指定倍率：", "全局变量设定的倍率：", VariableStyle::kWithAlias, "倍率：");
   form_.Note("注意：从动轴一旦执行了其他运动指令，将自动脱离电子齿轮运动。");
   form_.Stretch();
   Refresh();
@@ -161,9 +156,7 @@ CCMD_VelLine::CCMD_VelLine(PageContext& context, LineVelocityEditor& e, QWidget*
   form_.Caption("启动指定的轴做匀速线速度运动。");
   form_.Axis("启动线速度的轴：", e.axis);
   form_.Radios("运动方向：", e.direction, {"正方向", "反方向"});
-  form_.Flag("", e.from_variable, "指定半径：", "全局变量设置的半径");
-  form_.ShowWhen(form_.Text("半径：", e.radius), [&e] { return !e.from_variable; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kPlain), [&e] { return e.from_variable; });
+  form_.Value("", e.radius, "指定半径：", "全局变量设置的半径", VariableStyle::kPlain, "半径：");
   form_.Note("指定轴的线速度由【设置匀速线速度】指令设置。");
   form_.Note("启动时，根据设置的线速度和半径来计算旋转轴的旋转速度。");
   form_.Stretch();
@@ -192,9 +185,7 @@ CCMD_Sethome::CCMD_Sethome(PageContext& context, SetPositionEditor& e, QWidget* 
     : CMyCmdDlg(context, e, parent) {
   form_.Caption("将选定轴的位置设置为指定值。");
   form_.Axis("轴：", e.axis);
-  form_.Flag("设置当前位置：", e.from_variable, "使用常量：", "使用全局变量，ID：");
-  form_.ShowWhen(form_.Text("", e.value), [&e] { return !e.from_variable; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return e.from_variable; });
+  form_.Value("设置当前位置：", e.value, "使用常量：", "使用全局变量，ID：", VariableStyle::kWithAlias);
   form_.Note("注意：更改位置只改变当前坐标系中的位置。在临时坐标系中更改位置，不会影响其他坐标系。");
   form_.Action("立即改变控制器中轴的位置", [this, &e] {
     AxisPositionNow command;
@@ -208,10 +199,8 @@ CCMD_Sethome::CCMD_Sethome(PageContext& context, SetPositionEditor& e, QWidget* 
 
 CCMD_Coord::CCMD_Coord(PageContext& context, CoordinateEditor& e, QWidget* parent) : CMyCmdDlg(context, e, parent) {
   form_.Caption("设置系统使用新的坐标系。");
-  form_.Flag("", e.from_variable, "坐标系编号：", "使用全局变量设置的编号：");
-  form_.ShowWhen(form_.Choice("", e.number, ListItems(CoordinateSystemEntries(*e.Env().factory))),
-                 [&e] { return !e.from_variable; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kAliasNote), [&e] { return e.from_variable; });
+  form_.Value("", e.number, "坐标系编号：", "使用全局变量设置的编号：", VariableStyle::kAliasNote, "",
+              ListItems(CoordinateSystemEntries(*e.Env().factory)));
   form_.Note("注意：全局变量的取值范围是1 - 10，如果取的是其他值，控制器将停止程序运行。");
   form_.Action("立即设置控制器中的坐标系为选择的坐标系", [this, &e] {
     int system = 0;
@@ -238,12 +227,8 @@ CCMD_RecoupH::CCMD_RecoupH(PageContext& context, ToolCompensationEditor& e, QWid
   form_.Caption("设置和取消刀具长度补偿。");
   form_.Flag("操作：", e.apply, "取消刀补", "使用刀补：");
   form_.Axis("使用刀补的轴：", e.axis);
-  QWidget* source = form_.Flag("", e.from_variable, "选择长度刀补编号：", "全局变量设置刀补编号：");
-  form_.ShowWhen(source, [&e] { return e.apply; });
-  form_.ShowWhen(form_.Choice("", e.number, ListItems(ToolCompensationEntries(*e.Env().factory))),
-                 [&e] { return e.apply && !e.from_variable; });
-  form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias),
-                 [&e] { return e.apply && e.from_variable; });
+  form_.Value("", e.number, "选择长度刀补编号：", "全局变量设置刀补编号：", VariableStyle::kWithAlias, "",
+              ListItems(ToolCompensationEntries(*e.Env().factory)), [&e] { return e.apply; });
   form_.Note("注意：全局变量的取值范围是1 - 32，如果取的是其他值，控制器将停止程序运行。");
   form_.Stretch();
   Refresh();

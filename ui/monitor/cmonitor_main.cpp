@@ -52,8 +52,7 @@ QLabel* ValueLabel(QWidget* parent) {
 }  // namespace
 
 CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget* parent)
-    : CMyDlg(parent), context_(context), presenter_(*context.workspace, CountsInUse(context).axes) {
-  setObjectName(label);
+    : CPollPage(context, label, {kFirstPollMs, 0}, parent), presenter_(*context.workspace, CountsInUse(context).axes) {
   QVBoxLayout* layout = PageLayout(this, QSize(1000, 690));
 
   // Axis table and the coordinate-system row.
@@ -86,11 +85,11 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
       programs_[size_t(t)][size_t(p)] = b;
       grid->addWidget(b, 1 + p / 4, p % 4);
       connect(b, &QPushButton::clicked, this, [this, t, p] {
-        SendCommand(context_, this, [t, p](LinkSession& s) { return SelectStartProgram(s, t, p); },
-                    [this, t, p] {
-                      presenter_.ProgramSelected(t, p);
-                      ShowCell({MainCell::kProgram, t});
-                    });
+        Command([t, p](LinkSession& s) { return SelectStartProgram(s, t, p); },
+                [this, t, p] {
+                  presenter_.ProgramSelected(t, p);
+                  ShowCell({MainCell::kProgram, t});
+                });
       });
     }
     pieces_[size_t(t)] = ValueLabel(group);
@@ -108,11 +107,11 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
     threads->addWidget(group);
     connect(start_[size_t(t)], &QPushButton::clicked, this, [this, t] {
       presenter_.ForgetStart(t);
-      SendCommand(context_, this, [t](LinkSession& s) { return StartThread(s, t); });
+      Command([t](LinkSession& s) { return StartThread(s, t); });
     });
     connect(stop_[size_t(t)], &QPushButton::clicked, this, [this, t] {
       presenter_.ForgetStop(t);
-      SendCommand(context_, this, [t](LinkSession& s) { return StopThread(s, t); });
+      Command([t](LinkSession& s) { return StopThread(s, t); });
     });
   }
   top->addLayout(threads);
@@ -140,16 +139,16 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
 
   connect(pause_, &QPushButton::clicked, this, [this] {
     const bool pause = presenter_.PauseValue();
-    SendCommand(context_, this, [pause](LinkSession& s) { return Pause(s, pause); });
+    Command([pause](LinkSession& s) { return Pause(s, pause); });
   });
   connect(estop_, &QPushButton::clicked, this, [this] {
     const bool stop = presenter_.EmergencyStopValue();
-    SendCommand(context_, this, [stop](LinkSession& s) { return EmergencyStop(s, stop); });
+    Command([stop](LinkSession& s) { return EmergencyStop(s, stop); });
   });
   connect(reload_, &QPushButton::clicked, this, &CMonitor_Main::PressReload);
-  connect(reset_, &QPushButton::clicked, this, [this] { SendCommand(context_, this, [](LinkSession& s) { return Reset(s); }); });
+  connect(reset_, &QPushButton::clicked, this, [this] { Command([](LinkSession& s) { return Reset(s); }); });
   connect(clear_, &QPushButton::clicked, this,
-          [this] { SendCommand(context_, this, [](LinkSession& s) { return ClearCounters(s); }); });
+          [this] { Command([](LinkSession& s) { return ClearCounters(s); }); });
   for (auto [button, up] : {std::pair{up_, true}, std::pair{down_, false}}) {
     connect(button, &QPushButton::pressed, this, [this, up = up] {
       presenter_.Ramp().Press(up);
@@ -172,51 +171,25 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
   scope_ = new MonitorScope(names, *context.messages, Content());
   layout->addWidget(scope_, 1);
 
-  poll_.setSingleShot(true);
-  connect(&poll_, &QTimer::timeout, this, &CMonitor_Main::Poll);
   clock_.start();
 }
 
-CMonitor_Main::~CMonitor_Main() {
-  if (context_.link) context_.link->Drop(this);
-}
-
-void CMonitor_Main::showEvent(QShowEvent* event) {
-  CMyDlg::showEvent(event);
+void CMonitor_Main::Shown() {
   presenter_.Shown();
-  if (context_.link) context_.link->Run(this, [](LinkSession& s) { CheckLink(s); });
+  CheckLinkOnShow(context_, this);
   QTimer::singleShot(0, this, [this] { FitColumns(table_); });
-  if (!reloading_) poll_.start(kFirstPollMs);
 }
 
-void CMonitor_Main::hideEvent(QHideEvent* event) {
-  poll_.stop();
-  reloading_ = false;  // its restart job is dropped below
+void CMonitor_Main::Hidden() {
   ramp_.stop();
   presenter_.Ramp().Release();
-  if (context_.link) context_.link->Drop(this);
-  CMyDlg::hideEvent(event);
 }
 
 void CMonitor_Main::Poll() {
-  LinkClient* link = context_.link;
-  if (!isVisible() || reloading_) return;
-  if (!link || !link->Connected() || link->Pending(this) > 0) {
-    poll_.start(kFirstPollMs);  // again once the link is there or the page's commands have run
-    return;
-  }
-  auto result = std::make_shared<MainPollResult>();
-  link->Run(
-      this, [result](LinkSession& s) { ReadMainPoll(s, *result); },
-      [this, result] {
-        ++cycles_;
-        // The next cycle is queued before this one is shown, so the line is not kept waiting while
-        // the window draws.
-        if (isVisible() && !reloading_) Poll();
-        Show(presenter_.Apply(*result));
-        if (result->positions_ok)
-          scope_->Add(clock_.elapsed() / 1000.0, result->positions, presenter_.PolledFeedRate());
-      });
+  PollRead<MainPollResult>(ReadMainPoll, [this](const MainPollResult& result) {
+    Show(presenter_.Apply(result));
+    if (result.positions_ok) scope_->Add(clock_.elapsed() / 1000.0, result.positions, presenter_.PolledFeedRate());
+  });
 }
 
 void CMonitor_Main::Show(const std::vector<MainChange>& changes) {
@@ -262,16 +235,14 @@ void CMonitor_Main::ShowCell(const MainChange& change) {
 }
 
 void CMonitor_Main::PressReload() {
-  poll_.stop();
-  reloading_ = true;
-  SendCommand(context_, this, [](LinkSession& s) { return Reload(s); });
+  StopPolling();
+  Command([](LinkSession& s) { return Reload(s); });
   // The reload's own exchange finishes before the poll restarts: the restart is queued behind it.
   LinkClient* link = context_.link;
   if (!link) return;
   link->Run(this, [](LinkSession&) {}, [this] {
     QTimer::singleShot(kReloadPauseMs, this, [this] {
-      reloading_ = false;
-      if (isVisible()) poll_.start(kFirstPollMs);
+      if (isVisible()) StartPolling();
     });
   });
 }
@@ -280,7 +251,7 @@ void CMonitor_Main::RampTick() {
   double next = 0;
   if (presenter_.Ramp().Tick(presenter_.PolledFeedRate(), next)) {
     const float rate = float(next);
-    SendCommand(context_, this, [rate](LinkSession& s) { return SetFeedRate(s, rate); });
+    Command([rate](LinkSession& s) { return SetFeedRate(s, rate); });
   }
   if (presenter_.Ramp().Held()) ramp_.start(FeedRateRamp::kRepeatMs);
 }
@@ -291,7 +262,7 @@ void CMonitor_Main::FeedRateTyped() {
   const double value = feed_->text().toDouble(&ok);
   if (!ok || value < kLowestTypedFeedRate) return;
   const float rate = float(value);
-  SendCommand(context_, this, [rate](LinkSession& s) { return SetFeedRate(s, rate); });
+  Command([rate](LinkSession& s) { return SetFeedRate(s, rate); });
 }
 
 }  // namespace zel

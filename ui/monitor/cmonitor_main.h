@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "pages/monitor/main_monitor.h"
-#include "ui/my_dlg.h"
-#include "ui/page_context.h"
+#include "ui/poll_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,14 +22,13 @@ namespace zel {
 class CMyButton;
 class MonitorScope;
 
-class CMonitor_Main : public CMyDlg {
+class CMonitor_Main : public CPollPage {
   Q_OBJECT
  public:
   static constexpr int kFirstPollMs = 50;
   static constexpr int kReloadPauseMs = 1000;
 
   CMonitor_Main(PageContext& context, const QString& label, QWidget* parent);
-  ~CMonitor_Main() override;
 
   MainMonitor& Presenter() { return presenter_; }
   QTableWidget* AxisTable() const { return table_; }
@@ -49,23 +47,19 @@ class CMonitor_Main : public CMyDlg {
   QLabel* PieceTimeLabel(int thread) const { return piece_time_[size_t(thread)]; }
   QLabel* RunTimeLabel(int thread) const { return run_time_[size_t(thread)]; }
   MonitorScope* Scope() const { return scope_; }
-  QTimer& PollTimer() { return poll_; }
-  // Completed poll cycles since the page was made (tests wait for fresh ones).
-  int Cycles() const { return cycles_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  void Shown() override;
+  void Hidden() override;
+  void Poll() override;
 
  private:
-  void Poll();
   void Show(const std::vector<MainChange>& changes);
   void ShowCell(const MainChange& change);
   void PressReload();
   void RampTick();
   void FeedRateTyped();
 
-  PageContext& context_;
   MainMonitor presenter_;
   QTableWidget* table_;
   std::array<CMyButton*, kMainThreads> start_{}, stop_{};
@@ -80,10 +74,7 @@ class CMonitor_Main : public CMyDlg {
   CMyButton* down_;
   QLineEdit* feed_;
   MonitorScope* scope_;
-  QTimer poll_;
   QTimer ramp_;
-  bool reloading_ = false;
-  int cycles_ = 0;
   QElapsedTimer clock_;
 };
 

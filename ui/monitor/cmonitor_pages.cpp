@@ -36,39 +36,10 @@ CMyButton* PageButton(const char* text, QWidget* parent) {
 
 }  // namespace
 
-// ---- Polling base ------------------------------------------------------------------------------
-
-CMonitorPollPage::CMonitorPollPage(PageContext& context, const QString& label, int interval, QWidget* parent)
-    : CMyDlg(parent), context_(context) {
-  setObjectName(label);
-  poll_.setInterval(interval);
-  connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
-}
-
-CMonitorPollPage::~CMonitorPollPage() {
-  if (context_.link) context_.link->Drop(this);
-}
-
-void CMonitorPollPage::showEvent(QShowEvent* event) {
-  CMyDlg::showEvent(event);
-  if (context_.link) context_.link->Run(this, [](LinkSession& s) { CheckLink(s); });
-}
-
-void CMonitorPollPage::hideEvent(QHideEvent* event) {
-  poll_.stop();
-  if (context_.link) context_.link->Drop(this);
-  CMyDlg::hideEvent(event);
-}
-
-LinkClient* CMonitorPollPage::ReadyLink() const {
-  LinkClient* link = context_.link;
-  return link && link->Connected() && link->Pending(const_cast<CMonitorPollPage*>(this)) == 0 ? link : nullptr;
-}
-
 // ---- Ports ---------------------------------------------------------------------------------------
 
 CMonitor_IO::CMonitor_IO(PageContext& context, const QString& label, QWidget* parent)
-    : CMonitorPollPage(context, label, kPollMs, parent),
+    : CPollPage(context, label, {kPollMs}, parent),
       presenter_(context.workspace->Names(), CountsInUse(context).inputs, CountsInUse(context).outputs) {
   QVBoxLayout* layout = PageLayout(this, QSize(1000, 690));
   auto* legend = new QHBoxLayout();
@@ -96,29 +67,22 @@ CMonitor_IO::CMonitor_IO(PageContext& context, const QString& label, QWidget* pa
   layout->addWidget(list_, 1);
 }
 
-void CMonitor_IO::showEvent(QShowEvent* event) {
-  CMonitorPollPage::showEvent(event);
+void CMonitor_IO::Shown() {
+  CheckLinkOnShow(context_, this);
   presenter_.Shown();
-  StartPolling();
 }
 
 void CMonitor_IO::Poll() {
-  LinkClient* link = ReadyLink();
-  if (!link) return;
-  auto result = std::make_shared<PortPollResult>();
-  link->Run(
-      this, [result](LinkSession& s) { ReadPortPoll(s, *result); },
-      [this, result] {
-        Polled();
-        for (int row : presenter_.Apply(*result))
-          list_->item(row)->setIcon(LampIcon(presenter_.Connected(row).value_or(false) ? Lamp::kGreen : Lamp::kOff));
-      });
+  PollRead<PortPollResult>(ReadPortPoll, [this](const PortPollResult& result) {
+    for (int row : presenter_.Apply(result))
+      list_->item(row)->setIcon(LampIcon(presenter_.Connected(row).value_or(false) ? Lamp::kGreen : Lamp::kOff));
+  });
 }
 
 // ---- Homing ----------------------------------------------------------------------------------------
 
 CMonitor_Home::CMonitor_Home(PageContext& context, const QString& label, QWidget* parent)
-    : CMonitorPollPage(context, label, kPollMs, parent), presenter_(*context.workspace, CountsInUse(context).axes) {
+    : CPollPage(context, label, {kPollMs}, parent), presenter_(*context.workspace, CountsInUse(context).axes) {
   QVBoxLayout* layout = PageLayout(this, QSize(1000, 690));
   table_ = MakeList(Content(), {MonTr(mt::kAxisName), MonTr(mt::kPosition), MonTr(mt::kCanHome)}, presenter_.Axes());
   for (int axis = 0; axis < presenter_.Axes(); ++axis) {
@@ -149,8 +113,8 @@ CMonitor_Home::CMonitor_Home(PageContext& context, const QString& label, QWidget
   connect(jog_, &QPushButton::clicked, this, [this] { Press(HomingAction::kJog); });
 }
 
-void CMonitor_Home::showEvent(QShowEvent* event) {
-  CMyDlg::showEvent(event);  // the entry below checks the link itself
+void CMonitor_Home::Shown() {
+  // The entry checks the link itself.
   presenter_.Shown();
   table_->selectRow(presenter_.Axis());
   entry_ = std::make_shared<HomingEntry>();
@@ -158,11 +122,9 @@ void CMonitor_Home::showEvent(QShowEvent* event) {
     auto entry = entry_;
     context_.link->Run(this, [entry](LinkSession& s) { EnterHoming(s, *entry); });
   }
-  StartPolling();
 }
 
-void CMonitor_Home::hideEvent(QHideEvent* event) {
-  CMonitorPollPage::hideEvent(event);
+void CMonitor_Home::Hidden() {
   // The way back runs after the entry, whichever thread finishes first; it belongs to no page, so
   // a page deleted right after hiding still restores the system.
   if (context_.link && entry_) {
@@ -173,16 +135,10 @@ void CMonitor_Home::hideEvent(QHideEvent* event) {
 }
 
 void CMonitor_Home::Poll() {
-  LinkClient* link = ReadyLink();
-  if (!link) return;
-  auto result = std::make_shared<HomingPollResult>();
-  link->Run(
-      this, [result](LinkSession& s) { ReadHomingPoll(s, *result); },
-      [this, result] {
-        Polled();
-        for (int axis : presenter_.Apply(*result))
-          SetCellText(table_, axis, 1, QString::fromStdString(presenter_.PositionText(axis)));
-      });
+  PollRead<HomingPollResult>(ReadHomingPoll, [this](const HomingPollResult& result) {
+    for (int axis : presenter_.Apply(result))
+      SetCellText(table_, axis, 1, QString::fromStdString(presenter_.PositionText(axis)));
+  });
 }
 
 void CMonitor_Home::Press(HomingAction button) {
@@ -195,13 +151,13 @@ void CMonitor_Home::Press(HomingAction button) {
   const int axis = presenter_.Axis();
   switch (action) {
     case HomingAction::kStartHoming:
-      SendCommand(context_, this, [axis](LinkSession& s) { return StartHoming(s, axis); });
+      Command([axis](LinkSession& s) { return StartHoming(s, axis); });
       break;
     case HomingAction::kStopHoming:
-      SendCommand(context_, this, [axis](LinkSession& s) { return WriteRegister(s, 0x98, 1, uint8_t(axis), 0); });
+      Command([axis](LinkSession& s) { return WriteRegister(s, 0x98, 1, uint8_t(axis), 0); });
       break;
     case HomingAction::kSetZero:
-      SendCommand(context_, this, [axis](LinkSession& s) { return SetAxisPosition(s, 0, uint16_t(axis), 0); });
+      Command([axis](LinkSession& s) { return SetAxisPosition(s, 0, uint16_t(axis), 0); });
       break;
     case HomingAction::kJog: OpenJogPopup(context_, this); break;
     case HomingAction::kNone: break;
@@ -211,7 +167,7 @@ void CMonitor_Home::Press(HomingAction button) {
 // ---- Global variables -----------------------------------------------------------------------------
 
 CMonitor_Gvar::CMonitor_Gvar(PageContext& context, const QString& label, QWidget* parent)
-    : CMonitorPollPage(context, label, kPollMs, parent), presenter_(context.workspace->System()) {
+    : CPollPage(context, label, {kPollMs}, parent), presenter_(context.workspace->System()) {
   QVBoxLayout* layout = PageLayout(this, QSize(1000, 690));
   QStringList headers;
   for (int k = 0; k < kVariablePairs; ++k) headers << MonTr(mt::kVariableId) << MonTr(mt::kValue);
@@ -245,27 +201,22 @@ CMonitor_Gvar::CMonitor_Gvar(PageContext& context, const QString& label, QWidget
   connect(set_, &QPushButton::clicked, this, &CMonitor_Gvar::PressSet);
 }
 
-void CMonitor_Gvar::showEvent(QShowEvent* event) {
-  CMonitorPollPage::showEvent(event);
+void CMonitor_Gvar::Shown() {
+  CheckLinkOnShow(context_, this);
   presenter_.Shown();
   for (int row = 0; row < kVariableRows; ++row)
     for (int k = 0; k < kVariablePairs; ++k)
       SetCellText(table_, row, 2 * k, QString::fromStdString(presenter_.IdText(VariableMonitor::IdOfCell(row, 2 * k))));
   QTimer::singleShot(0, this, [this] { FitColumns(table_); });
-  StartPolling();
 }
 
 void CMonitor_Gvar::Poll() {
-  LinkClient* link = ReadyLink();
-  if (!link) return;
-  auto result = std::make_shared<VariablePhaseResult>();
   const int phase = presenter_.NextPhase();
-  link->Run(
-      this, [result, phase](LinkSession& s) { ReadVariablePhase(s, phase, *result); },
-      [this, result] {
-        Polled();
+  PollRead<VariablePhaseResult>(
+      [phase](LinkSession& s, VariablePhaseResult& result) { ReadVariablePhase(s, phase, result); },
+      [this](const VariablePhaseResult& result) {
         std::array<bool, kVariablePairs> touched{};
-        for (int id : presenter_.Apply(*result)) {
+        for (int id : presenter_.Apply(result)) {
           const int pair = id / kVariableRows;
           touched[size_t(pair)] = true;
           SetCellText(table_, id % kVariableRows, 2 * pair + 1, QString::fromStdString(presenter_.ValueText(id)));
@@ -292,13 +243,13 @@ void CMonitor_Gvar::PressSet() {
     context_.messages->Show(this, MonTr(refusal), MessageTitle::Notice);
     return;
   }
-  SendCommand(context_, this, [id, value](LinkSession& s) { return WriteVariable(s, id, value); });
+  Command([id, value](LinkSession& s) { return WriteVariable(s, id, value); });
 }
 
 // ---- Analog ------------------------------------------------------------------------------------------
 
 CMonitor_Analog::CMonitor_Analog(PageContext& context, const QString& label, QWidget* parent)
-    : CMonitorPollPage(context, label, kPollMs, parent) {
+    : CPollPage(context, label, {kPollMs}, parent) {
   QVBoxLayout* layout = PageLayout(this, QSize(1000, 690));
   QStringList headers;
   for (int c = 0; c < kAnalogColumns; ++c) headers << MonTr(AnalogColumnTitle(AnalogColumn(c)));
@@ -317,14 +268,14 @@ CMonitor_Analog::CMonitor_Analog(PageContext& context, const QString& label, QWi
 }
 
 bool CMonitor_Analog::AnalogModel() const {
-  return context_.link && context_.link->Connected() && ModelHasAnalog(context_.link->Session().Identity().model_id);
+  return Connected() && ModelHasAnalog(context_.link->Session().Identity().model_id);
 }
 
-void CMonitor_Analog::showEvent(QShowEvent* event) {
-  CMonitorPollPage::showEvent(event);
-  const bool connected = context_.link && context_.link->Connected();
-  note_->setVisible(connected && !AnalogModel());
-  if (!AnalogModel()) return;  // nothing to read
+void CMonitor_Analog::Shown() {
+  CheckLinkOnShow(context_, this);
+  analog_model_ = AnalogModel();
+  note_->setVisible(Connected() && !analog_model_);
+  if (!analog_model_) return;  // nothing to read
   auto reading = std::make_shared<AnalogReading>();
   auto ok = std::make_shared<bool>(false);
   context_.link->Run(
@@ -332,20 +283,10 @@ void CMonitor_Analog::showEvent(QShowEvent* event) {
       [this, reading, ok] {
         if (*ok) ShowReading(*reading);
       });
-  StartPolling();
 }
 
 void CMonitor_Analog::Poll() {
-  LinkClient* link = ReadyLink();
-  if (!link) return;
-  auto reading = std::make_shared<AnalogReading>();
-  auto ok = std::make_shared<bool>(false);
-  link->Run(
-      this, [reading, ok](LinkSession& s) { *ok = ReadAnalogPoll(s, *reading); },
-      [this, reading, ok] {
-        Polled();
-        if (*ok) ShowReading(*reading);
-      });
+  PollRead<AnalogReading>(ReadAnalogPoll, [this](const AnalogReading& reading) { ShowReading(reading); });
 }
 
 void CMonitor_Analog::ShowReading(const AnalogReading& reading) {

@@ -3,7 +3,6 @@
 // and the analog page CMonitor_Analog: thin views over their presenters in pages/monitor/, each
 // polling through the link worker only while it is shown.
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
@@ -11,8 +10,7 @@
 #include "pages/monitor/port_monitor.h"
 #include "pages/monitor/variable_monitor.h"
 #include "core/analog_display.h"
-#include "ui/my_dlg.h"
-#include "ui/page_context.h"
+#include "ui/poll_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,34 +21,7 @@ namespace zel {
 
 class CMyButton;
 
-// A page that polls every `interval` ms while shown, skipping a tick while its last poll runs.
-class CMonitorPollPage : public CMyDlg {
-  Q_OBJECT
- public:
-  QTimer& PollTimer() { return poll_; }
-  // Completed polls since the page was made (tests wait for fresh ones).
-  int Polls() const { return polls_; }
-
- protected:
-  CMonitorPollPage(PageContext& context, const QString& label, int interval, QWidget* parent);
-  ~CMonitorPollPage() override;
-  // One poll: queue its job on the link worker; call Polled() when it is done.
-  virtual void Poll() = 0;
-  void Polled() { ++polls_; }
-  void StartPolling() { poll_.start(); }
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  // The link to poll through, when one is connected and the page's last poll has finished.
-  LinkClient* ReadyLink() const;
-
-  PageContext& context_;
-
- private:
-  QTimer poll_;
-  int polls_ = 0;
-};
-
-class CMonitor_IO : public CMonitorPollPage {
+class CMonitor_IO : public CPollPage {
   Q_OBJECT
  public:
   static constexpr int kPollMs = 50;
@@ -59,7 +30,7 @@ class CMonitor_IO : public CMonitorPollPage {
   QListWidget* List() const { return list_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void Shown() override;
   void Poll() override;
 
  private:
@@ -67,7 +38,7 @@ class CMonitor_IO : public CMonitorPollPage {
   QListWidget* list_;
 };
 
-class CMonitor_Home : public CMonitorPollPage {
+class CMonitor_Home : public CPollPage {
   Q_OBJECT
  public:
   static constexpr int kPollMs = 50;
@@ -81,8 +52,8 @@ class CMonitor_Home : public CMonitorPollPage {
   CMyButton* JogButton() const { return jog_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  void Shown() override;
+  void Hidden() override;
   void Poll() override;
 
  private:
@@ -98,7 +69,7 @@ class CMonitor_Home : public CMonitorPollPage {
   CMyButton* jog_;
 };
 
-class CMonitor_Gvar : public CMonitorPollPage {
+class CMonitor_Gvar : public CPollPage {
   Q_OBJECT
  public:
   static constexpr int kPollMs = 40;
@@ -110,7 +81,7 @@ class CMonitor_Gvar : public CMonitorPollPage {
   CMyButton* SetButton() const { return set_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void Shown() override;
   void Poll() override;
 
  private:
@@ -123,7 +94,7 @@ class CMonitor_Gvar : public CMonitorPollPage {
   CMyButton* set_;
 };
 
-class CMonitor_Analog : public CMonitorPollPage {
+class CMonitor_Analog : public CPollPage {
   Q_OBJECT
  public:
   static constexpr int kPollMs = 50;
@@ -133,7 +104,8 @@ class CMonitor_Analog : public CMonitorPollPage {
   QLabel* Note() const { return note_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void Shown() override;
+  bool MayPoll() const override { return analog_model_; }
   void Poll() override;
 
  private:
@@ -143,6 +115,7 @@ class CMonitor_Analog : public CMonitorPollPage {
   AnalogTable table_model_;
   QTableWidget* table_;
   QLabel* note_;
+  bool analog_model_ = false;  // of the controller connected when the page was shown
 };
 
 }  // namespace zel

@@ -3,10 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <memory>
-
-#include "link/link_session.h"
-#include "pages/monitor/main_monitor.h"
+#include "link/connection.h"
 #include "ui/link_client.h"
 #include "ui/page_context.h"
 
@@ -29,27 +26,8 @@ QIcon LampIcon(Lamp lamp) {
   return made[i];
 }
 
-void SendCommand(PageContext& context, QWidget* page, std::function<bool(LinkSession&)> command,
-                 std::function<void()> succeeded) {
-  if (!context.link) return;
-  struct Outcome {
-    bool ok = false;
-    std::string failure;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  context.link->Run(
-      page,
-      [command = std::move(command), outcome](LinkSession& s) {
-        outcome->ok = command(s);
-        if (!outcome->ok) outcome->failure = s.LastResultText();
-      },
-      [&context, page, outcome, succeeded = std::move(succeeded)] {
-        if (outcome->ok) {
-          if (succeeded) succeeded();
-          return;
-        }
-        context.messages->Show(page, MonTr(MainMonitor::FailureText(outcome->failure)), MessageTitle::Notice);
-      });
+void CheckLinkOnShow(PageContext& context, QObject* page) {
+  if (context.link) context.link->Run(page, [](LinkSession& s) { CheckLink(s); });
 }
 
 }  // namespace zel

@@ -1,20 +1,17 @@
 #pragma once
-// What the monitor page views share: their texts through tr(), the state pictures, a command sent
-// from a button through the link worker with its failure notice, and a poll timer that runs only
-// while the page is shown.
+// What the monitor page views share: their texts through tr(), the state pictures and the link check
+// on showing.
 #include <QCoreApplication>
 #include <QIcon>
 #include <QString>
 
-#include <functional>
 #include <string>
 
-class QWidget;
+class QObject;
 
 namespace zel {
 
 struct PageContext;
-class LinkSession;
 
 inline QString MonTr(const char* text) { return QCoreApplication::translate("zel::monitor", text); }
 inline QString MonTr(const std::string& text) { return QCoreApplication::translate("zel::monitor", text.c_str()); }
@@ -24,9 +21,7 @@ inline QString MonTr(const std::string& text) { return QCoreApplication::transla
 enum class Lamp { kOff, kGreen, kRed };
 QIcon LampIcon(Lamp lamp);
 
-// Runs `command` on the link worker for `page`; when it fails, a notice "提示" with the last-result
-// text or "指令发送失败！"; when it succeeds, `succeeded` (may be empty) on the window thread.
-void SendCommand(PageContext& context, QWidget* page, std::function<bool(LinkSession&)> command,
-                 std::function<void()> succeeded = {});
+// A monitor page checks the link when shown: a line that kept failing is closed before polling.
+void CheckLinkOnShow(PageContext& context, QObject* page);
 
 }  // namespace zel
