@@ -88,6 +88,12 @@ class Workspace {
   double& PolledFeedRate() { return polled_feed_rate_; }
   int32_t& CurrentCoordinateSystem() { return coordinate_system_; }
 
+  // Choices that last while the program runs and no file keeps: how the output diagnosis page
+  // switches outputs (true: momentary, false: latch) and the start page the main window opens
+  // ("软件启动默认界面": 0 the start screen, 1 the monitor group, 2 the diagnosis group).
+  bool& MomentaryOutputs() { return momentary_outputs_; }
+  int& StartPage() { return start_page_; }
+
   // What was changed and not yet saved; the leave hooks clear it.
   DirtyFlags& Dirty() { return dirty_; }
   const DirtyFlags& Dirty() const { return dirty_; }
@@ -115,6 +121,8 @@ class Workspace {
   OpenProgram program_;
   double polled_feed_rate_ = -1;
   int32_t coordinate_system_ = -1;
+  bool momentary_outputs_ = false;
+  int start_page_ = 0;
   DirtyFlags dirty_;
   SettingsProblems load_problems_;
 };

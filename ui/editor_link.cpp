@@ -1,25 +1,17 @@
 #include "ui/editor_link.h"
 
-#include <QProcess>
-#include <QTimer>
-
-#include <signal.h>
-#include <sys/prctl.h>
-
+#include "core/controller_rules.h"
 #include "link/connection.h"
 #include "platform/paths.h"
 
 namespace zel {
 namespace {
 
-constexpr int kSimulatorStartMs = 3000;
-
 // Runs on the worker, before the connect's exchanges.
-void PrepareSession(LinkSession& session, uint8_t device_id, bool fast_line) {
+void PrepareSession(LinkSession& session, uint8_t device_id, const ExchangeOptions& options, int fixed_gap_ms) {
   session.SetDeviceId(device_id);
-  ExchangeOptions options = session.Options();
-  options.end_at_frame = fast_line;
   session.SetOptions(options);
+  session.SetFixedGapMs(fixed_gap_ms);
 }
 
 }  // namespace
@@ -28,99 +20,61 @@ EditorLink::EditorLink(std::string install_folder, std::string simulator_program
                        LinkObserver* also_tell, QObject* parent)
     : QObject(parent),
       install_folder_(std::move(install_folder)),
-      simulator_program_(std::move(simulator_program)),
-      simulator_link_(std::move(simulator_link)) {
+      simulator_(QString::fromStdString(simulator_program), QString::fromStdString(simulator_link), this) {
   client_ = std::make_unique<LinkClient>(session_, also_tell);
   connect(client_.get(), &LinkClient::PortErrorReported, this, &EditorLink::PortError);
 }
 
 EditorLink::~EditorLink() { Close(); }
 
-bool EditorLink::SimulatorRunning() const {
-  return simulator_ && simulator_->state() == QProcess::Running && !simulator_device_.isEmpty();
+void EditorLink::SetLineOptions(const ExchangeOptions& options, int fixed_gap_ms) {
+  line_options_ = options;
+  fixed_gap_ms_ = fixed_gap_ms;
 }
 
-void EditorLink::StartSimulator(std::function<void(const QString&, const QString&)> ready) {
-  if (SimulatorRunning()) {
-    ready(simulator_device_, QString());
-    return;
-  }
-  simulator_ = std::make_unique<QProcess>();
-  simulator_device_.clear();
-  QProcess* process = simulator_.get();
-  process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // The simulator ends with the editor, even when the editor does not end normally.
-  process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-  // Its first line is its pseudo-terminal's path; it is awaited without holding up the window.
-  auto answered = std::make_shared<bool>(false);
-  auto finish = [this, process, answered, ready](const QString& device, const QString& failure) {
-    if (*answered) return;
-    *answered = true;
-    if (device.isEmpty()) {
-      process->kill();
-      process->waitForFinished(1000);
-      simulator_.reset();
-    } else {
-      simulator_device_ = device;
-    }
-    ready(device, failure);
-  };
-  connect(process, &QProcess::readyReadStandardOutput, this, [this, process, answered, finish] {
-    if (*answered) {
-      process->readAll();  // later output is not needed; the pipe must never fill
-      return;
-    }
-    if (process->canReadLine()) finish(QString::fromLocal8Bit(process->readLine()).trimmed(), QString());
-  });
-  connect(process, &QProcess::errorOccurred, this, [process, finish] { finish(QString(), process->errorString()); });
-  QTimer::singleShot(kSimulatorStartMs, process, [process, finish] { finish(QString(), process->errorString()); });
-  process->start(QString::fromStdString(simulator_program_),
-                 {QStringLiteral("--link"), QString::fromStdString(simulator_link_)});
+EditorLink::LineSetup EditorLink::Setup(int device_id, bool fast_line) const {
+  LineSetup setup{uint8_t(device_id), line_options_, fixed_gap_ms_};
+  setup.options.end_at_frame = fast_line;
+  return setup;
 }
 
 void EditorLink::Connect(int port_number, int baud_index, int device_id, bool fast_line, Done done) {
+  ConnectAtBaud(port_number, BaudOfIndex(baud_index), device_id, fast_line, std::move(done));
+}
+
+void EditorLink::ConnectAtBaud(int port_number, int baud, int device_id, bool fast_line, Done done) {
   auto connected = std::make_shared<bool>(false);
   auto reply = [connected, done](const QString& failure) {
     if (done) done(*connected, failure);
   };
-  const uint8_t id = uint8_t(device_id);
-  const bool fast = fast_line || port_number == kSimulatorPortNumber;
+  const LineSetup setup = Setup(device_id, fast_line || port_number == kSimulatorPortNumber);
   const std::string folder = install_folder_;
+  auto connect_port = [=](LinkSession& s) {
+    PrepareSession(s, setup.device_id, setup.options, setup.fixed_gap_ms);
+    *connected = zel::ConnectAtBaud(s, folder, port_number, baud);
+  };
   if (port_number != kSimulatorPortNumber) {
-    client_->Run(
-        this,
-        [=](LinkSession& s) {
-          PrepareSession(s, id, fast);
-          *connected = zel::Connect(s, folder, port_number, baud_index);
-        },
-        [reply] { reply(QString()); });
+    client_->Run(this, connect_port, [reply] { reply(QString()); });
     return;
   }
   // A simulator already on the line (one started for the downloader, say) is used as it is.
-  const bool other_simulator = !SimulatorRunning() && PathExists(simulator_link_);
-  if (other_simulator) {
-    client_->Run(
-        this,
-        [=](LinkSession& s) {
-          PrepareSession(s, id, fast);
-          *connected = zel::Connect(s, folder, port_number, baud_index);
-        },
-        [=] {
-          if (*connected) {
-            reply(QString());
-          } else {
-            StartOwnSimulatorAndConnect(port_number, baud_index, id, fast, connected, reply);
-          }
-        });
+  if (!SimulatorRunning() && PathExists(simulator_.Link().toStdString())) {
+    client_->Run(this, connect_port, [=] {
+      if (*connected) {
+        reply(QString());
+      } else {
+        StartOwnSimulatorAndConnect(port_number, baud, setup, connected, reply);
+      }
+    });
     return;
   }
-  StartOwnSimulatorAndConnect(port_number, baud_index, id, fast, connected, reply);
+  StartOwnSimulatorAndConnect(port_number, baud, setup, connected, reply);
 }
 
-void EditorLink::StartOwnSimulatorAndConnect(int port_number, int baud_index, uint8_t id, bool fast,
+void EditorLink::StartOwnSimulatorAndConnect(int port_number, int baud, const LineSetup& setup,
                                              std::shared_ptr<bool> connected,
                                              std::function<void(const QString&)> reply) {
-  StartSimulator([=](const QString& device, const QString& failure) {
+  simulator_.Start([=](const QString& device, const QString& failure) {
     if (device.isEmpty()) {
       reply(failure);
       return;
@@ -129,8 +83,8 @@ void EditorLink::StartOwnSimulatorAndConnect(int port_number, int baud_index, ui
     client_->Run(
         this,
         [=](LinkSession& s) {
-          PrepareSession(s, id, fast);
-          *connected = ConnectDevice(s, path, port_number, baud_index);
+          PrepareSession(s, setup.device_id, setup.options, setup.fixed_gap_ms);
+          *connected = ConnectDevice(s, path, port_number, BaudIndexOfRate(baud));
         },
         [reply] { reply(QString()); });
   });
@@ -146,12 +100,7 @@ void EditorLink::Close() {
     client_.reset();  // the worker ends; the session is the window thread's again
   }
   zel::Disconnect(session_);
-  if (simulator_) {
-    simulator_->terminate();
-    if (!simulator_->waitForFinished(1000)) simulator_->kill();
-    simulator_.reset();
-    simulator_device_.clear();
-  }
+  simulator_.Stop();
 }
 
 }  // namespace zel

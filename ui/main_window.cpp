@@ -337,11 +337,6 @@ void CQorCtrDlg::SetPageFactory(const QString& page_class, PageFactory factory) 
   }
 }
 
-int& StartPageSetting() {
-  static int start_page = 0;
-  return start_page;
-}
-
 bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   setGeometry(QGuiApplication::primaryScreen()->geometry().left(), screen.top(),
@@ -380,7 +375,9 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
     QTimer::singleShot(0, this, startup_connect_over);
   }
 
-  const int start_page = StartPageSetting();
+  // The start page chosen on the "其他" factory page; no file keeps it, so a run starts on the start
+  // screen unless it was chosen in this one.
+  const int start_page = context_.workspace->StartPage();
   const GroupId first = start_page >= 0 && start_page < int(kStartPages.size()) ? kStartPages[size_t(start_page)]
                                                                                : GroupId::None;
   if (first == GroupId::None) {

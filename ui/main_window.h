@@ -18,7 +18,6 @@ namespace zel {
 class CMyButton;
 class CMyStaticPNG;
 class CQorCtrDlg;
-class SimulatorProcess;
 
 // The start screen: system and company names centred, the link lamp below them, and the eight
 // buttons in one row across the top.
@@ -127,10 +126,6 @@ class CED_Null : public CMyDlg {
  public:
   explicit CED_Null(QWidget* parent) : CMyDlg(parent) {}
 };
-
-// The start page chosen on the "其他" factory page: 0 start screen, 1 monitor group, 2 diagnosis
-// group. No file keeps it, so every run starts with 0.
-int& StartPageSetting();
 
 class CQorCtrDlg : public QWidget {
   Q_OBJECT

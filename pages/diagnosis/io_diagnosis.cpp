@@ -10,7 +10,6 @@ namespace {
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
 
-OutputMode g_output_mode = OutputMode::kLatch;
 
 }  // namespace
 
@@ -33,8 +32,8 @@ std::vector<GridCell> InputsPresenter::Apply(const Poll& poll) {
 
 // ---- Outputs ---------------------------------------------------------------------------------------
 
-OutputsPresenter::OutputsPresenter(int outputs)
-    : outputs_(outputs < 0 ? 0 : outputs > kOutputs ? kOutputs : outputs), on_(kOutputs, false) {}
+OutputsPresenter::OutputsPresenter(int outputs, bool& momentary)
+    : outputs_(outputs < 0 ? 0 : outputs > kOutputs ? kOutputs : outputs), momentary_(momentary), on_(kOutputs, false) {}
 
 std::vector<int> OutputsPresenter::Apply(const std::array<uint16_t, 3>& words) {
   std::vector<int> changed;
@@ -47,21 +46,19 @@ std::vector<int> OutputsPresenter::Apply(const std::array<uint16_t, 3>& words) {
   return changed;
 }
 
-OutputMode OutputsPresenter::Mode() { return g_output_mode; }
-
 bool OutputsPresenter::ChooseMode(OutputMode mode) {
   if (mode != OutputMode::kMomentary) Release();
-  g_output_mode = mode;
+  momentary_ = mode == OutputMode::kMomentary;
   return mode == OutputMode::kMomentary;
 }
 
 OutputSwitch OutputsPresenter::Click(int output) const {
-  if (g_output_mode != OutputMode::kLatch || output < 0 || output >= outputs_) return {};
+  if (Mode() != OutputMode::kLatch || output < 0 || output >= outputs_) return {};
   return {output, uint16_t(on_[size_t(output)] ? 0 : 1)};
 }
 
 OutputSwitch OutputsPresenter::Press(int output) {
-  if (g_output_mode != OutputMode::kMomentary || output < 0 || output >= outputs_) return {};
+  if (Mode() != OutputMode::kMomentary || output < 0 || output >= outputs_) return {};
   held_ = output;
   return {output, 1};
 }

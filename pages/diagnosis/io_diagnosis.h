@@ -54,14 +54,15 @@ class OutputsPresenter {
  public:
   static constexpr int kOutputs = 48;
 
-  explicit OutputsPresenter(int outputs);
+  // `momentary` is the workspace's choice, kept for the next page of this kind.
+  OutputsPresenter(int outputs, bool& momentary);
   int Outputs() const { return outputs_; }
   // The outputs whose state changed.
   std::vector<int> Apply(const std::array<uint16_t, 3>& words);
   bool On(int output) const { return on_[size_t(output)]; }
 
-  // The mode is remembered while the program runs. True when choosing it must send OutputHoldMode.
-  static OutputMode Mode();
+  // True when choosing the mode must send OutputHoldMode.
+  OutputMode Mode() const { return momentary_ ? OutputMode::kMomentary : OutputMode::kLatch; }
   bool ChooseMode(OutputMode mode);
 
   // Latch: a click toggles the output. Momentary: nothing (press and release switch it).
@@ -75,6 +76,7 @@ class OutputsPresenter {
 
  private:
   int outputs_;
+  bool& momentary_;
   std::vector<bool> on_;
   bool known_ = false;
   int held_ = -1;

@@ -98,6 +98,15 @@ bool OtherPresenter::SetProgram(const std::string& name) {
 
 bool OtherPresenter::DeleteProgram() { return SetProgram(""); }
 
+std::string OtherPresenter::StartPageText(int page) {
+  static const char* const kTexts[kStartPages] = {"主界面", "监控界面", "诊断界面"};
+  return kTexts[page];
+}
+
+void OtherPresenter::SetStartPage(int page) {
+  if (page >= 0 && page < kStartPages) start_page_ = page;
+}
+
 // ---- 厂家信息 ----
 
 namespace {

@@ -53,7 +53,9 @@ class OtherPresenter {
  public:
   static constexpr int kFlags = 6;
   static constexpr int kPrograms = 7;
-  explicit OtherPresenter(FactorySettings& settings) : settings_(settings) {}
+  static constexpr int kStartPages = 3;
+  // `start_page` is the workspace's start page, which the main window opens at start-up.
+  OtherPresenter(FactorySettings& settings, int& start_page) : settings_(settings), start_page_(start_page) {}
   static std::string FlagText(int flag);
   bool Flag(int flag) const;
   void SetFlag(int flag, bool on);
@@ -64,11 +66,16 @@ class OtherPresenter {
   // The chosen program into the selected row; false without a selected row.
   bool SetProgram(const std::string& name);
   bool DeleteProgram();
+  // "软件启动默认界面" (hidden on the page): "主界面", "监控界面", "诊断界面".
+  static std::string StartPageText(int page);
+  int StartPage() const { return start_page_; }
+  void SetStartPage(int page);
 
  private:
   int16_t& FlagRef(int flag) const;
   std::string& ProgramRef(int row) const;
   FactorySettings& settings_;
+  int& start_page_;
   int selected_ = -1;
 };
 

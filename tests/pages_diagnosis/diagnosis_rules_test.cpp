@@ -192,7 +192,8 @@ TEST(AnalogPage, InputEnableWordRestoredOnlyAfterASuccessfulRead) {
 }
 
 TEST(OutputsPage, MomentaryOutputSwitchesOffOnceWhereverTheReleaseCame) {
-  OutputsPresenter page(48);
+  bool momentary = false;
+  OutputsPresenter page(48, momentary);
   EXPECT_FALSE(page.ChooseMode(OutputMode::kLatch));
   std::array<uint16_t, 3> words{0x0004, 0, 0x8000};
   EXPECT_EQ(page.Apply(words).size(), 48u);  // first poll: every button
@@ -209,8 +210,8 @@ TEST(OutputsPage, MomentaryOutputSwitchesOffOnceWhereverTheReleaseCame) {
   EXPECT_EQ(page.Release().output, -1);  // a second release (focus loss after it) sends nothing
   page.Press(9);
   // The mode is kept for the next page of this kind.
-  OutputsPresenter again(48);
-  EXPECT_EQ(OutputsPresenter::Mode(), OutputMode::kMomentary);
+  OutputsPresenter again(48, momentary);
+  EXPECT_EQ(again.Mode(), OutputMode::kMomentary);
   page.ChooseMode(OutputMode::kLatch);
   EXPECT_EQ(page.Held(), -1);
 }

@@ -72,8 +72,8 @@ TEST_F(DiagnosisOnSim, InputsSetFromOutsideAppear) {
 }
 
 TEST_F(DiagnosisOnSim, OutputsSwitchedByHandReachTheSimulator) {
-  OutputsPresenter page(48);
-  page.ChooseMode(OutputMode::kLatch);
+  bool momentary = false;
+  OutputsPresenter page(48, momentary);
   std::array<uint16_t, 3> words{};
   ASSERT_TRUE(ReadOutputs(session_, words));
   page.Apply(words);

@@ -152,7 +152,8 @@ TEST(FactoryPlacesPage, OnlyChangedLiveCellsAreRewritten) {
 
 TEST(FactoryOtherPage, DeletingOneProgramLeavesTheOthers) {
   FactorySettings fs;
-  OtherPresenter page(fs);
+  int start_page = 0;
+  OtherPresenter page(fs, start_page);
   EXPECT_FALSE(page.DeleteProgram());
   page.Select(0);
   page.SetProgram("IRQ_A");

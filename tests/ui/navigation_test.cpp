@@ -17,6 +17,7 @@
 #include "settings/system_settings.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about.h"
+#include "ui/factory/fact_choice_pages.h"
 #include "ui/main_window.h"
 #include "ui/popup_pw.h"
 #include "ui/qor_app.h"
@@ -135,6 +136,29 @@ class NavigationTest : public QObject {
     QCOMPARE(window->StartScreen()->Lamp()->Image(), int(kPngLampDisconnected));
     QCOMPARE(window->StartScreen()->Lamp()->sizeHint(), QSize(46, 46));
     QCOMPARE(window->windowTitle(), QStringLiteral("ZEL8xxK/B控制器编程系统"));
+  }
+
+  void startPageChosenOnTheOthersPageOpensItsGroup() {
+    // A run starts on the start screen; a start page chosen on "其他" is opened by the next window of
+    // the run.
+    PageContext context = Context();
+    {
+      CFact_Other others(context, QStringLiteral("其他"), nullptr);
+      others.show();
+      QVERIFY(!others.StartPageBox()->isVisible());
+      QCOMPARE(others.StartPageBox()->currentIndex(), 0);
+      QCOMPARE(others.StartPageBox()->itemText(1), QStringLiteral("监控界面"));
+      emit others.StartPageBox()->activated(1);
+    }
+    auto monitor = OpenWindow();
+    QVERIFY(monitor);
+    QCOMPARE(monitor->CurrentMode(), int(CQorCtrDlg::kGroupOpen));
+    QCOMPARE(monitor->CurrentGroup(), GroupId::Monitor);
+    monitor.reset();
+    ws_->StartPage() = 2;
+    auto diagnosis = OpenWindow();
+    QVERIFY(diagnosis);
+    QCOMPARE(diagnosis->CurrentGroup(), GroupId::Diagnosis);
   }
 
   void factoryItemsPageThroughTheMoreSlot() {

@@ -109,26 +109,22 @@ bool CHandIn::InputShownHigh(int n) const {
 }
 
 void CHandIn::Poll() {
-  auto poll = std::make_shared<InputsPresenter::Poll>();
-  auto ok = std::make_shared<bool>(false);
-  context_.link->Run(
-      this, [poll, ok](LinkSession& s) { *ok = InputsPresenter::Read(s, *poll); },
-      [this, poll, ok] {
-        if (!*ok) return;  // a failed poll changes nothing
-        for (const GridCell& cell : presenter_.Apply(*poll)) {
-          if (cell.row == 0)
-            SetStateCell(inputs_, cell.column % 16, (cell.column / 16) * 2 + 1, presenter_.InputHigh(cell.column));
-          else
-            SetStateCell(axes_, cell.row - 1, cell.column + 1, presenter_.AxisFlag(cell.row - 1, cell.column));
-        }
-      });
+  // A failed poll changes nothing.
+  PollRead<InputsPresenter::Poll>(InputsPresenter::Read, [this](const InputsPresenter::Poll& poll) {
+    for (const GridCell& cell : presenter_.Apply(poll)) {
+      if (cell.row == 0)
+        SetStateCell(inputs_, cell.column % 16, (cell.column / 16) * 2 + 1, presenter_.InputHigh(cell.column));
+      else
+        SetStateCell(axes_, cell.row - 1, cell.column + 1, presenter_.AxisFlag(cell.row - 1, cell.column));
+    }
+  });
 }
 
 // ---- CHandOut --------------------------------------------------------------------------------------
 
 CHandOut::CHandOut(PageContext& context, const QString& label, QWidget* parent)
     : CDiagPage(context, label, parent, kDiagnosisPollMs),
-      presenter_(CountsInUse(context).outputs),
+      presenter_(CountsInUse(context).outputs, context.workspace->MomentaryOutputs()),
       releases_(new QObject(this)) {
   auto* modes = new QHBoxLayout;
   modes_ = new QButtonGroup(this);
@@ -136,7 +132,7 @@ CHandOut::CHandOut(PageContext& context, const QString& label, QWidget* parent)
   auto* momentary = new QRadioButton(DiagTr("点动"), Content());
   modes_->addButton(latch, int(OutputMode::kLatch));
   modes_->addButton(momentary, int(OutputMode::kMomentary));
-  (OutputsPresenter::Mode() == OutputMode::kLatch ? latch : momentary)->setChecked(true);
+  (presenter_.Mode() == OutputMode::kLatch ? latch : momentary)->setChecked(true);
   modes->addWidget(latch);
   modes->addWidget(momentary);
   modes->addStretch(1);
@@ -175,13 +171,8 @@ void CHandOut::ShowStates(const std::vector<int>& changed) {
 }
 
 void CHandOut::Poll() {
-  auto words = std::make_shared<std::array<uint16_t, 3>>();
-  auto ok = std::make_shared<bool>(false);
-  context_.link->Run(
-      this, [words, ok](LinkSession& s) { *ok = ReadOutputs(s, *words); },
-      [this, words, ok] {
-        if (*ok) ShowStates(presenter_.Apply(*words));
-      });
+  using Words = std::array<uint16_t, 3>;
+  PollRead<Words>(ReadOutputs, [this](const Words& words) { ShowStates(presenter_.Apply(words)); });
 }
 
 void CHandOut::Hidden() { Send(presenter_.Release()); }
@@ -221,15 +212,10 @@ CHandAxis::CHandAxis(PageContext& context, const QString& label, QWidget* parent
 }
 
 void CHandAxis::Poll() {
-  auto poll = std::make_shared<AxesPresenter::Poll>();
-  auto ok = std::make_shared<bool>(false);
-  context_.link->Run(
-      this, [poll, ok](LinkSession& s) { *ok = AxesPresenter::Read(s, *poll); },
-      [this, poll, ok] {
-        if (!*ok) return;
-        for (const GridCell& cell : presenter_.Apply(*poll))
-          SetTextCell(table_, cell.row, cell.column + 1, Utf8(presenter_.Text(cell.row, cell.column)));
-      });
+  PollRead<AxesPresenter::Poll>(AxesPresenter::Read, [this](const AxesPresenter::Poll& poll) {
+    for (const GridCell& cell : presenter_.Apply(poll))
+      SetTextCell(table_, cell.row, cell.column + 1, Utf8(presenter_.Text(cell.row, cell.column)));
+  });
 }
 
 // ---- CHandErr --------------------------------------------------------------------------------------
@@ -278,16 +264,13 @@ CHandErr::CHandErr(PageContext& context, const QString& label, QWidget* parent)
 }
 
 void CHandErr::Poll() {
-  auto poll = std::make_shared<ErrorsPresenter::Poll>();
-  context_.link->Run(
-      this, [poll](LinkSession& s) { ErrorsPresenter::Read(s, *poll); },
-      [this, poll] {
-        for (const GridCell& cell : presenter_.Apply(*poll))
-          SetStateCell(axes_, cell.row, cell.column + 1, presenter_.Error(cell.row, cell.column));
-        for (int c = 0; c < system_->columnCount(); ++c) SetStateCell(system_, 0, c, c == presenter_.MarkedSystemColumn());
-        if (!presenter_.CodeText().empty()) code_->setText(Utf8(presenter_.CodeText()));
-        corrections_->setText(Utf8(presenter_.CorrectionsText()));
-      });
+  PollRead<ErrorsPresenter::Poll>(ErrorsPresenter::Read, [this](const ErrorsPresenter::Poll& poll) {
+    for (const GridCell& cell : presenter_.Apply(poll))
+      SetStateCell(axes_, cell.row, cell.column + 1, presenter_.Error(cell.row, cell.column));
+    for (int c = 0; c < system_->columnCount(); ++c) SetStateCell(system_, 0, c, c == presenter_.MarkedSystemColumn());
+    if (!presenter_.CodeText().empty()) code_->setText(Utf8(presenter_.CodeText()));
+    corrections_->setText(Utf8(presenter_.CorrectionsText()));
+  });
 }
 
 // ---- CHandCompen -----------------------------------------------------------------------------------
@@ -359,15 +342,11 @@ CHandCompen::CHandCompen(PageContext& context, const QString& label, QWidget* pa
 }
 
 void CHandCompen::Poll() {
-  auto counters = std::make_shared<std::vector<int32_t>>();
-  auto ok = std::make_shared<bool>(false);
-  context_.link->Run(
-      this, [counters, ok](LinkSession& s) { *ok = ReadPulseCounters(s, *counters); },
-      [this, counters, ok] {
-        if (!*ok) return;
-        for (const GridCell& cell : presenter_.Apply(*counters))
-          SetTextCell(table_, cell.row, cell.column + 1, Utf8(presenter_.Text(cell.row, cell.column)));
-      });
+  using Counters = std::vector<int32_t>;
+  PollRead<Counters>(ReadPulseCounters, [this](const Counters& counters) {
+    for (const GridCell& cell : presenter_.Apply(counters))
+      SetTextCell(table_, cell.row, cell.column + 1, Utf8(presenter_.Text(cell.row, cell.column)));
+  });
 }
 
 // ---- CHandGantry -----------------------------------------------------------------------------------

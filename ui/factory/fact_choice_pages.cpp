@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,7 +133,7 @@ void CFact_Keymap::SaveOnLeave() {
 // ================================================================ 其他
 
 CFact_Other::CFact_Other(PageContext& context, const QString& label, QWidget* parent)
-    : CMyDlg(parent), context_(context), presenter_(context.workspace->Factory()) {
+    : CMyDlg(parent), context_(context), presenter_(context.workspace->Factory(), context.workspace->StartPage()) {
   setObjectName(label);
   auto* layout = PageLayout(this, QSize(900, 600));
   auto* start = new CMyGroupBox(FactTr("启动设置"), Content());
@@ -164,6 +165,14 @@ CFact_Other::CFact_Other(PageContext& context, const QString& label, QWidget* pa
   buttons->addStretch(1);
   special_layout->addLayout(buttons);
   layout->addWidget(special);
+  start_page_ = new QComboBox(Content());
+  start_page_->setAccessibleName(FactTr("软件启动默认界面"));
+  for (int page = 0; page < OtherPresenter::kStartPages; ++page)
+    start_page_->addItem(FactTr(OtherPresenter::StartPageText(page)));
+  start_page_->setVisible(false);
+  connect(start_page_, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int page) { presenter_.SetStartPage(page); });
+  layout->addWidget(start_page_);
   layout->addStretch(1);
 
   connect(programs_, &QListWidget::currentRowChanged, this, [this](int row) { presenter_.Select(row); });
@@ -184,6 +193,7 @@ void CFact_Other::ChooseProgram() {
 
 void CFact_Other::Fill() {
   for (int flag = 0; flag < OtherPresenter::kFlags; ++flag) flags_[flag]->setChecked(presenter_.Flag(flag));
+  start_page_->setCurrentIndex(presenter_.StartPage());
   for (int row = 0; row < OtherPresenter::kPrograms; ++row) {
     const QString text = FactTr(OtherPresenter::ProgramLabel(row)) + FactTr(presenter_.ProgramText(row));
     if (programs_->item(row)->text() != text) programs_->item(row)->setText(text);

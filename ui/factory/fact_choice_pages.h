@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QTableWidget;
@@ -51,6 +52,8 @@ class CFact_Other : public CMyDlg {
   QCheckBox* FlagBox(int flag) const { return flags_[flag]; }
   QListWidget* Programs() const { return programs_; }
   CMyButton* DeleteButton() const { return delete_; }
+  // The start-page selector, hidden: it is only there for the maker.
+  QComboBox* StartPageBox() const { return start_page_; }
   void SaveOnLeave() override;
 
  protected:
@@ -66,6 +69,7 @@ class CFact_Other : public CMyDlg {
   QListWidget* programs_;
   CMyButton* choose_;
   CMyButton* delete_;
+  QComboBox* start_page_;
 };
 
 }  // namespace zel

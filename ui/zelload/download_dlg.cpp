@@ -1,11 +1,8 @@
 #include "ui/zelload/download_dlg.h"
 
-#include <stdlib.h>
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -14,12 +11,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QProcess>
 #include <QProgressBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "link/connection.h"
 #include "pages/zelload/downloader.h"
 #include "platform/serial_ports.h"
 #include "ui/link_client.h"
@@ -33,9 +28,6 @@
 namespace zel {
 
 namespace {
-
-// The port number the simulator's line is known by, as in the editor's connection settings.
-constexpr int kSimulatorPortNumber = 99;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CQorCtr_DownloadDlg", text); }
 
@@ -54,9 +46,12 @@ CMyButton* Button(const char* text, QWidget* parent) { return ZelloadButton(Tr(t
 
 CQorCtr_DownloadDlg::CQorCtr_DownloadDlg(MessageBox& messages, std::string install_folder, const QString& package,
                                          const QString& simulator_program, QWidget* parent)
-    : QDialog(parent), messages_(messages), install_folder_(std::move(install_folder)), simulator_program_(simulator_program) {
-  UseDownloaderLine(session_, false);
-  link_ = std::make_unique<LinkClient>(session_);
+    : QDialog(parent),
+      messages_(messages),
+      install_folder_(std::move(install_folder)),
+      simulator_program_(simulator_program),
+      link_(install_folder_, simulator_program.toStdString(), std::string(), nullptr, this) {
+  link_.SetLineOptions(DownloaderExchangeOptions(false), kDownloaderGapMs);
   setWindowTitle(Tr(kDownloaderCaption));
   setAcceptDrops(true);
   BuildControls();
@@ -66,14 +61,7 @@ CQorCtr_DownloadDlg::CQorCtr_DownloadDlg(MessageBox& messages, std::string insta
 
 CQorCtr_DownloadDlg::~CQorCtr_DownloadDlg() {
   StopDownloadAndWait();
-  link_->Run(this, [](LinkSession& s) { zel::Disconnect(s); });
-  link_->Settle();
-  link_.reset();
-  if (simulator_) {
-    simulator_->terminate();
-    simulator_->waitForFinished(2000);
-  }
-  if (!simulator_folder_.isEmpty()) QDir(simulator_folder_).removeRecursively();
+  link_.Close();
 }
 
 void CQorCtr_DownloadDlg::BuildControls() {
@@ -164,7 +152,7 @@ void CQorCtr_DownloadDlg::BuildControls() {
   connect(download_, &QPushButton::clicked, this, &CQorCtr_DownloadDlg::OnDownload);
   connect(fleet_, &QPushButton::clicked, this, &CQorCtr_DownloadDlg::OnFleet);
   connect(fast_line_, &QCheckBox::toggled, this, [this](bool on) {
-    link_->Run(this, [on](LinkSession& s) { s.SetOptions(DownloaderExchangeOptions(on)); });
+    link_.Client().Run(this, [on](LinkSession& s) { s.SetOptions(DownloaderExchangeOptions(on)); });
   });
 }
 
@@ -187,100 +175,49 @@ void CQorCtr_DownloadDlg::AddLine(const QString& line) {
 }
 
 void CQorCtr_DownloadDlg::ShowDevice() {
-  const DeviceFields fields = DeviceFieldsOf(session_.IsOpen() ? session_.Identity() : ControllerIdentity{});
+  const LinkSession& session = link_.Session();
+  const DeviceFields fields = DeviceFieldsOf(session.IsOpen() ? session.Identity() : ControllerIdentity{});
   model_->setText(Utf8(fields.model));
   axes_->setText(Utf8(fields.axes));
   firmware_->setText(Utf8(fields.firmware));
   date_->setText(Utf8(fields.date));
-  connect_->setText(session_.IsOpen() ? Tr("断开") : Tr("连接"));
+  connect_->setText(session.IsOpen() ? Tr("断开") : Tr("连接"));
 }
 
 void CQorCtr_DownloadDlg::OnConnect() {
   if (connecting_) return;
-  if (session_.IsOpen()) {
+  if (link_.Session().IsOpen()) {
     Disconnect();
     return;
   }
+  connecting_ = true;
   const int number = port_->currentData().toInt();
-  if (number == kSimulatorEntry) {
-    StartSimulator();
-    return;
-  }
-  ConnectTo(QString(), number);
-}
-
-void CQorCtr_DownloadDlg::ConnectTo(const QString& device_path, int port_number) {
-  connecting_ = true;
-  const int baud = baud_->currentData().toInt();
-  const auto id = uint8_t(device_id_->currentIndex() + 1);
-  const bool fast = fast_line_->isChecked();
-  const std::string path = device_path.toStdString();
-  const std::string folder = install_folder_;
-  auto connected = std::make_shared<bool>(false);
-  link_->Run(
-      this,
-      [=](LinkSession& s) {
-        s.SetDeviceId(id);
-        UseDownloaderLine(s, fast);
-        *connected = path.empty() ? ConnectAtBaud(s, folder, port_number, baud) : zel::ConnectDevice(s, path, port_number, 2);
-      },
-      [this, connected] {
-        connecting_ = false;
-        ShowDevice();
-        if (!*connected) messages_.Show(this, Tr(kDownloaderCannotConnectBox), MessageTitle::Notice);
-        emit LinkSettled(*connected);
-      });
-}
-
-void CQorCtr_DownloadDlg::StartSimulator() {
-  if (simulator_ && simulator_->state() == QProcess::Running) {
-    ConnectTo(simulator_->property("pty").toString(), kSimulatorPortNumber);
-    return;
-  }
-  if (simulator_folder_.isEmpty()) {
-    QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/zelload-sim-XXXXXX";
-    if (mkdtemp(pattern.data())) simulator_folder_ = QString::fromLocal8Bit(pattern);
-  }
-  connecting_ = true;
-  simulator_ = new QProcess(this);
-  simulator_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  auto ended = [this] {
-    if (!connecting_) return;
-    connecting_ = false;
-    ShowDevice();
-    messages_.Show(this, Tr(kDownloaderCannotConnectBox), MessageTitle::Notice);
-    emit LinkSettled(false);
-  };
-  // The simulator's first output line is its pseudo-terminal.
-  connect(simulator_, &QProcess::readyReadStandardOutput, this, [this] {
-    if (!simulator_->canReadLine() || !simulator_->property("pty").isNull()) return;
-    const QString pty = QString::fromLocal8Bit(simulator_->readLine()).trimmed();
-    simulator_->setProperty("pty", pty);
-    connecting_ = false;
-    ConnectTo(pty, kSimulatorPortNumber);
-  });
-  connect(simulator_, &QProcess::errorOccurred, this, ended);
-  connect(simulator_, &QProcess::finished, this, ended);
-  simulator_->start(simulator_program_, {"--link", simulator_folder_ + "/zelsim.tty"});
+  const int port_number = number == kSimulatorEntry ? kSimulatorPortNumber : number;
+  link_.ConnectAtBaud(port_number, baud_->currentData().toInt(), device_id_->currentIndex() + 1,
+                      fast_line_->isChecked(), [this](bool connected, const QString&) {
+                        connecting_ = false;
+                        ShowDevice();
+                        if (!connected) messages_.Show(this, Tr(kDownloaderCannotConnectBox), MessageTitle::Notice);
+                        emit LinkSettled(connected);
+                      });
 }
 
 void CQorCtr_DownloadDlg::StopDownloadAndWait() {
   if (!busy_.load()) return;
   cancel_ = true;
   // The worker stops before its next block; the port stays open under it until then.
-  link_->Settle();
+  link_.Client().Settle();
 }
 
 void CQorCtr_DownloadDlg::Disconnect() {
   if (busy_.load()) cancel_ = true;  // the close waits behind the download in the worker's queue
   connecting_ = true;
-  link_->Run(this, [](LinkSession& s) { zel::Disconnect(s); },
-             [this] {
-               connecting_ = false;
-               ShowDevice();
-               messages_.Show(this, Tr(kDownloaderDisconnectedBox), MessageTitle::Notice);
-               emit LinkSettled(false);
-             });
+  link_.Disconnect([this] {
+    connecting_ = false;
+    ShowDevice();
+    messages_.Show(this, Tr(kDownloaderDisconnectedBox), MessageTitle::Notice);
+    emit LinkSettled(false);
+  });
 }
 
 void CQorCtr_DownloadDlg::ChoosePackage(const QString& path) {
@@ -304,7 +241,7 @@ void CQorCtr_DownloadDlg::OnChoose() {
 void CQorCtr_DownloadDlg::OnDownload() {
   DownloadPassword password;
   std::string line;
-  if (!CheckDownloadStart(session_.IsOpen(), busy_.load(), path_->text().toStdString(), password_->text().toStdString(),
+  if (!CheckDownloadStart(link_.Session().IsOpen(), busy_.load(), path_->text().toStdString(), password_->text().toStdString(),
                           password, line)) {
     AddLine(Utf8(line));
     return;
@@ -331,11 +268,11 @@ void CQorCtr_DownloadDlg::OnDownload() {
         Qt::QueuedConnection);
   };
   auto ok = std::make_shared<bool>(false);
-  link_->Run(this, [download, ok](LinkSession& s) { *ok = RunPackageDownload(s, download); },
-             [this, ok] {
-               busy_ = false;
-               emit DownloadEnded(*ok);
-             });
+  link_.Client().Run(this, [download, ok](LinkSession& s) { *ok = RunPackageDownload(s, download); },
+                     [this, ok] {
+                       busy_ = false;
+                       emit DownloadEnded(*ok);
+                     });
 }
 
 void CQorCtr_DownloadDlg::OnFleet() {

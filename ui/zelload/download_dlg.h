@@ -1,18 +1,15 @@
 #pragma once
-// zelload's one dialog "程序下载": connect to one controller, choose a package, download it. The
-// dialog has a link session of its own on its own worker; the window never waits on the line, except
-// that closing it during a download first cancels the download and lets the worker end.
+// zelload's one dialog "程序下载": connect to one controller, choose a package, download it. A view
+// over its link (EditorLink with the downloader's exchange options): the window never waits on the
+// line, except that closing it during a download first cancels the download and lets the worker end.
 #include <QDialog>
-#include <QPointer>
 
 #include <atomic>
-#include <memory>
 
-#include "link/link_session.h"
+#include "ui/editor_link.h"
 
 class QCheckBox;
 class QLabel;
-class QProcess;
 class QProgressBar;
 
 namespace zel {
@@ -20,7 +17,6 @@ namespace zel {
 class CMyButton;
 class CMyEdit;
 class CMyListBox;
-class LinkClient;
 class MessageBox;
 class XPComboBox;
 
@@ -35,8 +31,8 @@ class CQorCtr_DownloadDlg : public QDialog {
   ~CQorCtr_DownloadDlg() override;
 
   // For tests and the screenshot tool.
-  LinkSession& Session() { return session_; }
-  LinkClient& Link() { return *link_; }
+  LinkSession& Session() { return link_.Session(); }
+  LinkClient& Link() { return link_.Client(); }
   bool Downloading() const { return busy_.load(); }
   QStringList MessageLines() const;
   // Chooses a package: its path in the field and what its header says.
@@ -68,21 +64,16 @@ class CQorCtr_DownloadDlg : public QDialog {
   void BuildControls();
   void AddLine(const QString& line);
   void ShowDevice();
-  void ConnectTo(const QString& device_path, int port_number);
-  void StartSimulator();
   void StopDownloadAndWait();
   void Disconnect();
 
   MessageBox& messages_;
   std::string install_folder_;
   QString simulator_program_;
-  LinkSession session_;
-  std::unique_ptr<LinkClient> link_;
+  EditorLink link_;
   std::atomic<bool> busy_{false};
   std::atomic<bool> cancel_{false};
   bool connecting_ = false;
-  QPointer<QProcess> simulator_;
-  QString simulator_folder_;
 
   XPComboBox* port_ = nullptr;
   XPComboBox* baud_ = nullptr;
