@@ -24,11 +24,12 @@ function(zel_library name)
   endif()
 endfunction()
 
-# zel_gtest(NAME LABEL label SOURCES ... [DEPS ...] [SERIAL]) — a GoogleTest suite run by CTest.
-# LABEL core marks suites without Qt; ./test runs those again under the sanitizers.
-# SERIAL keeps a timing-sensitive suite (serial line, simulator) from running beside others.
+# zel_gtest(NAME LABEL label SOURCES ... [DEPS ...] [NEEDS programs...] [SERIAL]) — a GoogleTest suite
+# run by CTest. LABEL core marks suites without Qt; ./test runs those again under the sanitizers.
+# SERIAL keeps a timing-sensitive suite (serial line, simulator) from running beside others. NEEDS
+# names the programs the suite starts (zelsim, zelc), built before it.
 function(zel_gtest name)
-  cmake_parse_arguments(A "SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "LABEL" "SOURCES;DEPS;NEEDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -36,6 +37,9 @@ function(zel_gtest name)
   target_compile_definitions(${name} PRIVATE
     ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEL_INSTALL_DIR="${ZEL_INSTALL_DIR}")
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(A_NEEDS)
+    add_dependencies(${name} ${A_NEEDS})
+  endif()
   set(props LABELS "${A_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
@@ -43,20 +47,46 @@ function(zel_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
 endfunction()
 
-# zel_qtest(NAME SOURCES ... [DEPS ...]) — a Qt Test suite for pages, run offscreen.
+# zel_qtest(NAME SOURCES ... [DEPS ...] [NEEDS programs...] [SERIAL]) — a Qt Test suite for pages, run
+# offscreen.
 function(zel_qtest name)
-  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS;NEEDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEL_INSTALL_DIR="${ZEL_INSTALL_DIR}")
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} Qt6::Test Qt6::Widgets)
+  if(A_NEEDS)
+    add_dependencies(${name} ${A_NEEDS})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(A_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
+endfunction()
+
+# zel_screenshot_tool(NAME SOURCES ... [DEPS ...] [NEEDS programs...]) — not a test: a program run by
+# hand under Xvfb to refresh docs/screenshots/. Left out of the default build; `--target
+# screenshot_tools` builds them all. NEEDS names the programs it starts (zelsim, zelc).
+function(zel_screenshot_tool name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;NEEDS" ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/_tools)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
+  target_compile_definitions(${name} PRIVATE
+    ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEL_INSTALL_DIR="${ZEL_INSTALL_DIR}")
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  if(A_NEEDS)
+    add_dependencies(${name} ${A_NEEDS})
+  endif()
+  if(NOT TARGET screenshot_tools)
+    add_custom_target(screenshot_tools)
+  endif()
+  add_dependencies(screenshot_tools ${name})
 endfunction()
 
 # zel_fuzz(NAME SOURCES ... [DEPS ...] [RUNS n]) — a libFuzzer target (clang builds with ZEL_FUZZ only).

@@ -1,29 +1,51 @@
 #!/usr/bin/env python3
-"""Fails when a source of a folder includes a header of a folder above it in the layer order.
+"""Fails when a source of a folder includes a header of a folder it may not include.
 
-Layers, lowest first: platform; core; settings; compile; ext; link; services; pages; then ui and app.
-update and engine sit beside them with the few folders named here; sim uses the link's frame layer,
-the compile opcode table and the engine; services and pages run the engine for the path preview.
+The folders and what each may include are listed once, in cmake/layers.txt, which also gives the
+order the build adds them in; the README's layout table names every one of them.
 """
 import pathlib
 import re
 import sys
 
-ORDER = ["platform", "core", "settings", "compile", "ext", "link", "services", "pages"]
-# Folders each folder may include besides its own.
-ALLOWED = {folder: set(ORDER[:i]) for i, folder in enumerate(ORDER)}
-ALLOWED["update"] = {"platform"}
-ALLOWED["engine"] = {"platform", "core", "settings", "compile"}
-# The offline path preview: zelc and the editor's preview pane compile and run programs.
-ALLOWED["services"].add("engine")
-ALLOWED["pages"].add("engine")
-ALLOWED["sim"] = {"platform", "core", "settings", "compile", "link", "engine"}
+
+def read_layers(root):
+    """The folders with the set of folders each may include; None for a folder that may include any."""
+    allowed = {}
+    for line in (root / "cmake" / "layers.txt").read_text(encoding="utf-8").splitlines():
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        folder, _, below = line.partition(":")
+        names = below.split()
+        allowed[folder.strip()] = None if names == ["*"] else set(names)
+    return allowed
+
+
+def readme_layout(root):
+    """The rows of the README's layout table."""
+    text = (root / "README.md").read_text(encoding="utf-8")
+    table = text.split("| folder | what it holds |", 1)[-1].split("\n\n", 1)[0]
+    return table
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/')
 
 
 def violations(root):
-    for folder, allowed in sorted(ALLOWED.items()):
+    layers = read_layers(root)
+    order = list(layers)
+    for folder, allowed in layers.items():
+        for below in sorted(allowed or ()):
+            if below not in layers or order.index(below) > order.index(folder):
+                yield f"cmake/layers.txt: {folder} may include {below}, which is not listed before it"
+    layout = readme_layout(root)
+    for folder in order:
+        if f"`{folder}/`" not in layout:
+            yield f"README.md: the layout table does not name {folder}/"
+    for folder, allowed in sorted(layers.items()):
+        if allowed is None:
+            continue
         for path in sorted((root / folder).rglob("*")):
             if path.suffix not in (".h", ".cpp"):
                 continue

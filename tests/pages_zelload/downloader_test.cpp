@@ -179,6 +179,13 @@ struct FailureCase {
   const char* fault;
   const char* last_line;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.fault; }
+// "Block83", "Finish82": the exchange that was refused and the refusing code.
+std::string FailureCaseName(const ::testing::TestParamInfo<FailureCase>& info) {
+  const std::string fault = info.param.fault;
+  const size_t code = fault.find("code=0x") + 7;
+  return (fault.find("finish=1") != std::string::npos ? "Finish" : "Block") + fault.substr(code, 2);
+}
 class DownloaderFailure : public Downloader, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(DownloaderFailure, EndsWithItsLineAndLeavesNoTemporaryFolder) {
@@ -197,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, DownloaderFailure,
                          ::testing::Values(FailureCase{"result,code=0x83,value=3,times=0", "下载失败(1)！"},
                                            FailureCase{"result,code=0x81,value=3,times=0", "下载失败(1)！"},
                                            FailureCase{"result,code=0x82,finish=1,value=3,times=0", "下载失败(2)！"},
-                                           FailureCase{"result,code=0x81,finish=1,value=3,times=0", "下载失败(2)！"}));
+                                           FailureCase{"result,code=0x81,finish=1,value=3,times=0", "下载失败(2)！"}),
+                         FailureCaseName);
 
 TEST_F(Downloader, ASilentControllerFailsWithTheTimeOutText) {
   // Connected, then nothing answers: the device query fails, the parameter blocks too, and the reason
