@@ -30,8 +30,7 @@ struct PositionRead {
 }  // namespace
 
 CFactPlacesPage::CFactPlacesPage(PageContext& context, PlaceKind kind, const QString& label, QWidget* parent)
-    : CMyDlg(parent), context_(context), presenter_(kind, context.workspace->Factory()) {
-  setObjectName(label);
+    : CPollPage(context, label, {kPollMs}, parent), presenter_(kind, context.workspace->Factory()) {
   SetDesignedSize(QSize(1000, 690));
   auto* layout = new QVBoxLayout(Content());
   layout->setContentsMargins(16, 12, 16, 12);
@@ -94,8 +93,6 @@ CFactPlacesPage::CFactPlacesPage(PageContext& context, PlaceKind kind, const QSt
   });
   connect(get_, &QPushButton::clicked, this, &CFactPlacesPage::GetPosition);
   connect(jog_, &QPushButton::clicked, this, [this] { OpenJogPopup(context_, this); });
-  poll_.setInterval(kPollMs);
-  connect(&poll_, &QTimer::timeout, this, &CFactPlacesPage::Poll);
   ShowSelection();
 }
 
@@ -128,16 +125,12 @@ void CFactPlacesPage::OnCellClicked(int row, int column) {
 }
 
 void CFactPlacesPage::Poll() {
-  LinkClient* link = context_.link;
-  if (!link || !link->Connected() || link->Pending(this) > 0) return;
-  auto read = std::make_shared<PositionRead>();
-  link->Run(
-      this, [read](LinkSession& s) { read->ok = ReadAxisPositions(s, read->positions); },
-      [this, read] {
-        if (!read->ok) return;  // a failed poll changes nothing
-        for (int axis : presenter_.SetLivePositions(read->positions))
-          SetCellText(list_, 0, kFirstAxisColumn + axis, QString::fromStdString(presenter_.ValueText(0, axis)));
-      });
+  // A failed poll changes nothing.
+  using Positions = std::vector<double>;
+  PollRead<Positions>(ReadAxisPositions, [this](const Positions& positions) {
+    for (int axis : presenter_.SetLivePositions(positions))
+      SetCellText(list_, 0, kFirstAxisColumn + axis, QString::fromStdString(presenter_.ValueText(0, axis)));
+  });
 }
 
 void CFactPlacesPage::GetPosition() {
@@ -160,26 +153,18 @@ void CFactPlacesPage::GetPosition() {
       });
 }
 
-void CFactPlacesPage::showEvent(QShowEvent* event) {
-  CMyDlg::showEvent(event);
+void CFactPlacesPage::Shown() {
   // The axes of the controller in use; the others keep their values but are not shown.
   const int axes = CountsInUse(context_).axes;
   for (int axis = 0; axis < kAxisCount; ++axis) list_->setColumnHidden(kFirstAxisColumn + axis, axis >= axes);
   presenter_.ClearDirty();
   Fill();
   QTimer::singleShot(0, this, [this] { FitColumns(list_); });
-  poll_.start();
 }
 
 void CFactPlacesPage::resizeEvent(QResizeEvent* event) {
   CMyDlg::resizeEvent(event);
   QTimer::singleShot(0, this, [this] { FitColumns(list_); });
-}
-
-void CFactPlacesPage::hideEvent(QHideEvent* event) {
-  poll_.stop();
-  if (context_.link) context_.link->Drop(this);
-  CMyDlg::hideEvent(event);
 }
 
 void CFactPlacesPage::SaveOnLeave() {

@@ -3,11 +3,9 @@
 // positions, polled every 50 ms through the link worker while the page is shown and a controller is
 // connected, then the editable places.
 #include <QString>
-#include <QTimer>
 
 #include "pages/factory/places_presenter.h"
-#include "ui/my_dlg.h"
-#include "ui/page_context.h"
+#include "ui/poll_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +15,7 @@ namespace zel {
 
 class CMyButton;
 
-class CFactPlacesPage : public CMyDlg {
+class CFactPlacesPage : public CPollPage {
   Q_OBJECT
  public:
   static constexpr int kPollMs = 50;
@@ -32,25 +30,22 @@ class CFactPlacesPage : public CMyDlg {
   CMyButton* GetButton() const { return get_; }
   CMyButton* JogButton() const { return jog_; }
   CMyButton* AliasButton() const { return alias_button_; }
-  QTimer& PollTimer() { return poll_; }
   // List columns before the axes: number and name.
   static constexpr int kFirstAxisColumn = 2;
 
   void SaveOnLeave() override;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  void Shown() override;
+  void Poll() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Fill();
-  void Poll();
   void GetPosition();
   void OnCellClicked(int row, int column);
   void ShowSelection();
 
-  PageContext& context_;
   PlacesPresenter presenter_;
   QTableWidget* list_;
   QLabel* caption_;
@@ -61,7 +56,6 @@ class CFactPlacesPage : public CMyDlg {
   CMyButton* get_;
   CMyButton* jog_;
   CMyButton* alias_button_;
-  QTimer poll_;
 };
 
 // "坐标系"
