@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "services/startup_load.h"
 #include "core/display_texts.h"
@@ -81,14 +82,15 @@ CMainDlg::CMainDlg(CQorCtrDlg* owner) : QWidget(owner), owner_(owner) {
   company_->setPalette(white);
   lamp_ = new CMyStaticPNG(this);
   lamp_->resize(46, 46);
-  connect(buttons_[0], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::Monitor); });
-  connect(buttons_[1], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::ProgramEdit); });
-  connect(buttons_[2], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::SystemSettings); });
-  connect(buttons_[3], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::Diagnosis); });
+  const std::pair<int, GroupId> group_buttons[] = {{0, GroupId::Monitor}, {1, GroupId::ProgramEdit},
+                                                   {2, GroupId::SystemSettings}, {3, GroupId::Diagnosis},
+                                                   {7, GroupId::Exit}};
+  for (auto [button, group] : group_buttons)
+    connect(buttons_[button], &QPushButton::clicked, owner,
+            [owner, group = group] { owner->SwitchGroup(CQorCtrDlg::kGroupOpen, group); });
   connect(buttons_[4], &QPushButton::clicked, owner, &CQorCtrDlg::OpenDevices);
   connect(buttons_[5], &QPushButton::clicked, owner, &CQorCtrDlg::OpenAbout);
   connect(buttons_[6], &QPushButton::clicked, owner, &CQorCtrDlg::OpenHelp);
-  connect(buttons_[7], &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(2, GroupId::Exit); });
   Refresh();
 }
 
@@ -139,7 +141,8 @@ CMainMenuDlg::CMainMenuDlg(CQorCtrDlg* owner) : QWidget(owner), owner_(owner) {
   minimise_ = new CMyButton(Utf8(main_texts::kMinimise), this);
   close_ = new CMyButton(Utf8(main_texts::kClose), this);
   close_->hide();
-  connect(back_, &QPushButton::clicked, owner, [owner] { owner->SwitchGroup(1, GroupId::None); });
+  connect(back_, &QPushButton::clicked, owner,
+          [owner] { owner->SwitchGroup(CQorCtrDlg::kStartScreen, GroupId::None); });
   connect(minimise_, &QPushButton::clicked, owner, &QWidget::showMinimized);
   connect(close_, &QPushButton::clicked, owner, &CQorCtrDlg::ConfirmExit);
   check_timer_.setInterval(kTitleCheckMs);
@@ -381,9 +384,9 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   const GroupId first = start_page >= 0 && start_page < int(kStartPages.size()) ? kStartPages[size_t(start_page)]
                                                                                : GroupId::None;
   if (first == GroupId::None) {
-    SwitchGroup(1, GroupId::None);
+    SwitchGroup(kStartScreen, GroupId::None);
   } else {
-    SwitchGroup(2, first);
+    SwitchGroup(kGroupOpen, first);
   }
   QTimer::singleShot(kRevealDelayMs, this, [this] { QMetaObject::invokeMethod(this, &CQorCtrDlg::Reveal, Qt::QueuedConnection); });
   return true;

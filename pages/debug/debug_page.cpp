@@ -218,9 +218,9 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
 }
 
 std::string DebugPage::StartButtonText() const { return DebugActive() ? debug_text::kLeaveButton : debug_text::kStartButton; }
-std::string DebugPage::PauseButtonText() const { return status_[kStatusPaused] ? debug_text::kContinueButton : debug_text::kPauseButton; }
+std::string DebugPage::PauseButtonText() const { return Paused() ? debug_text::kContinueButton : debug_text::kPauseButton; }
 std::string DebugPage::EmergencyStopButtonText() const {
-  return status_[kStatusEmergencyStop] ? debug_text::kReleaseButton : debug_text::kStopButton;
+  return EmergencyStopped() ? debug_text::kReleaseButton : debug_text::kStopButton;
 }
 
 std::string DebugPage::PositionText(int axis) const {

@@ -81,6 +81,8 @@ class DebugPage {
   bool Starting() const { return starting_; }
   bool PollingEnabled() const { return polling_enabled_; }
   bool DebugActive() const { return status_[kStatusDebugActive] != 0; }
+  bool Paused() const { return status_[kStatusPaused] != 0; }
+  bool EmergencyStopped() const { return status_[kStatusEmergencyStop] != 0; }
 
   // ---- Commands ---------------------------------------------------------------------------
   // "暂停" / "急停": false with the line while starting; else the value to send.

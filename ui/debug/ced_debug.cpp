@@ -532,9 +532,9 @@ void CED_Debug::ShowButtons() {
   start_->setText(DebugTr(presenter_.StartButtonText()));
   start_->setChecked(presenter_.DebugActive());
   pause_->setText(DebugTr(presenter_.PauseButtonText()));
-  pause_->setChecked(presenter_.PauseButtonText() != debug_text::kPauseButton);
+  pause_->setChecked(presenter_.Paused());
   stop_->setText(DebugTr(presenter_.EmergencyStopButtonText()));
-  stop_->setChecked(presenter_.EmergencyStopButtonText() != debug_text::kStopButton);
+  stop_->setChecked(presenter_.EmergencyStopped());
   for (int b = 0; b < 3; ++b) run_[b]->setChecked(presenter_.ActiveRunButton() == b);
 }
 
