@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   Wait(500);  // the first cycles and the first drawing of the scope
 
   zel::test::StallProbe probe;
-  const int before = page.Cycles();
+  const int before = page.Polls();
   QElapsedTimer took;
   probe.Start();
   took.start();
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   int first_cycle = before, last_cycle = before;
   while (took.elapsed() < seconds * 1000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const int now = page.Cycles();
+    const int now = page.Polls();
     if (now == last_cycle) continue;
     last_end = took.nsecsElapsed();
     last_cycle = now;
