@@ -48,9 +48,26 @@ std::mutex& OutputLock() {
   return lock;
 }
 
+// Control characters from names and files are shown, never sent to the terminal: an escape sequence
+// in a program name must not recolour or move the terminal.
+std::string Visible(const std::string& line) {
+  std::string shown;
+  for (unsigned char c : line) {
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    } else {
+      shown += char(c);
+    }
+  }
+  return shown;
+}
+
 void Write(FILE* stream, const std::string& line) {
+  const std::string shown = Visible(line);
   std::lock_guard<std::mutex> hold(OutputLock());
-  std::fputs(line.c_str(), stream);
+  std::fputs(shown.c_str(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
 }

@@ -42,7 +42,7 @@ int DumpCommand(const Arguments& args) {
   if (ReadFileBytes(path, file) != ReadResult::kOk) return Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
   ProgramData program;
   const ProgramReadResult read = DecodeProgram(file.data(), file.size(), true, program);
-  if (read != ProgramReadResult::kOk) return Fail(ProgramReadMessage(read));
+  if (read != ProgramReadResult::kOk) return Fail(std::string(ProgramReadMessage(read)) + "：" + path);
   const std::string text = ProgramToText(program);
   // A file the suite did not write (its attachments out of line order, bytes after the last chunk)
   // would not come back the same: say so rather than hand out a text that loses them.

@@ -274,6 +274,8 @@ int SplitCommand(const Arguments& args) {
   if (!ReadPackageFile(args.positional[0], path, parts, status)) return status;
   const std::string folder = args.Get("--out", TempFolderPath(Home().Folder()));
   if (!IsDirectory(folder) && !MakeFolder(folder)) return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
+  // What splits into this folder that were killed left behind is ours by its names.
+  RemoveStaleTemporaryFiles(folder);
   const std::pair<const char*, const std::vector<uint8_t>*> files[] = {
       {kParameterFileName, &parts.parameter_file}, {kSystemFileName, &parts.system_file}, {kProgramFileName, &parts.program_file}};
   for (const auto& file : files) {

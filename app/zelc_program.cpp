@@ -51,7 +51,7 @@ bool LoadProgram(const std::string& argument, LoadedProgram& program, int& statu
   if (!CheckReadableFile(path, status)) return false;
   ProgramReadResult result = ReadProgramFile(path, true, program.data);
   if (result != ProgramReadResult::kOk) {
-    status = Fail(ProgramReadMessage(result));
+    status = Fail(std::string(ProgramReadMessage(result)) + "：" + path);
     return false;
   }
   return true;

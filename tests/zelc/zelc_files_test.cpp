@@ -86,7 +86,10 @@ TEST_F(ZelcTest, BadInputGivesOneLineAndExitOne) {
       {{"show", "MISSING"}, "找不到文件：" + home_ + "/save/MISSING.ilc"},
       {{"show", "FOLDER"}, "不是文件：" + home_ + "/save/FOLDER.ilc"},
       {{"show", ".."}, "程序名称不能用作文件名：.."},
-      {{"show", home_ + "/plain.txt"}, "打开失败，文件版本不正确！"},
+      {{"show", home_ + "/plain.txt"}, "打开失败，文件版本不正确！：" + home_ + "/plain.txt"},
+      // Control characters of a name are shown escaped, never sent to the terminal.
+      {{"show", "\x1b[31mred"}, "程序名称不能用作文件名：\\x1B[31mred"},
+      {{"inspect", "a\x07" "b"}, "程序名称不能用作文件名：a\\x07b"},
       {{"describe", "DEMO1", "9"}, "没有第9行（程序\"DEMO1\"共5行）。"},
       {{"describe", "DEMO1", "0"}, "没有第0行（程序\"DEMO1\"共5行）。"},
       {{"export", "DEMO1", home_}, "不是文件：" + home_},
@@ -143,7 +146,7 @@ TEST_F(ZelcTest, UnreadableFilesGiveOneLine) {
   ASSERT_EQ(chmod((home_ + "/build/job.zelExe").c_str(), 0), 0);
   EXPECT_EQ(Zelc({"inspect", "job"}).err, Lines{"无法读取文件：" + home_ + "/build/job.zelExe"});
   ASSERT_EQ(chmod((home_ + "/save/DEMO1.ilc").c_str(), 0), 0);
-  EXPECT_EQ(Zelc({"show", "DEMO1"}).err, Lines{"无法打开文件"});
+  EXPECT_EQ(Zelc({"show", "DEMO1"}).err, Lines{"无法打开文件：" + home_ + "/save/DEMO1.ilc"});
 }
 
 TEST_F(ZelcTest, DemoInstallRefusesAFolderInUse) {
