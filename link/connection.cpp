@@ -79,7 +79,8 @@ std::string LastConnectErrorText(const LinkSession& session) {
   const int error = session.LastConnectError();
   // A line in use says so and names the device, so does a serial device server; other errors give the
   // system's text.
-  if (error == EBUSY || IsNetworkAddress(session.DevicePath())) return DescribePortOpenError(session.DevicePath(), error);
+  if (error == EBUSY || error == ENOTTY || IsNetworkAddress(session.DevicePath()))
+    return DescribePortOpenError(session.DevicePath(), error);
   return std::strerror(error);
 }
 

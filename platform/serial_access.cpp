@@ -64,6 +64,7 @@ constexpr ErrorRow kErrors[] = {
     {ENOENT, PortOpenProblem::kMissing},
     {ENODEV, PortOpenProblem::kMissing},
     {ENXIO, PortOpenProblem::kMissing},
+    {ENOTTY, PortOpenProblem::kNotSerial},
 };
 
 // %1 the device path, %2 the group.
@@ -78,6 +79,7 @@ constexpr TextRow kTexts[] = {
     {PortOpenProblem::kNoPermission, "没有权限打开串口 %1：设备的权限不允许读写。"},
     {PortOpenProblem::kInUse, "串口 %1 正被其他程序使用，请先关闭该程序。"},
     {PortOpenProblem::kMissing, "串口 %1 不存在，请检查连接线和设备。"},
+    {PortOpenProblem::kNotSerial, "%1 不是串口设备，请选择串口。"},
 };
 
 std::string Fill(const char* format, const std::string& first, const std::string& second) {

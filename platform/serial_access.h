@@ -11,6 +11,7 @@ enum class PortOpenProblem {
   kNoPermission,   // no permission although the user's session has the group (the mode forbids it)
   kInUse,          // another program holds the port
   kMissing,        // no such device
+  kNotSerial,      // the device is no serial line (a file, /dev/null)
   kOther,          // any other error number
 };
 

@@ -122,6 +122,7 @@ TEST(PortOpenErrorText, MissingDeviceAndOtherErrors) {
       {missing, ENOENT, PortOpenProblem::kMissing, "串口 " + missing + " 不存在，请检查连接线和设备。"},
       {odd, ENOENT, PortOpenProblem::kMissing, "串口 /dev/zel%2port%1 不存在，请检查连接线和设备。"},
       {missing, EIO, PortOpenProblem::kOther, "无法打开串口 " + missing + "：Input/output error"},
+      {"/dev/null", ENOTTY, PortOpenProblem::kNotSerial, "/dev/null 不是串口设备，请选择串口。"},
       // No device to look at: still a permission problem, without a group to name.
       {missing, EACCES, PortOpenProblem::kNoPermission, "没有权限打开串口 " + missing + "：设备的权限不允许读写。"},
   };

@@ -99,6 +99,7 @@ TEST_F(ZelcTest, BadInputGivesOneLineAndExitOne) {
       {{"inspect", home_ + "/plain.txt"}, "文件不是zelExe程序文件或已损坏：" + home_ + "/plain.txt"},
       {{"split", home_ + "/save/DEMO1.ilc"}, "文件不是zelExe程序文件或已损坏：" + home_ + "/save/DEMO1.ilc"},
       {{"download", home_ + "/plain.txt"}, "只能下载build文件夹中的zelExe文件：" + home_ + "/plain.txt"},
+      {{"info", "--device", "/dev/null"}, "无法连接设备，打开串口失败！原因： /dev/null 不是串口设备，请选择串口。"},
       {{"info", "--device", "/dev/zelc-no-such-device"},
        "无法连接设备，打开串口失败！原因： 串口 /dev/zelc-no-such-device 不存在，请检查连接线和设备。"},
       // An unknown register name is answered before any connection, with the names it may have meant.
