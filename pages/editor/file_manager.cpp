@@ -82,7 +82,7 @@ std::string ProgramVersionText(const std::string& path) {
   return text;
 }
 
-std::vector<ProgramFileRow> ListProgramFiles(const std::string& folder) {
+std::vector<ProgramFileRow> ListProgramFiles(const std::string& folder, bool ticked) {
   std::vector<ProgramFileRow> rows;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -92,6 +92,7 @@ std::vector<ProgramFileRow> ListProgramFiles(const std::string& folder) {
     ProgramFileRow row;
     row.name = file.size() > kSuffixLength ? file.substr(0, file.size() - kSuffixLength) : file;
     row.version = ProgramVersionText(it->path().string());
+    row.ticked = ticked;
     rows.push_back(std::move(row));
   }
   std::sort(rows.begin(), rows.end(), [](const ProgramFileRow& a, const ProgramFileRow& b) { return a.name < b.name; });
@@ -206,15 +207,42 @@ void FileManager::ToggleAll(std::vector<ProgramFileRow>& rows) {
   for (ProgramFileRow& r : rows) r.ticked = any_unticked;
 }
 
-void FileManager::FillSystemList() { system_rows_ = ListProgramFiles(SaveFolder()); }
+void FileManager::FillSystemList() { system_rows_ = ListProgramFiles(SaveFolder(), false); }
 
 void FileManager::FillFolderList() {
   folder_rows_.clear();
   if (selected_ && selected_ != &root_) folder_rows_ = ListProgramFiles(selected_->path);
 }
 
+namespace {
+
+// A text with its one "%s" replaced by `name`.
+std::string WithName(const char* pattern, const std::string& name) {
+  std::string text = pattern;
+  const size_t at = text.find("%s");
+  return at == std::string::npos ? text : text.replace(at, 2, name);
+}
+
+}  // namespace
+
 void FileManager::DeleteTicked() {
-  if (system_rows_.empty() || !host_.Ask(texts::kAskDelete)) return;
+  std::string names;
+  bool open_ticked = false;
+  const std::string open = host_.OpenProgramName();
+  for (const ProgramFileRow& row : system_rows_) {
+    if (!row.ticked) continue;
+    names += (names.empty() ? "" : "、") + row.name;
+    open_ticked |= !open.empty() && row.name == open;
+  }
+  if (names.empty()) {
+    host_.Show(texts::kNothingTicked);
+    return;
+  }
+  if (open_ticked) {
+    host_.Show(WithName(texts::kCloseBeforeDelete, open));
+    return;
+  }
+  if (!host_.Ask(WithName(texts::kAskDelete, names))) return;
   for (const ProgramFileRow& row : system_rows_)
     if (row.ticked) RemoveFile(SavedProgramPath(install_folder_, row.name));
   FillSystemList();
@@ -222,9 +250,18 @@ void FileManager::DeleteTicked() {
 
 void FileManager::CopyIntoSystem() {
   if (folder_rows_.empty() || !selected_ || selected_ == &root_ || !host_.Ask(texts::kAskCopyIntoSystem)) return;
+  const std::string open = host_.OpenProgramName();
   for (const ProgramFileRow& row : folder_rows_) {
     const std::string target = SavedProgramPath(install_folder_, row.name);
-    if (row.ticked && !target.empty()) CopyFile(JoinPath(selected_->path, row.name + kProgramSuffix), target);
+    if (!row.ticked || target.empty()) continue;
+    if (PathExists(target)) {
+      if (!open.empty() && row.name == open) {
+        host_.Show(WithName(texts::kCloseBeforeReplace, open));
+        continue;
+      }
+      if (!host_.Ask(WithName(texts::kAskReplace, row.name))) continue;
+    }
+    CopyFile(JoinPath(selected_->path, row.name + kProgramSuffix), target);
   }
   FillSystemList();
 }

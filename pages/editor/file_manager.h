@@ -18,8 +18,8 @@ struct ProgramFileRow {
   bool ticked = true;
 };
 
-// The ".ilc" files of a folder (not sub-folders), ticked, in name order.
-std::vector<ProgramFileRow> ListProgramFiles(const std::string& folder);
+// The ".ilc" files of a folder (not sub-folders), in name order, each ticked as `ticked` says.
+std::vector<ProgramFileRow> ListProgramFiles(const std::string& folder, bool ticked = true);
 // The version text of one program file.
 std::string ProgramVersionText(const std::string& path);
 
@@ -45,6 +45,8 @@ class FileManagerHost {
   virtual ~FileManagerHost() = default;
   virtual void Show(const std::string& text) = 0;
   virtual bool Ask(const std::string& text) = 0;
+  // The program open in the editor ("" for none): it is neither deleted nor replaced under it.
+  virtual std::string OpenProgramName() const = 0;
 };
 
 namespace file_manager_texts {
@@ -56,7 +58,11 @@ inline constexpr char kCopyIntoSystem[] = "复制到系统中《—";
 inline constexpr char kCopyIntoFolder[] = "复制到选择的文件夹中 —》";
 inline constexpr char kNewFolder[] = "新建文件夹";
 inline constexpr char kNewFolderName[] = "新建文件夹%d";
-inline constexpr char kAskDelete[] = "是否确定删除选择的程序文件？";
+inline constexpr char kAskDelete[] = "是否确定删除以下程序文件？\n%s";
+inline constexpr char kNothingTicked[] = "请先勾选要删除的程序文件。";
+inline constexpr char kCloseBeforeDelete[] = "程序%s正在编辑中，请先关闭再删除。";
+inline constexpr char kCloseBeforeReplace[] = "程序%s正在编辑中，请先关闭再覆盖，它没有被复制。";
+inline constexpr char kAskReplace[] = "%s 已存在，是否覆盖？";
 inline constexpr char kAskCopyIntoSystem[] = "是否确定将选择的程序文件复制到系统中？";
 inline constexpr char kNoFolderChosen[] = "没有选择目录，无法复制！";
 inline constexpr char kBadFolderName[] = "文件夹名称不能包含“/”或“\\”，也不能是“.”或“..”！";
@@ -93,7 +99,11 @@ class FileManager {
   // The "√" column header: ticks every row when one is unticked, else unticks them all.
   static void ToggleAll(std::vector<ProgramFileRow>& rows);
 
+  // Deletes the ticked programs (the system list starts with none ticked) after a question that
+  // names them; refuses while the program open in the editor is among them.
   void DeleteTicked();
+  // Copies the ticked programs in; each one that exists is replaced only when the user says so, and
+  // the program open in the editor never.
   void CopyIntoSystem();
   void CopyIntoFolder();
   // Makes "新建文件夹N" (the first N from 1 that is free) in the selected folder and selects its new

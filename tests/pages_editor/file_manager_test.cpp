@@ -25,7 +25,9 @@ class RecordingHost : public FileManagerHost {
     asked.push_back(text);
     return yes;
   }
+  std::string OpenProgramName() const override { return open; }
   bool yes = true;
+  std::string open;  // the program open in the editor
   std::vector<std::string> shown, asked;
 };
 
@@ -69,7 +71,7 @@ class FileManagerTest : public TempInstall {
   std::vector<std::string> drives_;
 };
 
-TEST_F(FileManagerTest, ShowingThePageListsTheSystemProgramsTickedWithTheirVersions) {
+TEST_F(FileManagerTest, ShowingThePageListsTheSystemProgramsUntickedWithTheirVersions) {
   std::vector<uint8_t> short_file = {'Q', 'V', 'X', 0, 5, 0};
   ASSERT_TRUE(WriteFileAtomic(SavedProgramPath(root_, "short"), short_file));
   ASSERT_TRUE(WriteFileAtomic(root_ + "/save/notes.txt", std::string("x")));
@@ -77,7 +79,8 @@ TEST_F(FileManagerTest, ShowingThePageListsTheSystemProgramsTickedWithTheirVersi
   FileManager page = Page();
   page.PageShown();
   EXPECT_EQ(Names(page.SystemRows()), (std::vector<std::string>{"a", "b", "c", "short"}));
-  for (const ProgramFileRow& r : page.SystemRows()) EXPECT_TRUE(r.ticked);
+  // Nothing is ticked: a delete pressed at once deletes nothing.
+  for (const ProgramFileRow& r : page.SystemRows()) EXPECT_FALSE(r.ticked);
   EXPECT_EQ(page.SystemRows()[0].version, "0804.1");
   EXPECT_EQ(page.SystemRows()[3].version, "0000.FFFFFFFF");
   ASSERT_EQ(page.Root().children.size(), 2u);
@@ -85,21 +88,30 @@ TEST_F(FileManagerTest, ShowingThePageListsTheSystemProgramsTickedWithTheirVersi
   EXPECT_TRUE(page.FolderRows().empty());
 }
 
-TEST_F(FileManagerTest, DeleteRemovesTheTickedProgramsAfterTheQuestion) {
+TEST_F(FileManagerTest, DeleteNamesTheTickedProgramsAndKeepsTheOpenOne) {
   FileManager page = Page();
   page.PageShown();
+  page.DeleteTicked();
+  EXPECT_EQ(host_.shown, std::vector<std::string>{"请先勾选要删除的程序文件。"});
+  EXPECT_TRUE(host_.asked.empty());
+  page.SystemRows()[0].ticked = page.SystemRows()[2].ticked = true;
+  host_.open = "c";
+  page.DeleteTicked();
+  EXPECT_EQ(host_.shown.back(), "程序c正在编辑中，请先关闭再删除。");
+  EXPECT_TRUE(host_.asked.empty());
+  EXPECT_TRUE(PathExists(SavedProgramPath(root_, "c")));
+  host_.open = "b";
   host_.yes = false;
   page.DeleteTicked();
   EXPECT_EQ(page.SystemRows().size(), 3u);
   host_.yes = true;
-  page.SystemRows()[1].ticked = false;
   page.DeleteTicked();
-  EXPECT_EQ(host_.asked, (std::vector<std::string>(2, texts::kAskDelete)));
+  EXPECT_EQ(host_.asked, (std::vector<std::string>(2, "是否确定删除以下程序文件？\na、c")));
   EXPECT_EQ(Names(page.SystemRows()), std::vector<std::string>{"b"});
   EXPECT_FALSE(PathExists(SavedProgramPath(root_, "a")));
 }
 
-TEST_F(FileManagerTest, CopyingIntoTheSystemReplacesAProgramOfTheSameName) {
+TEST_F(FileManagerTest, CopyingIntoTheSystemAsksBeforeReplacingAndNeverReplacesTheOpenProgram) {
   FileManager page = Page();
   page.PageShown();
   page.CopyIntoSystem();  // nothing selected: the folder list is empty, nothing asked
@@ -107,11 +119,24 @@ TEST_F(FileManagerTest, CopyingIntoTheSystemReplacesAProgramOfTheSameName) {
   page.Select(Drive(page, usb_));
   ASSERT_EQ(Names(page.FolderRows()), std::vector<std::string>{"b"});
   EXPECT_EQ(page.FolderRows()[0].version, "8A06.1");
+  auto model_of_b = [this] {
+    ProgramData program;
+    EXPECT_EQ(ReadProgramFile(SavedProgramPath(root_, "b"), false, program), ProgramReadResult::kOk);
+    return program.model;
+  };
+  const int32_t before = model_of_b();
+  // Open in the editor: not replaced, and said so.
+  host_.open = "b";
   page.CopyIntoSystem();
-  EXPECT_EQ(host_.asked, std::vector<std::string>{texts::kAskCopyIntoSystem});
-  ProgramData copied;
-  ASSERT_EQ(ReadProgramFile(SavedProgramPath(root_, "b"), false, copied), ProgramReadResult::kOk);
-  EXPECT_EQ(copied.model, 0x8A06);
+  EXPECT_EQ(host_.shown, std::vector<std::string>{"程序b正在编辑中，请先关闭再覆盖，它没有被复制。"});
+  EXPECT_EQ(model_of_b(), before);
+  // Not open: replaced only when the user says so.
+  host_.open.clear();
+  host_.asked.clear();
+  host_.yes = true;
+  page.CopyIntoSystem();
+  EXPECT_EQ(host_.asked, (std::vector<std::string>{texts::kAskCopyIntoSystem, "b 已存在，是否覆盖？"}));
+  EXPECT_EQ(model_of_b(), 0x8A06);
 }
 
 TEST_F(FileManagerTest, CopyingIntoAFolderNeedsOneChosen) {
@@ -122,7 +147,7 @@ TEST_F(FileManagerTest, CopyingIntoAFolderNeedsOneChosen) {
   page.Select(Drive(page, usb_));
   ASSERT_EQ(page.Selected()->children.size(), 1u);
   page.Select(page.Selected()->children[0].get());  // usb/old
-  page.SystemRows()[0].ticked = false;
+  page.SystemRows()[1].ticked = page.SystemRows()[2].ticked = true;
   page.CopyIntoFolder();
   EXPECT_EQ(Names(page.FolderRows()), (std::vector<std::string>{"b", "c"}));
   EXPECT_TRUE(PathExists(usb_ + "/old/c.ilc"));

@@ -331,7 +331,7 @@ class CedEditTest : public QObject {
     page.resize(1216, 712);
     page.show();
     QCOMPARE(page.SystemList()->rowCount(), 2);
-    QCOMPARE(page.SystemList()->item(0, 0)->text(), QStringLiteral("√"));
+    QCOMPARE(page.SystemList()->item(0, 0)->text(), QString());  // nothing ticked at first
     QCOMPARE(page.SystemList()->item(1, 2)->text(), QStringLiteral("0804.1"));
 
     // The root selected: nothing to copy into.
@@ -342,8 +342,8 @@ class CedEditTest : public QObject {
     QVERIFY(usb);
     emit page.Tree()->itemClicked(usb, 0);
     QCOMPARE(usb->childCount(), 1);
-    emit page.SystemList()->cellClicked(1, 1);  // untick B
-    QCOMPARE(page.SystemList()->item(1, 0)->text(), QString());
+    emit page.SystemList()->cellClicked(0, 1);  // tick A
+    QCOMPARE(page.SystemList()->item(0, 0)->text(), QStringLiteral("√"));
     Click(page.Button(file_manager_texts::kCopyIntoFolder));
     QCOMPARE(page.FolderList()->rowCount(), 1);
     QVERIFY(PathExists(drive + "/A.ilc"));
@@ -361,7 +361,8 @@ class CedEditTest : public QObject {
 
     messages_.answers = {true};
     Click(page.Button(file_manager_texts::kDelete));
-    QCOMPARE(page.SystemList()->rowCount(), 1);  // B was unticked
+    QCOMPARE(messages_.shown.last(), QStringLiteral("是否确定删除以下程序文件？\nA"));
+    QCOMPARE(page.SystemList()->rowCount(), 1);  // B was not ticked
     QVERIFY(!PathExists(ProgramPath(workspace_->Folder(), "A")));
   }
 };

@@ -198,6 +198,10 @@ void CED_FileMg::keyPressEvent(QKeyEvent* event) {
 void CED_FileMg::Show(const std::string& text) { context_.messages->Show(this, Tr(text.c_str())); }
 bool CED_FileMg::Ask(const std::string& text) { return context_.messages->Ask(this, Tr(text.c_str())); }
 
+std::string CED_FileMg::OpenProgramName() const {
+  return context_.workspace ? context_.workspace->Program().name : std::string();
+}
+
 void CED_FileMg::ShowFolderList() {
   FillList(folder_list_, presenter_->FolderRows());
   const FolderEntry* selected = presenter_->Selected();

@@ -45,6 +45,7 @@ class CED_FileMg : public CMyDlg, private FileManagerHost {
  private:
   void Show(const std::string& text) override;
   bool Ask(const std::string& text) override;
+  std::string OpenProgramName() const override;
 
   void FillList(QTableWidget* list, const std::vector<ProgramFileRow>& rows);
   void RebuildTree();
