@@ -75,6 +75,11 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return false;
     mode = st.st_mode & 07777;
+    // A file made read-only (mode 0444) is the user's word not to change it, whoever runs this.
+    if ((mode & 0222) == 0) {
+      errno = EACCES;
+      return false;
+    }
   }
   const size_t slash = path.rfind('/');
   const std::string tmp = slash == std::string::npos ? OwnTemporaryPath(".", path)

@@ -17,7 +17,8 @@ ReadResult ReadFileBytes(const std::string& path, std::vector<uint8_t>& out,
 ReadResult ReadFileText(const std::string& path, std::string& out, size_t max_bytes = size_t(64) << 20);
 
 // Writes a temporary file beside `path`, flushes it and renames it over `path`, so a crash or a full
-// disk never leaves half a file. Keeps the permission bits of a file it replaces.
+// disk never leaves half a file. Keeps the permission bits of a file it replaces; a file without any
+// write permission (made read-only) is not replaced.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 inline bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
   return WriteFileAtomic(path, bytes.data(), bytes.size());

@@ -1,6 +1,8 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,17 +24,33 @@ class FileTest : public ::testing::Test {
   std::string dir_;
 };
 
+// The text and permission bits of a file.
+void ExpectFile(const std::string& path, const std::string& expected_text, unsigned expected_mode) {
+  std::string text;
+  ASSERT_EQ(ReadFileText(path, text), ReadResult::kOk);
+  EXPECT_EQ(text, expected_text);
+  struct stat st;
+  stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, expected_mode);
+}
+
 TEST_F(FileTest, AtomicWriteReplacesAndKeepsMode) {
   std::string path = dir_ + "/f";
   ASSERT_TRUE(WriteFileAtomic(path, std::string("one")));
   chmod(path.c_str(), 0755);
   ASSERT_TRUE(WriteFileAtomic(path, std::string("second")));
-  std::string text;
-  ASSERT_EQ(ReadFileText(path, text), ReadResult::kOk);
-  EXPECT_EQ(text, "second");
-  struct stat st;
-  stat(path.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  ExpectFile(path, "second", 0755u);
+}
+
+// A file made read-only is not replaced, even by root, and keeps its bytes and mode.
+TEST_F(FileTest, AReadOnlyFileIsNotReplaced) {
+  const std::string path = dir_ + "/sd2.isd";
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("mine")));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteFileAtomic(path, std::string("theirs")));
+  ExpectFile(path, "mine", 0444u);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string(), "sd2.isd");  // no temporary file left either
 }
 
 TEST_F(FileTest, WriteIntoMissingFolderFailsAndLeavesNothing) {
