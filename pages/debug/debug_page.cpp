@@ -137,12 +137,16 @@ bool DebugPage::PressRun(RunButton button, const std::string& start_field, const
       request = {first, first, 0};
       break;
     case RunButton::kRange:
-      request = {first, FieldNumber(end_field) - 1, 1};
-      break;
     case RunButton::kToEnd: {
       // A marked line after the first one ends the run before it: a plain range up to the line above.
+      const bool to_end = button == RunButton::kToEnd;
+      const int32_t last = to_end ? count - 1 : FieldNumber(end_field) - 1;
       auto mark = breakpoints_.upper_bound(size_t(first));
-      request = mark == breakpoints_.end() ? DebugRunRequest{first, count, 2} : DebugRunRequest{first, int32_t(*mark) - 1, 1};
+      if (mark != breakpoints_.end() && int32_t(*mark) <= last) {
+        request = {first, int32_t(*mark) - 1, 1};
+      } else {
+        request = to_end ? DebugRunRequest{first, count, 2} : DebugRunRequest{first, last, 1};
+      }
       break;
     }
   }
@@ -155,10 +159,37 @@ DebugPollChanges DebugPage::RunAnswered(RunButton button, const DebugRunRequest&
   active_run_ = int(button);
   if (button != RunButton::kOneLine) last_shown_line_ = -1;
   status_[kStatusDebugRangeDone] = 0;
-  current_field_ = std::to_string(request.first + 1);
-  changes.fields = changes.buttons = true;
+  range_first_ = request.first;
+  range_last_ = request.mode == 0 ? request.first : request.mode == 1 ? request.last : request.last - 1;
+  const bool cut = button != RunButton::kOneLine && request.mode == 1 && IsBreakpoint(size_t(request.last + 1));
+  range_breakpoint_ = cut ? request.last + 1 : -1;
+  range_seen_line_ = -1;
+  end_pending_ = false;
+  changes.buttons = true;
   changes.lines.push_back(debug_text::kStarted);
   return changes;
+}
+
+void DebugPage::RangeEndLines(std::vector<std::string>& lines) const {
+  // An emergency stop ended the range where it was, not its lines.
+  if (status_[kStatusEmergencyStop] != 0) {
+    lines.push_back(debug_text::kFinished);
+    return;
+  }
+  // The line finished: the only line of a step; else the line before the one the controller stands
+  // on, when the range holds it (no jump left the range), or the last line seen executing.
+  const int32_t stand = debug_line_;
+  int32_t finished = -1;
+  if (range_first_ == range_last_) {
+    finished = range_first_;
+  } else if (stand - 1 >= range_first_ && stand - 1 <= range_last_) {
+    finished = stand - 1;
+  } else {
+    finished = range_seen_line_;
+  }
+  lines.push_back(finished >= 0 ? Format(debug_text::kLineFinished, int(finished + 1)) : debug_text::kFinished);
+  if (range_breakpoint_ >= 0 && stand == range_breakpoint_)
+    lines.push_back(Format(debug_text::kBreakpointStop, int(stand + 1)));
 }
 
 // ---- Polls --------------------------------------------------------------------------------------
@@ -172,16 +203,23 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
 
   if (poll.debug_line_ok) {
     debug_line_ = poll.debug_line;
+    const bool running = status_[kStatusDebugRangeDone] == 0;
+    if (running && active_run_ != kNoRunButton && debug_line_ >= range_first_ && debug_line_ <= range_last_)
+      range_seen_line_ = debug_line_;
     if (debug_line_ != last_shown_line_) {
       last_shown_line_ = debug_line_;
-      if (status_[kStatusDebugRangeDone] != 0) {
-        current_field_.clear();
-        start_field_ = std::to_string(debug_line_ + 1);
-      } else {
-        current_field_ = std::to_string(debug_line_ + 1);
-      }
+      if (!running) start_field_ = std::to_string(debug_line_ + 1);
       changes.fields = true;
     }
+    if (end_pending_ && !running) {
+      // Read after the end was seen: the line the controller will run next.
+      end_pending_ = false;
+      RangeEndLines(changes.lines);
+      start_field_ = std::to_string(debug_line_ + 1);
+      active_run_ = kNoRunButton;
+      changes.fields = changes.buttons = true;
+    }
+    if (DebugActive()) ShowExecutingLine(debug_line_, changes);
   }
 
   if (poll.status_ok) {
@@ -189,16 +227,21 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
     for (size_t i = 0; i < now.size() && i < poll.status.size(); ++i) now[i] = poll.status[i];
     auto became = [&](size_t byte) { return now[byte] != 0 && status_[byte] == 0; };
     auto cleared = [&](size_t byte) { return now[byte] == 0 && status_[byte] != 0; };
-    if (cleared(kStatusDebugActive)) changes.lines.push_back(debug_text::kLeft);
-    if (became(kStatusDebugRangeDone)) {
-      current_field_.clear();
-      start_field_ = std::to_string(debug_line_ + 1);
-      if (active_run_ != kNoRunButton) changes.lines.push_back(debug_text::kFinished);
+    if (cleared(kStatusDebugActive)) {
+      changes.lines.push_back(debug_text::kLeft);
+      ShowExecutingLine(-1, changes);
+      end_pending_ = false;
       active_run_ = kNoRunButton;
+    } else if (became(kStatusDebugActive) && poll.debug_line_ok) {
+      ShowExecutingLine(debug_line_, changes);
+    }
+    if (became(kStatusDebugRangeDone)) {
+      start_field_ = std::to_string(debug_line_ + 1);
+      end_pending_ = active_run_ != kNoRunButton && now[kStatusDebugActive] != 0;
+      if (!end_pending_) active_run_ = kNoRunButton;
       changes.fields = true;
     } else if (cleared(kStatusDebugRangeDone)) {
       changes.lines.push_back(debug_text::kStarted);
-      current_field_ = std::to_string(debug_line_ + 1);
       changes.fields = true;
     }
     for (size_t byte : {kStatusPaused, kStatusEmergencyStop, kStatusDebugActive, kStatusDebugRangeDone})
@@ -215,6 +258,13 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
     changes.feed_rate = true;
   }
   return changes;
+}
+
+void DebugPage::ShowExecutingLine(int32_t line, DebugPollChanges& changes) {
+  if (line == executing_line_) return;
+  executing_line_ = line;
+  current_field_ = line >= 0 ? std::to_string(line + 1) : std::string();
+  changes.fields = true;
 }
 
 std::string DebugPage::StartButtonText() const { return DebugActive() ? debug_text::kLeaveButton : debug_text::kStartButton; }

@@ -4,8 +4,10 @@
 // bytes 16, 17, 19 and 20, ports, axes, coordinate system and feed rate) and the message list. The
 // view runs what this decides on the link worker (debug_environment.h) and shows what it holds.
 //
-// Beyond the plain page: lines may be marked as breakpoints; "执行到结束" then runs only up to the
-// line before the next marked line, and the range stops there.
+// Beyond the plain page: lines may be marked as breakpoints; "执行一段" and "执行到结束" then run only
+// up to the line before the next marked line, and the range stops there. The page shows where the
+// controller stands: the executing line it reports (and, once a range has ended, the line it will
+// run next) is marked in the list apart from the selection, and the end of a range names its lines.
 #include <array>
 #include <cstdint>
 #include <set>
@@ -97,6 +99,10 @@ class DebugPage {
   // then still sees byte 20 set, so waiting for byte 20 to clear would miss both the start and the end.
   DebugPollChanges RunAnswered(RunButton button, const DebugRunRequest& request, bool ok);
   int ActiveRunButton() const { return active_run_; }
+  // The line (0-based) where the controller stands in the debug environment, as its executing-line
+  // register says: the line being executed while a range runs, the line it runs next once a range
+  // has ended. -1 outside the debug environment and before the register was read.
+  int32_t ExecutingLine() const { return executing_line_; }
 
   // ---- Polls ------------------------------------------------------------------------------
   DebugPollChanges ApplyPoll(const DebugPoll& poll);
@@ -139,11 +145,26 @@ class DebugPage {
   int32_t program_model_ = 0;
   std::set<size_t> breakpoints_;
 
+  // The lines that end a range: which line finished, and the breakpoint it stopped at.
+  void RangeEndLines(std::vector<std::string>& lines) const;
+  // The executing line and the current line field; -1 shows none.
+  void ShowExecutingLine(int32_t line, DebugPollChanges& changes);
+
   bool starting_ = false;
   bool polling_enabled_ = true;
   int active_run_ = kNoRunButton;
   int32_t last_shown_line_ = -1;
   int32_t debug_line_ = 0;
+  int32_t executing_line_ = -1;
+  // The range sent last (lines first..last, 0-based), the marked line it was cut before (-1: none),
+  // and the last line seen executing in it (-1: none yet).
+  int32_t range_first_ = 0;
+  int32_t range_last_ = 0;
+  int32_t range_breakpoint_ = -1;
+  int32_t range_seen_line_ = -1;
+  // The end of a range was seen; its lines wait for an executing-line read made after that, since a
+  // poll reads the register before the run state.
+  bool end_pending_ = false;
   std::array<uint8_t, kRunStatusBytes> status_{};
   std::string start_field_ = "1";
   std::string current_field_;

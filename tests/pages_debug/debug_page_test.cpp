@@ -5,6 +5,7 @@
 // checks without a controller.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "pages/debug/debug_page.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "services/download.h"
 #include "services/startup_load.h"
 #include "services/workspace.h"
 #include "tests/link/sim_process.h"
@@ -142,7 +144,41 @@ TEST_F(DebugOnZelsim, EnteringBuildsAndDownloadsTheProgramAndLeavesTheUsersSelec
   EXPECT_EQ(leave_lines, Lines{"正在退出调试环境..."});
   EXPECT_EQ(Poll(), Lines{"已退出调试环境！"});
   EXPECT_EQ(page_->StartButtonText(), "启动调试");
+  EXPECT_EQ(page_->ExecutingLine(), -1) << "outside the debug environment no line executes";
+  EXPECT_EQ(page_->CurrentLineField(), "");
   EXPECT_EQ(sim_.Number("count 0xF6"), 3) << "enter once, leave twice";
+}
+
+TEST_F(DebugOnZelsim, LeavingBringsBackThePackageTheDebugBuildReplaced) {
+  // The demo package downloaded to stay; entering replaces its program part with a trial of DEMO1
+  // alone; leaving gives the package back, as a reload does.
+  ASSERT_EQ(Zelc({"build", "--name", "demo", "--t1", "DEMO1", "--t2", "DEMO2"}).status, 0);
+  std::atomic<bool> busy{true};
+  DownloadRequest download;
+  download.progress = [](int, const std::string&) {};
+  download.expected_model = kDemoModel;
+  download.busy = &busy;
+  download.package_name = "demo";
+  download.install_folder = home_;
+  ASSERT_TRUE(DownloadWorker(session_, download));
+  const std::string package = sim_.Value("part program");
+  ASSERT_EQ(package.substr(0, 2), "1 ") << "kept";
+
+  Enter();
+  ASSERT_TRUE(entered_);
+  const std::string trial = sim_.Value("part program");
+  EXPECT_EQ(trial.substr(0, 2), "0 ");
+  EXPECT_NE(trial.substr(2), package.substr(2));
+  const long reloads = sim_.Number("get reloads");
+
+  page_->LeaveStarted();
+  ASSERT_TRUE(LeaveDebug(session_, {}));
+  page_->LeaveEnded();
+  EXPECT_EQ(Poll(), Lines{"已退出调试环境！"});
+  EXPECT_EQ(sim_.Value("part program"), package);
+  EXPECT_EQ(sim_.Number("get reloads"), reloads + 1) << "the second leave finds nothing to bring back";
+  // Both main threads start from the package again: main thread 2 has DEMO2.
+  EXPECT_TRUE(StartThread(session_, 1)) << session_.LastResultText();
 }
 
 TEST_F(DebugOnZelsim, OneLineARangeAndToTheEndRunTheProgramsLines) {
@@ -155,12 +191,12 @@ TEST_F(DebugOnZelsim, OneLineARangeAndToTheEndRunTheProgramsLines) {
   EXPECT_EQ(sent.last, 0);
   EXPECT_EQ(sent.mode, 0);
   EXPECT_EQ(run_lines_, Lines{"指令开始执行"});
-  EXPECT_EQ(page_->CurrentLineField(), "1");
   // The line is over within 20 ms, long before the next poll: that poll still reports the end.
-  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"指令执行完毕！"});
+  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"第1行执行完毕"});
   EXPECT_EQ(sim_.Value("get outputs"), "0x1");
   EXPECT_EQ(page_->StartLineField(), "2") << "the next line to run";
-  EXPECT_EQ(page_->CurrentLineField(), "");
+  EXPECT_EQ(page_->ExecutingLine(), 1) << "the controller stands on line 2";
+  EXPECT_EQ(page_->CurrentLineField(), "2");
 
   // "执行一段" 2..3: the point-to-point move of line 2 takes two seconds, and line 3 waits for it.
   sent = Run(RunButton::kRange, page_->StartLineField(), "3");
@@ -169,11 +205,13 @@ TEST_F(DebugOnZelsim, OneLineARangeAndToTheEndRunTheProgramsLines) {
   EXPECT_EQ(sent.mode, 1);
   EXPECT_EQ(run_lines_, Lines{"指令开始执行"});
   EXPECT_EQ(PollUntil([&] { return page_->CurrentLineField() == "3"; }), Lines{});
+  EXPECT_EQ(page_->ExecutingLine(), 2) << "line 3 waits for X";
   EXPECT_EQ(Status(20), "0");
   EXPECT_EQ(page_->ActiveRunButton(), int(RunButton::kRange));
   sim_.Control("time-scale 20");
-  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"指令执行完毕！"});
+  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"第3行执行完毕"});
   EXPECT_EQ(page_->StartLineField(), "4");
+  EXPECT_EQ(page_->CurrentLineField(), "4");
   Poll();  // positions are read before the run state: the poll that saw the end read them earlier
   EXPECT_EQ(page_->PositionText(0), "0.000");
   EXPECT_EQ(page_->PositionText(1), "50.000");
@@ -184,7 +222,7 @@ TEST_F(DebugOnZelsim, OneLineARangeAndToTheEndRunTheProgramsLines) {
   EXPECT_EQ(sent.last, 5);
   EXPECT_EQ(sent.mode, 2);
   const Lines lines = PollUntil([&] { return Finished(); });
-  EXPECT_EQ(lines.back(), "指令执行完毕！");
+  EXPECT_EQ(lines.back(), "第5行执行完毕");
   EXPECT_EQ(sim_.Value("get outputs"), "0x0");
   EXPECT_FALSE(page_->OutputOn(0));
 }
@@ -199,8 +237,10 @@ TEST_F(DebugOnZelsim, RunToTheEndStopsBeforeTheNextMarkedLine) {
   EXPECT_EQ(sent.first, 0);
   EXPECT_EQ(sent.last, 2);
   EXPECT_EQ(sent.mode, 1);
-  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"指令执行完毕！"});
+  EXPECT_EQ(PollUntil([&] { return Finished(); }), (Lines{"第3行执行完毕", "在第4行的断点停止"}));
   EXPECT_EQ(page_->StartLineField(), "4") << "the run stopped at the marked line";
+  EXPECT_EQ(page_->ExecutingLine(), 3) << "the list shows the marked line as where the controller stands";
+  EXPECT_EQ(page_->CurrentLineField(), "4");
   EXPECT_EQ(sim_.Number("get position 1"), 50000) << "line 3 ran";
   EXPECT_EQ(sim_.Value("get outputs"), "0x1") << "line 5 did not";
 
@@ -209,8 +249,27 @@ TEST_F(DebugOnZelsim, RunToTheEndStopsBeforeTheNextMarkedLine) {
   EXPECT_EQ(sent.first, 3);
   EXPECT_EQ(sent.last, 5);
   EXPECT_EQ(sent.mode, 2);
-  PollUntil([&] { return Finished(); });
+  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"第5行执行完毕"});
   EXPECT_EQ(sim_.Value("get outputs"), "0x0");
+}
+
+TEST_F(DebugOnZelsim, ARangeStopsBeforeAMarkedLineInsideIt) {
+  Enter();
+  ASSERT_TRUE(entered_);
+  sim_.Control("time-scale 20");
+  page_->ToggleBreakpoint(2);  // line 3, the move to (0, 50)
+  DebugRunRequest sent = Run(RunButton::kRange, "1", "5");
+  EXPECT_EQ(sent.first, 0);
+  EXPECT_EQ(sent.last, 1);
+  EXPECT_EQ(sent.mode, 1);
+  EXPECT_EQ(PollUntil([&] { return Finished(); }), (Lines{"第2行执行完毕", "在第3行的断点停止"}));
+  EXPECT_EQ(page_->ExecutingLine(), 2);
+  EXPECT_EQ(sim_.Number("get position 0"), 100000) << "line 2's move had arrived";
+  EXPECT_EQ(sim_.Number("get position 1"), 0) << "line 3 did not run";
+  // A range that ends before the mark says nothing of it.
+  sent = Run(RunButton::kRange, "3", "3");
+  EXPECT_EQ(sent.last, 2);
+  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"第3行执行完毕"});
 }
 
 TEST_F(DebugOnZelsim, PauseAndEmergencyStopFollowTheirStatusBytes) {

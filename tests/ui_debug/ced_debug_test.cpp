@@ -1,6 +1,7 @@
 // The debug page against zelsim on a pseudo-terminal with the demo installation's DEMO1 (Y01 on; X
 // moves 100 further; X and Y to (0, 50); 0.5 s delay; Y01 off): two fast presses of "启动调试" start one
-// enter worker, a range highlights its executing line in the program list, "退出调试" leaves; the
+// enter worker, a range marks its executing line in the program list apart from the selection and
+// names the line it finished, a breakpoint stop is announced, "退出调试" leaves; the
 // controller left in its debug environment is left with no program loaded; the two watch popups.
 #include <QLabel>
 #include <QLineEdit>
@@ -89,16 +90,33 @@ class CedDebugTest : public QObject {
     QCOMPARE(page.CurrentField()->text(), QStringLiteral("3"));
     QVERIFY(page.RunButtonOf(RunButton::kRange)->isChecked());
     QVERIFY(page.ProgramList()->item(2, 1)->background().style() != Qt::NoBrush);
+    QVERIFY(page.ProgramList()->item(2, 0)->text().startsWith(QStringLiteral("▶")));
+    QCOMPARE(page.ProgramList()->currentRow(), 0) << "the selection stays where the user put it";
     sim_->Control("time-scale 20");
-    QTRY_COMPARE_WITH_TIMEOUT(LastLine(page), QStringLiteral("指令执行完毕！"), 10000);
-    QCOMPARE(page.HighlightedRow(), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(LastLine(page), QStringLiteral("第3行执行完毕"), 10000);
+    QCOMPARE(page.HighlightedRow(), 3) << "the controller stands on line 4";
+    QCOMPARE(page.CurrentField()->text(), QStringLiteral("4"));
     QCOMPARE(page.StartField()->text(), QStringLiteral("4"));
     QVERIFY(!page.RunButtonOf(RunButton::kRange)->isChecked());
+    QVERIFY(!page.ProgramList()->item(2, 0)->text().startsWith(QStringLiteral("▶")));
+
+    // A breakpoint on line 5: "执行到结束" from line 4 stops before it and says so.
+    page.ProgramList()->setCurrentCell(4, 1);
+    page.BreakpointButton()->click();
+    page.RunButtonOf(RunButton::kToEnd)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(LastLine(page), QStringLiteral("在第5行的断点停止"), 10000);
+    const QStringList lines = Lines(page);
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("第4行执行完毕"));
+    QCOMPARE(page.HighlightedRow(), 4);
+    QCOMPARE(page.ProgramList()->item(4, 0)->text(), QStringLiteral("▶ ● 005"));
+    QCOMPARE(page.CurrentField()->text(), QStringLiteral("5"));
 
     page.StartButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(LastLine(page), QStringLiteral("已退出调试环境！"), 10000);
     QCOMPARE(page.StartButton()->text(), QStringLiteral("启动调试"));
     QVERIFY(Lines(page).contains(QStringLiteral("正在退出调试环境...")));
+    QCOMPARE(page.HighlightedRow(), -1);
+    QCOMPARE(page.CurrentField()->text(), QString());
     QVERIFY(messages_.shown.isEmpty());
   }
 

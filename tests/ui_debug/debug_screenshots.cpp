@@ -1,8 +1,9 @@
 // Screenshots of the debug page on zelsim with the demo installation's DEMO1: the page in the middle
-// of a range with its executing line highlighted, and the page with each watch popup over it, on a
-// 1366x768 screen (the page in the editor's page area):
+// of a range with its executing line marked, stopped at a breakpoint, and with each watch popup over
+// it, on a 1366x768 screen (the page in the editor's page area):
 //   debug_screenshots OUTDIR
-// writes debug_CED_Debug_1366x768.png, debug_CPopup_DGvar_1366x768.png, debug_CPopup_DAnalog_1366x768.png.
+// writes debug_CED_Debug_1366x768.png, debug_CED_Debug_breakpoint_1366x768.png,
+// debug_CPopup_DGvar_1366x768.png, debug_CPopup_DAnalog_1366x768.png.
 // Run under Xvfb with a 1366x768 screen for the real fonts.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,6 +89,19 @@ int main(int argc, char** argv) {
   if (!WaitFor([&] { return page.HighlightedRow() == 2; }, 10000)) std::fprintf(stderr, "no executing line shown\n");
   zel::test::WaitWithEvents(400);
   bool ok = zel::test::SaveShot(page.grab(), QStringLiteral("%1/debug_CED_Debug_1366x768.png").arg(out));
+
+  // The range ends; "执行到结束" from line 1 stops before the marked line 4, with line 1 selected.
+  sim.Control("time-scale 20");
+  if (!WaitFor([&] { return page.Presenter().ActiveRunButton() == zel::kNoRunButton; }, 10000))
+    std::fprintf(stderr, "the range did not end\n");
+  page.StartField()->setText(QStringLiteral("1"));
+  page.RunButtonOf(zel::RunButton::kToEnd)->click();
+  if (!WaitFor([&] { return page.Presenter().ActiveRunButton() == zel::kNoRunButton && page.HighlightedRow() == 3; },
+               10000))
+    std::fprintf(stderr, "no stop at the breakpoint\n");
+  page.ProgramList()->setCurrentCell(0, 1);
+  zel::test::WaitWithEvents(400);
+  ok &= zel::test::SaveShot(page.grab(), QStringLiteral("%1/debug_CED_Debug_breakpoint_1366x768.png").arg(out));
 
   QScreen* screen = QGuiApplication::primaryScreen();
   zel::CPopup_DGvar* gvar = page.VariablesPopup();

@@ -38,9 +38,12 @@ constexpr int kProgramTextColumn = 1;
 constexpr int kAxisStatusBits[] = {0, 1, 2, 4, 5};  // positive limit, negative limit, home, alarm, in position
 const QColor kOnColour(0, 230, 0);
 const QColor kOffColour(150, 150, 150);
-const QColor kExecutingColour(255, 140, 0);
+// The executing line: green under white text with an arrow, apart from the yellow selection.
+const QColor kExecutingColour(0, 150, 70);
 const QColor kBreakpointColour(230, 40, 40);
+const QColor kLineNumberColour(250, 250, 250);
 const QString kDot = QStringLiteral("●");
+const QString kArrow = QStringLiteral("▶");
 
 // What one poll asks for besides the page's own reads: a group of watched variables and the analog
 // channels, each only while its popup is shown.
@@ -268,9 +271,13 @@ void CED_Debug::FillProgram() {
 void CED_Debug::ShowBreakpoint(int row) {
   if (row < 0 || row >= program_list_->rowCount()) return;
   const bool marked = presenter_.IsBreakpoint(size_t(row));
-  const QString number = Utf8(presenter_.LineNumberText(size_t(row)));
-  SetCellText(program_list_, row, kProgramNumberColumn, marked ? kDot + QLatin1Char(' ') + number : number);
-  program_list_->item(row, kProgramNumberColumn)->setForeground(marked ? kBreakpointColour : QColor(250, 250, 250));
+  const bool executing = row == highlighted_;
+  QString number = Utf8(presenter_.LineNumberText(size_t(row)));
+  if (marked) number = kDot + QLatin1Char(' ') + number;
+  if (executing) number = kArrow + QLatin1Char(' ') + number;
+  SetCellText(program_list_, row, kProgramNumberColumn, number);
+  // A breakpoint keeps its red on the executing line too; the arrow says which line runs.
+  program_list_->item(row, kProgramNumberColumn)->setForeground(marked ? kBreakpointColour : kLineNumberColour);
 }
 
 void CED_Debug::ShowDetails(int row) {
@@ -524,8 +531,7 @@ void CED_Debug::ShowFields() {
     start_field_->setText(Utf8(shown_start_));
   }
   current_field_->setText(Utf8(presenter_.CurrentLineField()));
-  const QString current = current_field_->text();
-  Highlight(current.isEmpty() ? -1 : current.toInt() - 1);
+  Highlight(presenter_.ExecutingLine());
 }
 
 void CED_Debug::ShowButtons() {
@@ -545,11 +551,17 @@ void CED_Debug::Highlight(int row) {
     for (int c = 0; c < program_list_->columnCount(); ++c)
       if (QTableWidgetItem* item = program_list_->item(r, c)) item->setBackground(brush);
   };
-  if (highlighted_ >= 0) paint(highlighted_, QBrush());
+  const int before = highlighted_;
   highlighted_ = row;
+  if (before >= 0) {
+    paint(before, QBrush());
+    ShowBreakpoint(before);
+  }
   if (row < 0) return;
   paint(row, QBrush(kExecutingColour));
-  program_list_->scrollToItem(program_list_->item(row, kProgramTextColumn));
+  ShowBreakpoint(row);
+  // The list follows the controller; the selection stays where the user put it.
+  program_list_->scrollToItem(program_list_->item(row, kProgramTextColumn), QAbstractItemView::EnsureVisible);
 }
 
 void CED_Debug::AddLine(const std::string& line) {
