@@ -27,8 +27,18 @@ std::string CsvField(const std::string& text) {
 void ScopeHistory::Add(double seconds, const std::vector<double>& positions, double feed_rate) {
   if (paused_) return;
   if (!samples_.empty() && seconds < samples_.back().seconds + kMinSpacingSeconds) return;
-  samples_.push_back({seconds, positions, feed_rate});
+  samples_.push_back({seconds, positions, feed_rate, gap_ && !samples_.empty()});
+  gap_ = false;
   while (!samples_.empty() && samples_.front().seconds < seconds - kWindowSeconds) samples_.pop_front();
+}
+
+std::vector<ScopeStretch> ScopeHistory::Stretches() const {
+  std::vector<ScopeStretch> stretches;
+  for (size_t i = 0; i < samples_.size(); ++i) {
+    if (stretches.empty() || samples_[i].after_gap) stretches.push_back({i, i});
+    stretches.back().end = i + 1;
+  }
+  return stretches;
 }
 
 std::string ScopeHistory::Csv(const std::vector<std::string>& axis_names) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The scope of the main monitor page: the axis positions and the feed rate of the last 60 seconds,
 // taken from the values the page's polling reads anyway (no exchange of its own), with a pause that
-// freezes what is shown and an export of the shown samples as CSV text.
+// freezes what is shown and an export of the shown samples as CSV text. Where samples are missing (the
+// scope paused, a poll failed, the page hidden) the plots break: no line is drawn across a gap.
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@ struct ScopeSample {
   double seconds = 0;              // since the scope started
   std::vector<double> positions;   // one per axis
   double feed_rate = -1;           // -1 while not known
+  bool after_gap = false;          // samples are missing before this one: no line joins them
+};
+
+// Samples [begin, end) with no gap between them: one line of a plot.
+struct ScopeStretch {
+  size_t begin = 0;
+  size_t end = 0;
 };
 
 class ScopeHistory {
@@ -24,7 +32,14 @@ class ScopeHistory {
   // paused, and within kMinSpacingSeconds of the last sample.
   void Add(double seconds, const std::vector<double>& positions, double feed_rate);
   const std::deque<ScopeSample>& Samples() const { return samples_; }
-  void SetPaused(bool paused) { paused_ = paused; }
+  void SetPaused(bool paused) {
+    paused_ = paused;
+    if (paused) gap_ = true;
+  }
+  // Samples are missing from here on (a failed poll, the page hidden): the next one starts a new line.
+  void MarkGap() { gap_ = true; }
+  // The runs of samples between gaps, oldest first.
+  std::vector<ScopeStretch> Stretches() const;
   bool Paused() const { return paused_; }
   void Clear() { samples_.clear(); }
 
@@ -35,6 +50,7 @@ class ScopeHistory {
  private:
   std::deque<ScopeSample> samples_;
   bool paused_ = false;
+  bool gap_ = false;
 };
 
 }  // namespace zel

@@ -314,6 +314,8 @@ TEST(ScopeHistory, KeepsSixtySecondsPausesAndExports) {
   EXPECT_DOUBLE_EQ(scope.Samples().back().seconds, 70);
   scope.SetPaused(false);
 
+  EXPECT_TRUE(scope.Samples().back().after_gap) << "nothing joins the samples around a pause";
+
   ScopeHistory small;
   small.Add(0.5, {1.25, 2}, -1);
   small.Add(1.0, {1.5, 2}, 0.75);
@@ -321,6 +323,31 @@ TEST(ScopeHistory, KeepsSixtySecondsPausesAndExports) {
             "时间(s),X轴,\"Y,轴\",进给倍率\r\n"
             "0.500,1.250,2.000,\r\n"
             "1.000,1.500,2.000,0.75\r\n");
+}
+
+TEST(ScopeHistory, GapsSplitTheSamplesIntoStretches) {
+  // A pause of the scope and a failed poll each leave a gap; a gap before the first sample or two
+  // marks in a row make no empty stretch.
+  ScopeHistory scope;
+  scope.MarkGap();
+  scope.Add(1, {1}, 1);
+  scope.Add(2, {2}, 1);
+  scope.SetPaused(true);
+  scope.Add(3, {3}, 1);
+  scope.SetPaused(false);
+  scope.Add(38, {38}, 1);
+  scope.MarkGap();
+  scope.MarkGap();
+  scope.Add(40, {40}, 1);
+  scope.Add(41, {41}, 1);
+  const std::vector<ScopeStretch> stretches = scope.Stretches();
+  ASSERT_EQ(stretches.size(), 3u);
+  const size_t bounds[][2] = {{0, 2}, {2, 3}, {3, 5}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(stretches[i].begin, bounds[i][0]) << i;
+    EXPECT_EQ(stretches[i].end, bounds[i][1]) << i;
+  }
+  EXPECT_TRUE(ScopeHistory().Stretches().empty());
 }
 
 }  // namespace

@@ -145,6 +145,18 @@ class MonitorPagesTest : public QObject {
     QVERIFY(QString::fromUtf8(file.readLine()).startsWith(QStringLiteral("时间(s),X轴,Y轴,Z轴,A轴,进给倍率")));
     page.Scope()->Redraw();
     QVERIFY(page.Scope()->PointsOf(0) >= 2);
+    QCOMPARE(page.Scope()->LinesOf(0), 1);
+
+    // A poll whose position read gets no answer leaves a gap: the line breaks there.
+    QVERIFY(page.Scope()->History().Stretches().size() == 1);
+    Control("fault drop,code=0x01");
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(sim_.Control("fired")), QStringLiteral("ok 1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Scope()->History().Stretches().size() == 2 &&
+                                 page.Scope()->History().Stretches().back().end -
+                                         page.Scope()->History().Stretches().back().begin >= 2,
+                             10000);
+    page.Scope()->Redraw();
+    QCOMPARE(page.Scope()->LinesOf(0), 2);
 
     // Hidden, the page asks nothing more.
     page.hide();

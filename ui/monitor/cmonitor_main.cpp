@@ -181,6 +181,7 @@ void CMonitor_Main::Shown() {
 }
 
 void CMonitor_Main::Hidden() {
+  scope_->MarkGap();  // no samples while the page is hidden
   ramp_.stop();
   presenter_.Ramp().Release();
 }
@@ -188,7 +189,12 @@ void CMonitor_Main::Hidden() {
 void CMonitor_Main::Poll() {
   PollRead<MainPollResult>(ReadMainPoll, [this](const MainPollResult& result) {
     Show(presenter_.Apply(result));
-    if (result.positions_ok) scope_->Add(clock_.elapsed() / 1000.0, result.positions, presenter_.PolledFeedRate());
+    // A poll that could not read the positions (a lost link among them) breaks the scope's lines.
+    if (result.positions_ok) {
+      scope_->Add(clock_.elapsed() / 1000.0, result.positions, presenter_.PolledFeedRate());
+    } else {
+      scope_->MarkGap();
+    }
   });
 }
 

@@ -4,6 +4,8 @@
 #include <QChartView>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -72,33 +74,19 @@ MonitorScope::MonitorScope(const std::vector<std::string>& axis_names, MessageBo
   time_chart_->addAxis(time_axis_, Qt::AlignBottom);
   time_chart_->addAxis(position_axis_, Qt::AlignLeft);
   time_chart_->addAxis(feed_axis_, Qt::AlignRight);
-  for (const std::string& name : names_) {
-    auto* series = new QLineSeries();
-    series->setName(QString::fromStdString(name));
-    time_chart_->addSeries(series);
-    series->attachAxis(time_axis_);
-    series->attachAxis(position_axis_);
-    axis_series_.push_back(series);
-  }
-  feed_series_ = new QLineSeries();
-  feed_series_->setName(MonTr("进给倍率"));
-  QPen dashed(Qt::darkGray, 1.5, Qt::DashLine);
-  feed_series_->setPen(dashed);
-  time_chart_->addSeries(feed_series_);
-  feed_series_->attachAxis(time_axis_);
-  feed_series_->attachAxis(feed_axis_);
+  for (const std::string& name : names_)
+    axis_lines_.push_back(MakeLines(time_chart_, time_axis_, position_axis_, QString::fromStdString(name)));
+  feed_lines_ = MakeLines(time_chart_, time_axis_, feed_axis_, MonTr("进给倍率"));
+  feed_lines_.series[0]->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
 
   plane_chart_ = new QChart();
   plane_chart_->setTitle(MonTr(kPlaneTitle));
-  plane_series_ = new QLineSeries();
-  plane_series_->setName(QString::fromStdString(names_.size() >= 2 ? names_[0] + " / " + names_[1] : std::string()));
-  plane_chart_->addSeries(plane_series_);
   plane_x_ = new QValueAxis();
   plane_y_ = new QValueAxis();
   plane_chart_->addAxis(plane_x_, Qt::AlignBottom);
   plane_chart_->addAxis(plane_y_, Qt::AlignLeft);
-  plane_series_->attachAxis(plane_x_);
-  plane_series_->attachAxis(plane_y_);
+  plane_lines_ = MakeLines(plane_chart_, plane_x_, plane_y_,
+                           QString::fromStdString(names_.size() >= 2 ? names_[0] + " / " + names_[1] : std::string()));
   plane_chart_->legend()->hide();
   // The plot area changes with the window and the labels' widths: the equal scale follows it.
   connect(plane_chart_, &QChart::plotAreaChanged, this, [this] {
@@ -136,6 +124,40 @@ void MonitorScope::Add(double seconds, const std::vector<double>& positions, dou
   if (history_.Samples().size() != before || (before && history_.Samples().back().seconds != last)) drawn_ = false;
 }
 
+MonitorScope::Lines MonitorScope::MakeLines(QChart* chart, QValueAxis* x, QValueAxis* y, const QString& name) {
+  Lines lines{chart, x, y, {new QLineSeries()}};
+  lines.series[0]->setName(name);
+  chart->addSeries(lines.series[0]);
+  lines.series[0]->attachAxis(x);
+  lines.series[0]->attachAxis(y);
+  return lines;
+}
+
+void MonitorScope::Lines::Show(const std::vector<QList<QPointF>>& stretches) {
+  while (series.size() < stretches.size()) {
+    auto* more = new QLineSeries();
+    chart->addSeries(more);
+    more->attachAxis(x);
+    more->attachAxis(y);
+    more->setPen(series[0]->pen());
+    for (QLegendMarker* marker : chart->legend()->markers(more)) marker->setVisible(false);
+    series.push_back(more);
+  }
+  for (size_t k = 0; k < series.size(); ++k) {
+    if (k < stretches.size()) {
+      series[k]->replace(stretches[k]);
+    } else if (series[k]->count() > 0) {
+      series[k]->clear();
+    }
+  }
+}
+
+int MonitorScope::Lines::Points() const {
+  int points = 0;
+  for (const QLineSeries* s : series) points += int(s->count());
+  return points;
+}
+
 void MonitorScope::Redraw() {
   drawn_ = true;
   const auto& samples = history_.Samples();
@@ -144,33 +166,37 @@ void MonitorScope::Redraw() {
   double feed_high = 1;
   double xl = 0, xh = 0, yl = 0, yh = 0;
   bool plane_started = false;
-  std::vector<QList<QPointF>> axis_points(axis_series_.size());
-  QList<QPointF> feed_points, plane_points;
-  // At most kDrawnPoints points a series: more cost the window thread time and show nothing more at
-  // the width of the plot. The newest sample is always drawn.
+  const std::vector<ScopeStretch> stretches = history_.Stretches();
+  std::vector<std::vector<QList<QPointF>>> axis_points(axis_lines_.size(),
+                                                      std::vector<QList<QPointF>>(stretches.size()));
+  std::vector<QList<QPointF>> feed_points(stretches.size()), plane_points(stretches.size());
+  // At most kDrawnPoints points a plot: more cost the window thread time and show nothing more at
+  // the width of the plot. The ends of every stretch are always drawn.
   const size_t stride = std::max<size_t>(1, (samples.size() + kDrawnPoints - 1) / kDrawnPoints);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    if (i % stride != 0 && i + 1 != samples.size()) continue;
-    const ScopeSample& s = samples[i];
-    for (size_t axis = 0; axis < axis_series_.size() && axis < s.positions.size(); ++axis) {
-      axis_points[axis].append(QPointF(s.seconds, s.positions[axis]));
-      low = std::min(low, s.positions[axis]);
-      high = std::max(high, s.positions[axis]);
-    }
-    if (s.feed_rate >= 0) {
-      feed_points.append(QPointF(s.seconds, s.feed_rate));
-      feed_high = std::max(feed_high, s.feed_rate);
-    }
-    if (s.positions.size() >= 2) {
-      const double x = s.positions[0], y = s.positions[1];
-      plane_points.append(QPointF(x, y));
-      if (!plane_started) xl = xh = x, yl = yh = y, plane_started = true;
-      xl = std::min(xl, x), xh = std::max(xh, x), yl = std::min(yl, y), yh = std::max(yh, y);
+  for (size_t k = 0; k < stretches.size(); ++k) {
+    for (size_t i = stretches[k].begin; i < stretches[k].end; ++i) {
+      if (i % stride != 0 && i != stretches[k].begin && i + 1 != stretches[k].end) continue;
+      const ScopeSample& s = samples[i];
+      for (size_t axis = 0; axis < axis_lines_.size() && axis < s.positions.size(); ++axis) {
+        axis_points[axis][k].append(QPointF(s.seconds, s.positions[axis]));
+        low = std::min(low, s.positions[axis]);
+        high = std::max(high, s.positions[axis]);
+      }
+      if (s.feed_rate >= 0) {
+        feed_points[k].append(QPointF(s.seconds, s.feed_rate));
+        feed_high = std::max(feed_high, s.feed_rate);
+      }
+      if (s.positions.size() >= 2) {
+        const double x = s.positions[0], y = s.positions[1];
+        plane_points[k].append(QPointF(x, y));
+        if (!plane_started) xl = xh = x, yl = yh = y, plane_started = true;
+        xl = std::min(xl, x), xh = std::max(xh, x), yl = std::min(yl, y), yh = std::max(yh, y);
+      }
     }
   }
-  for (size_t axis = 0; axis < axis_series_.size(); ++axis) axis_series_[axis]->replace(axis_points[axis]);
-  feed_series_->replace(feed_points);
-  plane_series_->replace(plane_points);
+  for (size_t axis = 0; axis < axis_lines_.size(); ++axis) axis_lines_[axis].Show(axis_points[axis]);
+  feed_lines_.Show(feed_points);
+  plane_lines_.Show(plane_points);
   const double end = samples.back().seconds;
   time_axis_->setRange(std::max(0.0, end - ScopeHistory::kWindowSeconds), std::max(end, ScopeHistory::kWindowSeconds));
   FitAxis(position_axis_, low, high);
@@ -197,8 +223,13 @@ void MonitorScope::FitPlane(double xl, double xh, double yl, double yh) {
 
 QSizeF MonitorScope::PlaneArea() const { return plane_chart_->plotArea().size(); }
 
-int MonitorScope::PointsOf(int axis) const { return int(axis_series_[size_t(axis)]->count()); }
-int MonitorScope::PlanePoints() const { return int(plane_series_->count()); }
+int MonitorScope::PointsOf(int axis) const { return axis_lines_[size_t(axis)].Points(); }
+int MonitorScope::PlanePoints() const { return plane_lines_.Points(); }
+int MonitorScope::LinesOf(int axis) const {
+  int lines = 0;
+  for (const QLineSeries* s : axis_lines_[size_t(axis)].series) lines += s->count() > 0 ? 1 : 0;
+  return lines;
+}
 
 void MonitorScope::TogglePause() {
   history_.SetPaused(!history_.Paused());

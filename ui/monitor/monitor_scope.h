@@ -1,7 +1,10 @@
 #pragma once
 // The scope under the main monitor page: axis positions and the feed rate of the last 60 seconds
 // over time, and the path the first two axes drove in their plane, from the samples the page's poll
-// hands it (no exchange of its own). "暂停波形" freezes the plots; "导出CSV" writes the samples.
+// hands it (no exchange of its own). "暂停波形" freezes the plots; "导出CSV" writes the samples. Each
+// plot breaks where samples are missing (MarkGap, a pause): no line is drawn across a gap.
+#include <QList>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
@@ -32,6 +35,8 @@ class MonitorScope : public QWidget {
   MonitorScope(const std::vector<std::string>& axis_names, MessageBox& messages, QWidget* parent);
 
   void Add(double seconds, const std::vector<double>& positions, double feed_rate);
+  // Samples are missing from here on (a failed poll, the page hidden).
+  void MarkGap() { history_.MarkGap(); }
   const ScopeHistory& History() const { return history_; }
   CMyButton* PauseButton() const { return pause_; }
   CMyButton* ExportButton() const { return export_; }
@@ -42,6 +47,8 @@ class MonitorScope : public QWidget {
   // Points of the time plot of an axis, and of the plane plot.
   int PointsOf(int axis) const;
   int PlanePoints() const;
+  // Lines drawn for an axis: one per stretch of samples between gaps.
+  int LinesOf(int axis) const;
   // The plane plot's ranges and its plot area's size in pixels.
   QValueAxis* PlaneAxis(bool vertical) const { return vertical ? plane_y_ : plane_x_; }
   QSizeF PlaneArea() const;
@@ -51,6 +58,18 @@ class MonitorScope : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The lines of one plotted value: a series for each stretch between gaps, all drawn with the pen
+  // of the first, which alone is named in the legend.
+  struct Lines {
+    QChart* chart = nullptr;
+    QValueAxis* x = nullptr;
+    QValueAxis* y = nullptr;
+    std::vector<QLineSeries*> series;
+    void Show(const std::vector<QList<QPointF>>& stretches);
+    int Points() const;
+  };
+  static Lines MakeLines(QChart* chart, QValueAxis* x, QValueAxis* y, const QString& name);
+
   void TogglePause();
   void Export();
   void FitPlane(double xl, double xh, double yl, double yh);
@@ -61,9 +80,9 @@ class MonitorScope : public QWidget {
   bool drawn_ = true;
   QChart* time_chart_;
   QChart* plane_chart_;
-  std::vector<QLineSeries*> axis_series_;
-  QLineSeries* feed_series_;
-  QLineSeries* plane_series_;
+  std::vector<Lines> axis_lines_;
+  Lines feed_lines_;
+  Lines plane_lines_;
   QValueAxis* time_axis_;
   QValueAxis* position_axis_;
   QValueAxis* feed_axis_;
