@@ -143,7 +143,7 @@ bool DebugPage::PressRun(RunButton button, const std::string& start_field, const
       const int32_t last = to_end ? count - 1 : FieldNumber(end_field) - 1;
       auto mark = breakpoints_.upper_bound(size_t(first));
       if (mark != breakpoints_.end() && int32_t(*mark) <= last) {
-        request = {first, int32_t(*mark) - 1, 1};
+        request = {first, int32_t(*mark) - 1, 1, int32_t(*mark)};
       } else {
         request = to_end ? DebugRunRequest{first, count, 2} : DebugRunRequest{first, last, 1};
       }
@@ -161,8 +161,7 @@ DebugPollChanges DebugPage::RunAnswered(RunButton button, const DebugRunRequest&
   status_[kStatusDebugRangeDone] = 0;
   range_first_ = request.first;
   range_last_ = request.mode == 0 ? request.first : request.mode == 1 ? request.last : request.last - 1;
-  const bool cut = button != RunButton::kOneLine && request.mode == 1 && IsBreakpoint(size_t(request.last + 1));
-  range_breakpoint_ = cut ? request.last + 1 : -1;
+  range_breakpoint_ = request.breakpoint;
   range_seen_line_ = -1;
   end_pending_ = false;
   changes.buttons = true;

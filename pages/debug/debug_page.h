@@ -32,6 +32,7 @@ struct DebugRunRequest {
   int32_t first = 0;
   int32_t last = 0;  // last line, or the line count for mode 2
   int32_t mode = 0;  // 0 one line, 1 first to last, 2 first to the end
+  int32_t breakpoint = -1;  // the marked line the range stops before, -1 when none cut it short
 };
 
 // What a poll changed that the view shows outside the state table.

@@ -262,11 +262,16 @@ TEST_F(DebugOnZelsim, ARangeStopsBeforeAMarkedLineInsideIt) {
   EXPECT_EQ(sent.first, 0);
   EXPECT_EQ(sent.last, 1);
   EXPECT_EQ(sent.mode, 1);
+  EXPECT_EQ(sent.breakpoint, 2);
   EXPECT_EQ(PollUntil([&] { return Finished(); }), (Lines{"第2行执行完毕", "在第3行的断点停止"}));
   EXPECT_EQ(page_->ExecutingLine(), 2);
   EXPECT_EQ(sim_.Number("get position 0"), 100000) << "line 2's move had arrived";
   EXPECT_EQ(sim_.Number("get position 1"), 0) << "line 3 did not run";
-  // A range that ends before the mark says nothing of it.
+  // A range whose own end lies before the mark was not cut by it and says nothing of it.
+  sent = Run(RunButton::kRange, "1", "2");
+  EXPECT_EQ(sent.breakpoint, -1);
+  EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"第2行执行完毕"});
+  // Nor does a range that starts on the marked line.
   sent = Run(RunButton::kRange, "3", "3");
   EXPECT_EQ(sent.last, 2);
   EXPECT_EQ(PollUntil([&] { return Finished(); }), Lines{"第3行执行完毕"});

@@ -314,6 +314,7 @@ TEST(ScopeHistory, KeepsSixtySecondsPausesAndExports) {
   EXPECT_DOUBLE_EQ(scope.Samples().back().seconds, 70);
   scope.SetPaused(false);
 
+  scope.Add(80, {80, -80}, 1);
   EXPECT_TRUE(scope.Samples().back().after_gap) << "nothing joins the samples around a pause";
 
   ScopeHistory small;

@@ -91,10 +91,10 @@ class CedDebugTest : public QObject {
     QVERIFY(page.RunButtonOf(RunButton::kRange)->isChecked());
     QVERIFY(page.ProgramList()->item(2, 1)->background().style() != Qt::NoBrush);
     QVERIFY(page.ProgramList()->item(2, 0)->text().startsWith(QStringLiteral("▶")));
-    QCOMPARE(page.ProgramList()->currentRow(), 0) << "the selection stays where the user put it";
+    QCOMPARE(page.ProgramList()->currentRow(), 0);  // the selection stays where the user put it
     sim_->Control("time-scale 20");
     QTRY_COMPARE_WITH_TIMEOUT(LastLine(page), QStringLiteral("第3行执行完毕"), 10000);
-    QCOMPARE(page.HighlightedRow(), 3) << "the controller stands on line 4";
+    QCOMPARE(page.HighlightedRow(), 3);  // the controller stands on line 4
     QCOMPARE(page.CurrentField()->text(), QStringLiteral("4"));
     QCOMPARE(page.StartField()->text(), QStringLiteral("4"));
     QVERIFY(!page.RunButtonOf(RunButton::kRange)->isChecked());

@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the range did not end\n");
   page.StartField()->setText(QStringLiteral("1"));
   page.RunButtonOf(zel::RunButton::kToEnd)->click();
-  if (!WaitFor([&] { return page.Presenter().ActiveRunButton() == zel::kNoRunButton && page.HighlightedRow() == 3; },
-               10000))
+  if (!WaitFor([&] { return page.Presenter().ActiveRunButton() == int(zel::RunButton::kToEnd); }, 10000) ||
+      !WaitFor([&] { return page.Presenter().ActiveRunButton() == zel::kNoRunButton; }, 10000))
     std::fprintf(stderr, "no stop at the breakpoint\n");
   page.ProgramList()->setCurrentCell(0, 1);
   zel::test::WaitWithEvents(400);

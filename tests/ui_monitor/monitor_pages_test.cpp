@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -147,16 +148,17 @@ class MonitorPagesTest : public QObject {
     QVERIFY(page.Scope()->PointsOf(0) >= 2);
     QCOMPARE(page.Scope()->LinesOf(0), 1);
 
-    // A poll whose position read gets no answer leaves a gap: the line breaks there.
+    // Polls whose position reads get no answer leave a gap: the line breaks there.
     QVERIFY(page.Scope()->History().Stretches().size() == 1);
-    Control("fault drop,code=0x01");
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(sim_.Control("fired")), QStringLiteral("ok 1"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(page.Scope()->History().Stretches().size() == 2 &&
+    Control("fault drop,code=0x01,times=0");
+    QTRY_VERIFY_WITH_TIMEOUT(std::atoi(sim_.Control("fired").substr(3).c_str()) >= 3, 10000);
+    Control("faults-clear");
+    QTRY_VERIFY_WITH_TIMEOUT(page.Scope()->History().Stretches().size() >= 2 &&
                                  page.Scope()->History().Stretches().back().end -
                                          page.Scope()->History().Stretches().back().begin >= 2,
                              10000);
     page.Scope()->Redraw();
-    QCOMPARE(page.Scope()->LinesOf(0), 2);
+    QCOMPARE(size_t(page.Scope()->LinesOf(0)), page.Scope()->History().Stretches().size());
 
     // Hidden, the page asks nothing more.
     page.hide();

@@ -276,8 +276,9 @@ void CED_Debug::ShowBreakpoint(int row) {
   if (marked) number = kDot + QLatin1Char(' ') + number;
   if (executing) number = kArrow + QLatin1Char(' ') + number;
   SetCellText(program_list_, row, kProgramNumberColumn, number);
-  // A breakpoint keeps its red on the executing line too; the arrow says which line runs.
-  program_list_->item(row, kProgramNumberColumn)->setForeground(marked ? kBreakpointColour : kLineNumberColour);
+  // On the green of the executing line the dot is white like the text; its red would not read there.
+  program_list_->item(row, kProgramNumberColumn)
+      ->setForeground(marked && !executing ? kBreakpointColour : kLineNumberColour);
 }
 
 void CED_Debug::ShowDetails(int row) {
