@@ -222,7 +222,7 @@ DebugPollChanges DebugPage::ApplyPoll(const DebugPoll& poll) {
   }
 
   if (poll.status_ok) {
-    std::array<uint8_t, 32> now{};
+    std::array<uint8_t, kRunStatusBytes> now{};
     for (size_t i = 0; i < now.size() && i < poll.status.size(); ++i) now[i] = poll.status[i];
     auto became = [&](size_t byte) { return now[byte] != 0 && status_[byte] == 0; };
     auto cleared = [&](size_t byte) { return now[byte] == 0 && status_[byte] != 0; };
