@@ -5,17 +5,22 @@
 #include "platform/paths.h"
 #include "platform/program_version.h"
 #include "platform/user_folder.h"
+#include "ui/ui_language.h"
 #include "ui/update_window.h"
 
 int main(int argc, char** argv) {
   if (zel::PrintVersionIfAsked(argc, argv, "update")) return 0;
   zel::EnsureRuntimeFolder();
-  QApplication app(argc, argv);
   std::string own_folder = zel::ProgramFolder();
   size_t slash = own_folder.rfind('/');
   zel::UpdaterOptions options;
   options.install_folder = slash == std::string::npos || slash == 0 ? std::string("/") : own_folder.substr(0, slash);
   zel::SetInstallFolder(options.install_folder);
+  zel::UiLanguage language;
+  if (!zel::TakeLanguageOption(argc, argv, options.install_folder, language)) return 2;
+  QApplication app(argc, argv);
+  // The updater lies in tool/; its texts are the installation's, one folder up.
+  zel::InstallUiLanguage(app, language, options.install_folder);
   UpdateWindow window(options);
   window.show();
   window.Start();

@@ -5,4 +5,4 @@ zel_program(zelc
           ${CMAKE_CURRENT_LIST_DIR}/zelc_link.cpp ${CMAKE_CURRENT_LIST_DIR}/zelc_run.cpp
           ${CMAKE_CURRENT_LIST_DIR}/zelc_fleet.cpp
   DEPS zel_services zel_engine zel_link zel_compile zel_settings zel_core zel_platform)
-add_dependencies(zelc zel_data)
+add_dependencies(zelc zel_data zel_translations)

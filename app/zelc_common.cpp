@@ -9,6 +9,7 @@
 
 #include "app/zelc.h"
 #include "platform/paths.h"
+#include "platform/translation.h"
 
 namespace zel::zelc {
 
@@ -76,7 +77,7 @@ void Write(FILE* stream, const std::string& line) {
 
 const char* TextOf(Text text) {
   for (const TextRow& row : kTexts)
-    if (row.id == text) return row.text;
+    if (row.id == text) return Tr(row.text);
   return "";
 }
 
@@ -102,9 +103,10 @@ int Fail(const std::string& text) {
   return kExitFailed;
 }
 
-std::string Format(const char* format, ...) {
+std::string Format(const char* source_format, ...) {
+  const char* format = Tr(source_format);
   va_list args;
-  va_start(args, format);
+  va_start(args, source_format);
   va_list again;
   va_copy(again, args);
   int size = std::vsnprintf(nullptr, 0, format, args);

@@ -37,6 +37,7 @@
 #include "settings/catalogues.h"
 #include "settings/instruction_text_names.h"
 #include "settings/system_settings.h"
+#include "platform/translation.h"
 
 namespace zel::zelc {
 namespace {
@@ -141,7 +142,7 @@ class Link {
     const int error = session_.LastConnectError();
     if (error == kConnectNoAnswer) return Fail(ConnectFailureText(session_));
     const std::string device = args.Has("--device") ? args.Get("--device") : SerialDevicePath(Home().Folder(), int(port));
-    std::string text = kOpenPortFailedText;
+    std::string text = Tr(kOpenPortFailedText);
     return Fail(text.replace(text.find("%s"), 2, DescribePortOpenError(device, error)));
   }
 
@@ -248,16 +249,16 @@ bool PollMonitor(LinkSession& session, const SettingsTextNames& names, int axes)
   if (!ReadAxisPositions(session, positions) || !ReadInputs(session, inputs) || !ReadOutputs(session, outputs) ||
       !ReadRunStatus(session, status) || !ReadFeedRate(session, feed))
     return false;
-  Out("轴名称  位置");
+  Out(Tr("轴名称  位置"));
   for (int axis = 0; axis < axes && size_t(axis) < positions.size(); ++axis)
     Out(names.AxisName(axis) + Format("  %0.03lf", positions[size_t(axis)]));
   Out(Format("输入：0x%04X%04X", inputs[1], inputs[0]));
   Out(Format("输出：0x%04X%04X%04X", outputs[2], outputs[1], outputs[0]));
   auto byte = [&status](size_t at) { return at < status.size() && status[at] != 0; };
   for (int thread = 0; thread < 2; ++thread)
-    Out(Format("主线程%d：", thread + 1) + (byte(kStatusThreadRunning + size_t(thread)) ? "运行" : "停止"));
-  Out(std::string("暂停：") + (byte(kStatusPaused) ? "是" : "否") + "  急停：" +
-      (byte(kStatusEmergencyStop) ? "是" : "否"));
+    Out(Format("主线程%d：", thread + 1) + Tr(byte(kStatusThreadRunning + size_t(thread)) ? "运行" : "停止"));
+  Out(std::string(Tr("暂停：")) + Tr(byte(kStatusPaused) ? "是" : "否") + Tr("  急停：") +
+      Tr(byte(kStatusEmergencyStop) ? "是" : "否"));
   Out(Format("进给倍率：%0.2lf", double(feed)));
   return true;
 }
@@ -275,7 +276,7 @@ std::string PasswordArgument(const Arguments& args) {
     termios quiet = saved;
     quiet.c_lflag &= ~tcflag_t(ECHO);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    std::fputs("下载密码：", stderr);
+    std::fputs(Tr("下载密码："), stderr);
   }
   password.clear();
   std::getline(std::cin, password);
@@ -443,7 +444,7 @@ int RegCommand(const Arguments& args) {
     std::string names;
     for (const std::string& close : CloseRegisterNames(args.positional[1])) names += (names.empty() ? "" : ", ") + close;
     return Fail(Format("没有名为“%s”的寄存器。", args.positional[1].c_str()) +
-                (names.empty() ? std::string() : "相近的名称：" + names));
+                (names.empty() ? std::string() : Tr("相近的名称：") + names));
   }
   Link link;
   int status = link.Open(args);

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "services/workspace.h"
 #include "platform/program_version.h"
+#include "platform/translation.h"
 
 namespace zel::zelc {
 namespace {
@@ -82,6 +83,7 @@ const std::vector<CommandRow>& Commands() {
 void PrintUsage() {
   Err("usage: zelc [--home DIR] [--trace FILE] [--wait SECONDS] COMMAND ...");
   for (const CommandRow& row : Commands()) Err(std::string("  zelc ") + row.usage);
+  Err("  --lang zh|en|system: the language of the messages (else the saved interface language)");
 }
 
 int Usage(const std::string& reason) {
@@ -153,6 +155,13 @@ bool StartTrace(const std::string& path) {
   return true;
 }
 
+// The messages of this run in `language`; Chinese, with a line that says so, when its texts are missing.
+void ChooseLanguage(UiLanguage language) {
+  const UiLanguage resolved = ResolveUiLanguage(language);
+  if (!UseUiLanguage(ProgramFolder(), resolved))
+    Err("zelc: cannot read " + TranslationFile(ProgramFolder(), resolved) + "; messages stay Chinese");
+}
+
 }  // namespace
 
 int UsageError(const std::string& reason) { return Usage(reason); }
@@ -181,11 +190,16 @@ int Main(int argc, char** argv) {
   std::string home;
   std::string trace;
   std::string wait = std::to_string(kDefaultLockWaitSeconds);
-  while (next < words.size() && (words[next] == "--home" || words[next] == "--trace" || words[next] == "--wait")) {
-    if (next + 1 >= words.size())
+  std::string lang;
+  while (next < words.size() &&
+         (words[next] == "--home" || words[next] == "--trace" || words[next] == "--wait" || words[next] == "--lang")) {
+    if (next + 1 >= words.size()) {
+      if (words[next] == "--lang") return Usage("--lang needs a language: zh, en or system");
       return Usage(words[next] == "--home" ? "--home needs a folder" : words[next] == "--trace" ? "--trace needs a file"
                                                                                                   : "--wait needs seconds");
-    (words[next] == "--home" ? home : words[next] == "--trace" ? trace : wait) = words[next + 1];
+    }
+    std::string& value = words[next] == "--home" ? home : words[next] == "--trace" ? trace : words[next] == "--wait" ? wait : lang;
+    value = words[next + 1];
     next += 2;
   }
   long long wait_seconds = 0;
@@ -214,12 +228,13 @@ int Main(int argc, char** argv) {
   } else if (row->startup && access(InstallFolder().c_str(), R_OK | X_OK) != 0) {
     return Fail(Format(TextOf(Text::kHomeUnreadable), InstallFolder().c_str()));
   }
+  if (lang.empty()) ChooseLanguage(ReadSavedUiLanguage(InstallFolder()));
   g_home = std::make_unique<Workspace>(InstallFolder());
   if (row->startup) {
     // A folder that is no installation is refused before the start-up load creates anything in it.
     const std::string models = g_home->Path("\\data\\sd8.isd");
     if (!PathExists(models)) return Fail(Format(TextOf(Text::kFileMissing), models.c_str()));
-    if (RunStartupLoad(*g_home) != StartupResult::kOk) return Fail(kStartupFailedText);
+    if (RunStartupLoad(*g_home) != StartupResult::kOk) return Fail(Tr(kStartupFailedText));
     for (const SettingsProblem& problem : g_home->LoadProblems()) Err(SettingsProblemText(problem));
   }
   return row->handler(args);

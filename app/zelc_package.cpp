@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "services/build_service.h"
 #include "services/workspace.h"
+#include "platform/translation.h"
 
 namespace zel::zelc {
 namespace {
@@ -141,14 +142,14 @@ class PrintingSink : public BuildMessageSink {
 
 // Which programs a build without --t1/--t2 takes: the selection the editor or the last build saved.
 std::string SavedSelectionLine(const BuildSelection& saved) {
-  std::string line = "未给出 --t1/--t2，生成已保存的程序选择：";
+  std::string line = Tr("未给出 --t1/--t2，生成已保存的程序选择：");
   for (int thread = 0; thread < 2; ++thread) {
     std::string names;
     for (int k = 0; k < kSlotsPerThread; ++k) {
       const std::string& name = saved.slot_programs[size_t(thread * kSlotsPerThread + k)];
       if (!name.empty()) names += (names.empty() ? "" : ",") + name;
     }
-    line += Format("%s主线程%d %s", thread ? "；" : "", thread + 1, names.empty() ? "（无）" : names.c_str());
+    line += Format("%s主线程%d %s", thread ? Tr("；") : "", thread + 1, names.empty() ? Tr("（无）") : names.c_str());
   }
   return line;
 }

@@ -21,6 +21,7 @@
 #include "services/build_service.h"
 #include "services/program_preview.h"
 #include "services/workspace.h"
+#include "platform/translation.h"
 
 namespace zel::zelc {
 namespace {
@@ -44,11 +45,11 @@ const std::vector<RunAction>& RunActions() {
          return StopThread(s, t);
        }},
       {"pause", [](LinkSession& s, int, std::string& line) {
-         line = "暂停";
+         line = Tr("暂停");
          return Pause(s, true);
        }},
       {"resume", [](LinkSession& s, int, std::string& line) {
-         line = "暂停恢复";
+         line = Tr("暂停恢复");
          return Pause(s, false);
        }},
       // As the monitor page's button: it stops, or releases a stop that is on.
@@ -56,11 +57,11 @@ const std::vector<RunAction>& RunActions() {
          std::vector<uint8_t> status;
          if (!ReadRunStatus(s, status)) return false;
          const bool on = status.size() > kStatusEmergencyStop && status[kStatusEmergencyStop] != 0;
-         line = on ? "急停恢复" : "急停";
+         line = Tr(on ? "急停恢复" : "急停");
          return EmergencyStop(s, !on);
        }},
       {"reset", [](LinkSession& s, int, std::string& line) {
-         line = "复位";
+         line = Tr("复位");
          return Reset(s);
        }},
   };

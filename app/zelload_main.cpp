@@ -8,12 +8,16 @@
 #include "platform/program_version.h"
 #include "platform/user_folder.h"
 #include "ui/page_context.h"
+#include "ui/ui_language.h"
 #include "ui/zelload/download_dlg.h"
 
 int main(int argc, char** argv) {
   if (zel::PrintVersionIfAsked(argc, argv, "zelload")) return 0;
   zel::EnsureRuntimeFolder();
+  zel::UiLanguage language;
+  if (!zel::TakeLanguageOption(argc, argv, zel::InstallFolder(), language)) return 2;
   QApplication app(argc, argv);
+  zel::InstallUiLanguage(app, language, zel::ProgramFolder());
   const QStringList args = QApplication::arguments();
   const QString package = args.size() > 1 ? QDir::current().absoluteFilePath(args.at(1)) : QString();
   const QString simulator = QString::fromStdString(zel::ProgramFolder()) + "/zelsim";

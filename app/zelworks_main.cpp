@@ -19,6 +19,7 @@
 #include "ui/editor_link.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
+#include "ui/ui_language.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ void StartScriptedClicks(QObject* context, const QString& script) {
 int main(int argc, char** argv) {
   if (zel::PrintVersionIfAsked(argc, argv, "zelworks")) return 0;
   zel::EnsureRuntimeFolder();
+  zel::UiLanguage language;
+  if (!zel::TakeLanguageOption(argc, argv, zel::InstallFolder(), language)) return 2;
   zel::CQorCtrApp app(argc, argv);
+  zel::InstallUiLanguage(app, language, zel::ProgramFolder());
   zel::Workspace workspace(zel::InstallFolder());
   zel::PopupMessageBox messages;
   // The editor's one link: its session, the worker every exchange goes through, the simulator's entry.

@@ -20,7 +20,7 @@ endforeach()
 
 add_custom_target(zel_programs)
 add_dependencies(zel_programs ${zel_shipped_programs})
-foreach(extra update zel_data zel_manual)
+foreach(extra update zel_data zel_manual zel_translations)
   if(TARGET ${extra})
     add_dependencies(zel_programs ${extra})
   endif()
@@ -35,6 +35,7 @@ endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${ZEL_PACKAGE_ROOT}/data
         FILES_MATCHING PATTERN "*.isd" PATTERN "*.ini" PATTERN "*.dat"
         PATTERN "desktop" EXCLUDE)
+install(FILES ${ZEL_QM_FILES} DESTINATION ${ZEL_PACKAGE_ROOT}/translations)
 if(TARGET zel_manual)
   install(DIRECTORY ${ZEL_INSTALL_DIR}/doc/ DESTINATION ${ZEL_PACKAGE_ROOT}/doc FILES_MATCHING PATTERN "*.pdf")
 endif()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
+#include "platform/translation.h"
 
 #include "compile/package.h"
 
@@ -183,15 +184,15 @@ std::string BuildMessageText(int code, const BuildMessageJob* job, const BuildMe
       break;
     }
   }
-  return found ? Fill(found->text, found->args, job, context) : std::string();
+  return found ? Fill(Tr(found->text), found->args, job, context) : std::string();
 }
 
 const char* BuildRefusalText(BuildRefusal refusal) {
   switch (refusal) {
-    case BuildRefusal::kNoPackageName: return "生成失败！ 请先输入目标文件名。";
-    case BuildRefusal::kModelMix: return "有用于不同型号的程序文件被选择。";
-    case BuildRefusal::kNoProgram: return "生成失败！ 请先选择程序。";
-    case BuildRefusal::kSameProgramInThreads: return "主线程1和主线程2不能选择相同的程序。";
+    case BuildRefusal::kNoPackageName: return Tr("生成失败！ 请先输入目标文件名。");
+    case BuildRefusal::kModelMix: return Tr("有用于不同型号的程序文件被选择。");
+    case BuildRefusal::kNoProgram: return Tr("生成失败！ 请先选择程序。");
+    case BuildRefusal::kSameProgramInThreads: return Tr("主线程1和主线程2不能选择相同的程序。");
   }
   return "";
 }

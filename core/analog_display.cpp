@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -24,9 +25,9 @@ double AnalogVolts(uint16_t raw) { return int16_t(raw) * 10.0 / 4096.0; }
 std::string AnalogVoltsText(uint16_t raw) { return Printf("%0.03lf", AnalogVolts(raw)); }
 std::string PwmDutyText(uint16_t raw) { return std::to_string(std::lround(raw * 100.0 / 65536.0)) + "%"; }
 std::string PwmFrequencyText(uint32_t raw) { return Printf("%0.03lf", raw * 1000.0 / 65536.0); }
-std::string AnalogEnableText(bool enabled) { return enabled ? "使能" : "禁止"; }
+std::string AnalogEnableText(bool enabled) { return Tr(enabled ? "使能" : "禁止"); }
 
-const char* AnalogColumnTitle(AnalogColumn column) { return kColumnTitles[int(column)]; }
+const char* AnalogColumnTitle(AnalogColumn column) { return Tr(kColumnTitles[int(column)]); }
 
 AnalogTable::AnalogTable() : cells_(size_t(kAnalogInputRows) * kAnalogColumns) {
   for (int row = 0; row < kAnalogInputRows; ++row) {

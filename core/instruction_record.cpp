@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -508,7 +509,7 @@ std::vector<FieldCheck> ChecksOf(Field field) {
 
 const char* CheckFieldValue(Field field, double value) {
   for (const FieldCheck& c : kFieldChecks)
-    if (c.field == field && !Passes(c, value)) return c.message;
+    if (c.field == field && !Passes(c, value)) return Tr(c.message);
   return nullptr;
 }
 

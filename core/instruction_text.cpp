@@ -6,6 +6,7 @@
 #include "core/name_tables.h"
 #include "platform/file.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -13,17 +14,19 @@ namespace {
 
 using F = Field;
 
-// printf-style formatting into a string; every pattern of the texts goes through here.
-std::string Fmt(const char* pattern, ...) {
+// printf-style formatting into a string; every pattern of the texts goes through here, in the language
+// of the run.
+std::string Fmt(const char* source_pattern, ...) {
+  const char* pattern = Tr(source_pattern);
   char buf[512];
   va_list args;
-  va_start(args, pattern);
+  va_start(args, source_pattern);
   int n = std::vsnprintf(buf, sizeof buf, pattern, args);
   va_end(args);
   if (n < 0) return std::string();
   if (size_t(n) < sizeof buf) return std::string(buf, size_t(n));
   std::string out(size_t(n) + 1, '\0');
-  va_start(args, pattern);
+  va_start(args, source_pattern);
   std::vsnprintf(&out[0], out.size(), pattern, args);
   va_end(args);
   out.resize(size_t(n));
@@ -33,7 +36,7 @@ std::string Fmt(const char* pattern, ...) {
 // A pattern from a table of variants, or nullptr when the value has no variant.
 template <size_t N>
 const char* Pick(const char* const (&table)[N], int64_t index) {
-  return index >= 0 && size_t(index) < N ? table[index] : nullptr;
+  return index >= 0 && size_t(index) < N ? Tr(table[index]) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -91,7 +94,7 @@ struct Ctx {
 
 const char* OperatorOf(int64_t compare) { return kOperators[compare >= 0 && compare < kLastOperator ? compare : kLastOperator]; }
 const char* OperatorWordOf(int64_t compare) {
-  return kOperatorWords[compare >= 0 && compare < kLastOperator ? compare : kLastOperator];
+  return Tr(kOperatorWords[compare >= 0 && compare < kLastOperator ? compare : kLastOperator]);
 }
 int64_t RunStateOf(int64_t state) { return state >= 0 && state < kLastRunState ? state : kLastRunState; }
 
@@ -229,7 +232,7 @@ std::string ShortCompare(const Ctx& c) {
 std::string ShortDelay(const Ctx& c) { return Fmt("%s(%0.03lfs)", c.N(), c.D(F::kDelaySeconds)); }
 
 std::string ShortRunState(const Ctx& c) {
-  return Fmt("%s(%s)", c.N(), kRunStatesShort[RunStateOf(c.I(F::kRunStateState))]);
+  return Fmt("%s(%s)", c.N(), Tr(kRunStatesShort[RunStateOf(c.I(F::kRunStateState))]));
 }
 
 std::string ShortLoop(const Ctx& c) {
@@ -306,10 +309,10 @@ std::string ShortTimer(const Ctx& c) { return Fmt("%s(%d)", c.N(), c.Int(F::kTim
 // Descriptions: the pieces after the name line.
 
 std::string DescribeLine(const Ctx& c) {
-  std::string s = "选择指定的轴做直线插补，";
-  s += c.I(F::kLineStopAtEnd) != 0 ? "并在插补完成后停止。\r\n" : "\r\n";
+  std::string s = Tr("选择指定的轴做直线插补，");
+  s += c.I(F::kLineStopAtEnd) != 0 ? Tr("并在插补完成后停止。\r\n") : "\r\n";
   const int64_t mask = c.I(F::kLineAxisMask);
-  const char* how = c.I(F::kLineAbsolute) != 0 ? "到位置" : "长度";
+  const char* how = Tr(c.I(F::kLineAbsolute) != 0 ? "到位置" : "长度");
   for (int k = 0; k < c.axes; ++k)
     if (mask & (int64_t(1) << k))
       s += Fmt("%s移动%s： %0.03lf\r\n", c.AxisName(k).c_str(), how, c.D(F::kLineTarget, size_t(k)));
@@ -319,15 +322,15 @@ std::string DescribeLine(const Ctx& c) {
 
 std::string DescribeArc(const Ctx& c) {
   std::string s = Fmt("选择（%s、%s）做圆弧运动，", c.A(F::kArcFirstAxis).c_str(), c.A(F::kArcSecondAxis).c_str());
-  s += c.I(F::kArcStopAtEnd) != 0 ? "并在终点位置停止。\r\n" : "\r\n";
+  s += c.I(F::kArcStopAtEnd) != 0 ? Tr("并在终点位置停止。\r\n") : "\r\n";
   s += Fmt("起点坐标为：%0.03lf, %0.03lf\r\n", c.D(F::kArcStartX), c.D(F::kArcStartY));
   s += Fmt("终点坐标为：%0.03lf, %0.03lf\r\n", c.D(F::kArcEndX), c.D(F::kArcEndY));
-  const char* direction = kArcDirections[c.I(F::kArcDirection) != 0 ? 1 : 0];
+  const char* direction = Tr(kArcDirections[c.I(F::kArcDirection) != 0 ? 1 : 0]);
   switch (c.r.SubMode()) {
     case 0: s += Fmt("弧点坐标为：%0.03lf, %0.03lf\r\n", c.D(F::kArcPageValue1), c.D(F::kArcPageValue2)); break;
     case 1:
       s += Fmt("半径为：%0.03lf, 弧面是 %s, 方向为 %s\r\n", c.D(F::kArcPageValue1),
-               kArcChoices[c.I(F::kArcChoice) != 0 ? 1 : 0], direction);
+               Tr(kArcChoices[c.I(F::kArcChoice) != 0 ? 1 : 0]), direction);
       break;
     case 2: s += Fmt("角度为：%0.03lf, 方向为 %s\r\n", c.D(F::kArcPageValue1), direction); break;
     case 3:
@@ -338,7 +341,7 @@ std::string DescribeArc(const Ctx& c) {
                  F::kArcSpeedIndex, F::kArcSpeed);
   const int64_t mask = c.I(F::kArcSyncMask);
   if (mask != 0) {
-    s += "\r\n同时选择与圆弧运动同步的轴：\r\n";
+    s += Tr("\r\n同时选择与圆弧运动同步的轴：\r\n");
     // One target per set bit in ascending axis order, whether or not the axis is shown.
     size_t slot = 0;
     for (int k = 0; k < kAxisCountMax; ++k) {
@@ -374,13 +377,13 @@ std::string DescribeP2p(const Ctx& c) {
 }
 
 std::string DescribePreset(const Ctx& c) {
-  std::string s = "选择指定的轴做定点移动，";
-  s += c.I(F::kPresetStopAtEnd) != 0 ? "并在移动完成后停止。\r\n" : "\r\n";
-  s += "参与移动的轴有：";
+  std::string s = Tr("选择指定的轴做定点移动，");
+  s += c.I(F::kPresetStopAtEnd) != 0 ? Tr("并在移动完成后停止。\r\n") : "\r\n";
+  s += Tr("参与移动的轴有：");
   const int64_t mask = c.I(F::kPresetAxisMask);
   for (int k = 0; k < kAxisCountMax; ++k)
     if (mask & (int64_t(1) << k)) s += c.AxisName(k) + " ";
-  s += "\r\n移动到的定点位置为：";
+  s += Tr("\r\n移动到的定点位置为：");
   const int number = c.Int(F::kPresetNumber);
   if (c.I(F::kPresetFromVariable) != 0)
     s += Fmt("ID=%d的全局变量设置的预定位置", number);
@@ -394,7 +397,7 @@ std::string DescribeVel(const Ctx& c) {
   const std::string axis = c.A(F::kVelAxis);
   const int64_t source = c.I(F::kVelSource);
   if (source != 0 && c.D(F::kVelSpeed) == 0) return Fmt("停止 %s 的匀速运动", axis.c_str());
-  std::string s = Fmt("启动 %s 往 %s 做匀速运动，", axis.c_str(), kDirections[c.I(F::kVelDirection) != 0 ? 1 : 0]);
+  std::string s = Fmt("启动 %s 往 %s 做匀速运动，", axis.c_str(), Tr(kDirections[c.I(F::kVelDirection) != 0 ? 1 : 0]));
   switch (source) {
     case 0: return s + Fmt("其速度为系统设定速度： 速度%lld\r\n", c.Next(F::kVelSpeedIndex));
     case 1: return s + Fmt("其速度为：%0.03lf\r\n", c.D(F::kVelSpeed));
@@ -416,9 +419,9 @@ std::string DescribeGear(const Ctx& c) {
 
 std::string DescribeHome(const Ctx& c) {
   if (c.I(F::kHomeCount) == 0) return Fmt("启动 %s 进行搜零。\r\n", c.A(F::kHomeAxes, 0).c_str());
-  std::string s = "同时启动 ";
+  std::string s = Tr("同时启动 ");
   for (size_t i = 0; i < HomeListCount(c); ++i) s += c.A(F::kHomeAxes, i) + " ";
-  return s + "进行搜零。\r\n";
+  return s + Tr("进行搜零。\r\n");
 }
 
 constexpr const char* kGantryStops[] = {"正限位输入。\r\n", "负限位输入。\r\n", "位置误差超限。\r\n",
@@ -428,15 +431,15 @@ std::string DescribeGantry(const Ctx& c) {
   std::string s = Fmt("设置主动轴(%s) 从动轴(%s) 的龙门驱动功能。\r\n位置偏差修正系数：%0.03lf\r\n位置偏差最大值：%0.03lf",
                       c.A(F::kGantryMaster).c_str(), c.A(F::kGantrySlave).c_str(), c.D(F::kGantryCoefficient),
                       c.D(F::kGantryMaxDeviation));
-  s += "\r\n会导致主动轴停止的从动轴错误有：\r\n";
+  s += Tr("\r\n会导致主动轴停止的从动轴错误有：\r\n");
   for (size_t i = 0; i < std::size(kGantryStops); ++i)
-    if (c.I(F::kGantryStopOn, i) != 0) s += kGantryStops[i];
+    if (c.I(F::kGantryStopOn, i) != 0) s += Tr(kGantryStops[i]);
   return s;
 }
 
 std::string DescribeLineVel(const Ctx& c) {
   std::string s = Fmt("启动 %s 往 %s 做匀速线速度运动，\r\n", c.A(F::kLineVelAxis).c_str(),
-                      kDirections[c.I(F::kLineVelDirection) != 0 ? 1 : 0]);
+                      Tr(kDirections[c.I(F::kLineVelDirection) != 0 ? 1 : 0]));
   const int64_t variable = c.I(F::kLineVelRadiusVariable);
   if (variable > 0) return s + Fmt("其旋转部件的半径为ID=%d的全局变量设定的半径。\r\n", int(variable - 1));
   return s + Fmt("其旋转部件的半径为：%0.03lf\r\n", c.D(F::kLineVelRadius));
@@ -472,7 +475,7 @@ std::string DescribeInput(const Ctx& c) {
 
 std::string DescribeOutput(const Ctx& c) {
   return Fmt("控制输出端口 %s %s\r\n", c.names.Tables().OutputName(c.Int(F::kOutputPort)).c_str(),
-             c.I(F::kOutputState) == 0 ? "常开" : "常闭");
+             Tr(c.I(F::kOutputState) == 0 ? "常开" : "常闭"));
 }
 
 std::string DescribeAd(const Ctx& c) {
@@ -545,7 +548,7 @@ std::string DescribeCompare(const Ctx& c) {
 std::string DescribeDelay(const Ctx& c) { return Fmt("延时等待 %0.03lf 秒时间\r\n", c.D(F::kDelaySeconds)); }
 
 std::string DescribeRunState(const Ctx& c) {
-  return Fmt("设置 %s", kRunStatesLong[RunStateOf(c.I(F::kRunStateState))]);
+  return Fmt("设置 %s", Tr(kRunStatesLong[RunStateOf(c.I(F::kRunStateState))]));
 }
 
 std::string DescribeLoop(const Ctx& c) {
@@ -610,7 +613,7 @@ std::string DescribeSetVar(const Ctx& c) {
 }
 
 std::string DescribeEnd(const Ctx&) {
-  return "当执行到此指令时，当前程序执行完毕，并等所有运动结束，\r\n如果有启动匀速运动，需在结束前停止匀速运动。\r\n";
+  return Tr("当执行到此指令时，当前程序执行完毕，并等所有运动结束，\r\n如果有启动匀速运动，需在结束前停止匀速运动。\r\n");
 }
 
 // The name line of 128 carries the start of the description.
@@ -642,7 +645,7 @@ std::string DescribeTool(const Ctx& c) {
 
 std::string DescribeSlaveWrite(const Ctx& c) {
   std::string s = Fmt("设置从机地址为 %lld 的设备中的 %s %d，其值为", c.Next(F::kSlaveWriteAddress),
-                      c.I(F::kSlaveWriteKind) == 0 ? "线圈寄存器" : "保持寄存器", c.Int(F::kSlaveWriteRegister));
+                      Tr(c.I(F::kSlaveWriteKind) == 0 ? "线圈寄存器" : "保持寄存器"), c.Int(F::kSlaveWriteRegister));
   if (c.I(F::kSlaveWriteIsConstant) == 1) return s + Fmt("常数 %d。\r\n  ", c.Int(F::kSlaveWriteValue));
   return s + Fmt("ID=%d的全局变量值。\r\n  ", c.Int(F::kSlaveWriteValue));
 }
@@ -651,7 +654,7 @@ constexpr const char* kSlaveReadKinds[] = {"离散输入寄存器", "线圈寄�
 std::string DescribeSlaveRead(const Ctx& c) {
   const int64_t kind = c.I(F::kSlaveReadKind);
   return Fmt("获取从机地址为 %lld 的设备中的 %s %d 的值，保存到ID=%d的全局变量中\r\n  ", c.Next(F::kSlaveReadAddress),
-             kSlaveReadKinds[kind < 3 ? kind : 3], c.Int(F::kSlaveReadRegister), c.Int(F::kSlaveReadVariable));
+             Tr(kSlaveReadKinds[kind < 3 ? kind : 3]), c.Int(F::kSlaveReadRegister), c.Int(F::kSlaveReadVariable));
 }
 
 std::string DescribeParam(const Ctx& c) {
@@ -752,14 +755,14 @@ std::string ShortText(const InstructionRecord& record, const InstructionTextName
 
 std::string DescribeInstruction(const InstructionRecord& record, const InstructionTextNames& names) {
   const int type = record.Type();
-  if (type == code::kEmpty) return kEmptyInstructionText;
+  if (type == code::kEmpty) return Tr(kEmptyInstructionText);
   if (IsExtensionCode(type)) {
     std::string name;
-    if (!names.ExtensionName(type, name)) return kInvalidInstruction;
+    if (!names.ExtensionName(type, name)) return Tr(kInvalidInstruction);
     return Fmt(kNameLine, name.c_str()) + Fmt(kExtensionPath, record.Text(F::kExtDataPath).c_str());
   }
   const TextRule* rule = RuleOf(type);
-  if (!rule) return kInvalidInstruction;
+  if (!rule) return Tr(kInvalidInstruction);
   std::string name = names.Tables().InstructionName(type);
   std::string line = Fmt(kNameLine, name.c_str());
   return line + rule->describe(Ctx{record, names, std::move(name), AxisCountOf(names)});
@@ -768,7 +771,7 @@ std::string DescribeInstruction(const InstructionRecord& record, const Instructi
 // GBK is stateless, so converting line by line gives the same bytes as converting piece by piece.
 std::string ProgramTextGbk(const std::string& program_name, const std::vector<InstructionRecord>& records,
                            const std::vector<LineAttachment>& attachments, const InstructionTextNames& names) {
-  std::string out = ToGbk(std::string(kExportSeparator) + "程序名称：" + program_name + "\r\n");
+  std::string out = ToGbk(std::string(kExportSeparator) + Tr("程序名称：") + program_name + "\r\n");
   std::string line;
   for (size_t i = 0; i < records.size(); ++i) {
     line = kExportSeparator;
@@ -776,7 +779,7 @@ std::string ProgramTextGbk(const std::string& program_name, const std::vector<In
     line += kExportSeparator;
     line += Fmt("行号：%d\r\n", int(i + 1));
     line += DescribeInstruction(records[i], names);
-    line += "备注：\r\n";
+    line += Tr("备注：\r\n");
     if (i < attachments.size()) line += attachments[i].comment;
     line += "\r\n";
     out += ToGbk(line);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -92,7 +93,7 @@ NumberRead ParseNumber(std::string_view text, double& value) {
 
 std::string NumberReadMessage(NumberRead result) {
   for (const NumberMessage& m : kNumberMessages) {
-    if (m.result == result) return m.text;
+    if (m.result == result) return Tr(m.text);
   }
   return std::string();
 }

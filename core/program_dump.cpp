@@ -12,6 +12,7 @@
 
 #include "platform/bytes.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -507,7 +508,7 @@ std::string ProgramTextMessage(const ProgramTextError& error) {
   for (const FaultText& row : kFaultTexts) {
     if (row.fault != error.fault) continue;
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, row.text, error.line, error.detail.c_str());
+    std::snprintf(buffer, sizeof buffer, Tr(row.text), error.line, error.detail.c_str());
     return buffer;
   }
   return std::string();

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -139,7 +140,7 @@ bool ReadExtensionChunk(ByteReader& r, size_t line_count, std::vector<ExtensionE
 
 }  // namespace
 
-const char* ProgramReadMessage(ProgramReadResult result) { return kReadMessages[int(result)]; }
+const char* ProgramReadMessage(ProgramReadResult result) { return Tr(kReadMessages[int(result)]); }
 
 std::string ProgramPath(const std::string& install_folder, const std::string& name) {
   if (!IsSafeFileName(name)) return std::string();
@@ -275,6 +276,6 @@ ModelCheckResult CheckModelCompatibility(int32_t program_model, int32_t current_
   return fits ? ModelCheckResult::kPass : ModelCheckResult::kIncompatible;
 }
 
-const char* ModelCheckMessage(ModelCheckResult result) { return kModelCheckMessages[int(result)]; }
+const char* ModelCheckMessage(ModelCheckResult result) { return Tr(kModelCheckMessages[int(result)]); }
 
 }  // namespace zel

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "settings/profile_file.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -67,7 +68,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) { return Ascii
 
 const char* RegisterResultText(RegisterResult result) {
   for (const RegisterText& t : kRegisterTexts) {
-    if (t.result == result) return t.text;
+    if (t.result == result) return Tr(t.text);
   }
   return "";
 }

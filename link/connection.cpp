@@ -9,6 +9,7 @@
 #include "platform/serial_access.h"
 #include "platform/serial_ports.h"
 #include "platform/tcp_line.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -85,8 +86,8 @@ std::string LastConnectErrorText(const LinkSession& session) {
 }
 
 std::string ConnectFailureText(const LinkSession& session) {
-  if (session.LastConnectError() == kConnectNoAnswer) return kCannotConnectText;
-  std::string text = kOpenPortFailedText;
+  if (session.LastConnectError() == kConnectNoAnswer) return Tr(kCannotConnectText);
+  std::string text = Tr(kOpenPortFailedText);
   return text.replace(text.find("%s"), 2, LastConnectErrorText(session));
 }
 

@@ -8,6 +8,7 @@
 #include "link/reply_reader.h"
 #include "platform/serial_line.h"
 #include "platform/tcp_line.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -63,7 +64,7 @@ int TimeoutFactor(int baud) {
 
 const char* ResultCodeText(int code) {
   for (const ResultTextRow& row : kResultTexts)
-    if (row.code == code) return row.text;
+    if (row.code == code) return Tr(row.text);
   return "";
 }
 
@@ -73,7 +74,7 @@ std::string FailureText(const LinkSession& session) {
 }
 
 std::string FormatPortError(const std::string& operation, const std::string& reason, const std::string& port_name) {
-  return "警告:  " + operation + " 失败! \n\n其原因是: \n" + reason + "\n端口: " + port_name + "\n";
+  return Tr("警告:  ") + Tr(operation) + Tr(" 失败! \n\n其原因是: \n") + reason + Tr("\n端口: ") + port_name + "\n";
 }
 
 LinkSession::LinkSession() = default;

@@ -8,6 +8,7 @@
 #include "core/instruction_record.h"
 #include "link/commands.h"
 #include "link/register_map.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -34,7 +35,7 @@ bool WholeReal(const std::string& text, double& value) {
 
 std::string Numbered(const char* format, int number) {
   char text[128];
-  std::snprintf(text, sizeof text, format, number);
+  std::snprintf(text, sizeof text, Tr(format), number);
   return text;
 }
 

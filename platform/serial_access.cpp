@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#include "platform/translation.h"
 
 #include "platform/tcp_line.h"
 
@@ -83,7 +84,7 @@ constexpr TextRow kTexts[] = {
 };
 
 std::string Fill(const char* format, const std::string& first, const std::string& second) {
-  std::string text = format;
+  std::string text = Tr(format);
   for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at)) {
     const char which = text[at + 1];
     if (which != '1' && which != '2') {

@@ -11,6 +11,7 @@
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -35,7 +36,7 @@ std::string BuildSettingsProblem(const Workspace& ws) {
                                        ws.Path("\\data\\sd8.isd"), ws.Extensions().RegistryPath()};
   for (const SettingsProblem& problem : ws.LoadProblems())
     for (const std::string& path : read_by_build)
-      if (problem.path == path) return SettingsProblemText(problem) + "，不能生成";
+      if (problem.path == path) return SettingsProblemText(problem) + Tr("，不能生成");
   return std::string();
 }
 

@@ -12,6 +12,7 @@
 #include "link/link_session.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -152,9 +153,9 @@ class Worker {
     return false;
   }
   std::string PartsHeldLine() const {
-    std::string line = "控制器中：";
+    std::string line = Tr("控制器中：");
     for (int p = 0; p < 3; ++p)
-      line += std::string(kPartNames[p]) + "为" + kHeldNames[int(held_[p])] + (p < 2 ? "，" : "。");
+      line += std::string(Tr(kPartNames[p])) + Tr("为") + Tr(kHeldNames[int(held_[p])]) + Tr(p < 2 ? "，" : "。");
     return line;
   }
   bool Cancelled() const { return r_.cancel && r_.cancel->load(); }
@@ -220,11 +221,11 @@ class Worker {
 // The checks every download button starts with.
 bool LinkReady(LinkSession& session, const std::atomic<bool>& busy, std::string& line) {
   if (!CheckLink(session)) {
-    line = kLineDisconnected;
+    line = Tr(kLineDisconnected);
     return false;
   }
   if (busy.load()) {
-    line = kLineBusy;
+    line = Tr(kLineBusy);
     return false;
   }
   return true;
@@ -245,7 +246,7 @@ void Start(LinkSession& session, int mode, const std::string& name, const Downlo
 bool DownloadWorker(LinkSession& session, DownloadRequest& request) { return Worker(session, request).Run(); }
 
 std::string DownloadLineText(int code) {
-  if (code == kDownloadCancelled) return kLineCancelled;
+  if (code == kDownloadCancelled) return Tr(kLineCancelled);
   if (code == kLastResult) return std::string();
   return BuildMessageText(code, nullptr);
 }
@@ -264,12 +265,12 @@ bool PreparePackageDownload(LinkSession& session, const std::string& package_nam
                             std::string& line) {
   if (!LinkReady(session, busy, line)) return false;
   if (package_name.empty()) {
-    line = kLineChoosePackage;
+    line = Tr(kLineChoosePackage);
     return false;
   }
   DownloadPassword password;
   if (!PasswordFromField(password_field, password)) {
-    line = kLinePasswordLength;
+    line = Tr(kLinePasswordLength);
     return false;
   }
   Start(session, kDownloadPackage, package_name, password, busy, request);
@@ -283,7 +284,7 @@ bool FirmwareAcceptsConfiguration(uint32_t firmware_version) {
 bool CheckConfigurationDownload(LinkSession& session, const std::atomic<bool>& busy, std::string& line) {
   if (!LinkReady(session, busy, line)) return false;
   if (!FirmwareAcceptsConfiguration(session.Identity().firmware)) {
-    line = kLineVersionMismatch;
+    line = Tr(kLineVersionMismatch);
     return false;
   }
   return true;
@@ -299,7 +300,7 @@ bool PrepareTrialDownload(LinkSession& session, const std::string& package_name,
                           std::atomic<bool>& busy, DownloadRequest& request, std::string& line) {
   if (!LinkReady(session, busy, line)) return false;
   if (package_name.empty()) {
-    line = kLineChooseTrialPackage;
+    line = Tr(kLineChooseTrialPackage);
     return false;
   }
   Start(session, kDownloadTrial, package_name, DownloadPassword{}, busy, request);

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "settings/profile_file.h"
 #include "settings/settings_io.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -400,7 +401,7 @@ std::string PasswordChangeMessage(PasswordChange result) {
       {PasswordChange::kMismatch, "2次设置的密码不同，请重新设置！"},
   };
   for (const auto& t : kTexts)
-    if (t.result == result) return t.text;
+    if (t.result == result) return Tr(t.text);
   return std::string();
 }
 

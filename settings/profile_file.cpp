@@ -3,6 +3,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -57,27 +58,27 @@ bool EnsureSettingsFile(const std::string& path, SettingsHeader header) {
 }
 
 std::string SettingsProblemText(const SettingsProblem& problem) {
-  return "设置文件有误：" + problem.path + "（" + problem.reason + "）";
+  return Tr("设置文件有误：") + problem.path + Tr("（") + problem.reason + Tr("）");
 }
 
 void NoteLoadProblem(const ProfileFile& pf, SettingsProblems& problems) {
-  constexpr const char* kKept = "，不会保存覆盖此文件";
+  const char* kept = Tr("，不会保存覆盖此文件");
   std::string reason;
   switch (pf.State()) {
     case ProfileState::kRead:
     case ProfileState::kMissing:
       return;
     case ProfileState::kUnreadable:
-      reason = "无法读取";
+      reason = Tr("无法读取");
       break;
     case ProfileState::kTooLarge:
-      reason = "超过 " + std::to_string(kMaxSettingsFileBytes >> 20) + " MB";
+      reason = Tr("超过 ") + std::to_string(kMaxSettingsFileBytes >> 20) + " MB";
       break;
     case ProfileState::kDamaged:
-      reason = "第" + std::to_string(pf.DamagedLine()) + "行损坏";
+      reason = Tr("第") + std::to_string(pf.DamagedLine()) + Tr("行损坏");
       break;
   }
-  problems.push_back({pf.Path(), reason + kKept});
+  problems.push_back({pf.Path(), reason + kept});
 }
 
 bool EditSettingsFile(const std::string& path, SettingsHeader header, const std::function<void(ProfileFile&)>& edit) {

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "settings/profile_file.h"
 #include "settings/settings_io.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -69,8 +70,8 @@ int32_t ReadDeviceValue(const ProfileFile& pf, const char* key, int32_t low, int
   const int32_t value = pf.ReadInt(kDevice, key, fallback);
   if (value >= low && value <= high) return value;
   if (problems)
-    problems->push_back({pf.Path(), std::string(key) + "=" + std::to_string(value) + " 超出 " + std::to_string(low) +
-                                        ".." + std::to_string(high) + "，改用 " + std::to_string(fallback)});
+    problems->push_back({pf.Path(), std::string(key) + "=" + std::to_string(value) + Tr(" 超出 ") + std::to_string(low) +
+                                        ".." + std::to_string(high) + Tr("，改用 ") + std::to_string(fallback)});
   return fallback;
 }
 
@@ -272,9 +273,9 @@ std::string VariableAlias(const SystemSettings& ss, int number) {
 std::string NamingMessage(NamingResult result) {
   for (const NamingText& t : kNamingTexts) {
     if (t.result != result) continue;
-    if (t.limit == 0) return t.text;
+    if (t.limit == 0) return Tr(t.text);
     char buf[128];
-    std::snprintf(buf, sizeof buf, t.text, t.limit);
+    std::snprintf(buf, sizeof buf, Tr(t.text), t.limit);
     return buf;
   }
   return std::string();

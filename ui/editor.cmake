@@ -25,6 +25,7 @@ add_custom_target(zel_manual ALL DEPENDS ${zel_manual_pdf})
 file(GLOB_RECURSE zel_ui_sources CONFIGURE_DEPENDS ${zel_ui_dir}/*.cpp ${zel_ui_dir}/*.h)
 list(FILTER zel_ui_sources EXCLUDE REGEX "/assets/")
 list(FILTER zel_ui_sources EXCLUDE REGEX "/update_window\\.(cpp|h)$")
+list(FILTER zel_ui_sources EXCLUDE REGEX "/ui_language\\.(cpp|h)$")
 # Plots (the monitor page's scope).
 find_package(Qt6 REQUIRED COMPONENTS Charts)
 add_library(zel_ui STATIC ${zel_ui_sources})

@@ -232,7 +232,7 @@ void CItemMenuDlg::LabelSlots() {
     const bool shown = items_ && slot < slots_ && index < count_;
     button->setVisible(shown);
     button->SetSelected(shown && index == current_);
-    if (shown) button->setText((*items_)[size_t(index)].label);
+    if (shown) button->setText(Utf8((*items_)[size_t(index)].label.toUtf8().constData()));
   }
   CMyButton* more = buttons_[kMaxSlots];
   more->setText(Utf8(main_texts::kMoreSlot));
@@ -458,7 +458,7 @@ bool CQorCtrDlg::SwitchGroup(int mode, GroupId group) {
   }
   MenuGroup* target = FindGroup(group);
   if (!target) return false;
-  top_bar_->SetGroupLabel(target->label);
+  top_bar_->SetGroupLabel(Utf8(target->label.toUtf8().constData()));
   top_bar_->RefreshTitle(true);
   start_->hide();
   backdrop_->show();

@@ -1,5 +1,7 @@
 #pragma once
-// Texts of the core (UTF-8) and of the message tables as the pages show them.
+// Texts of the core (UTF-8) and of the message tables as the pages show them: a constant text of a
+// table (const char*) in the language of the run, a text made at run time (std::string) as it is.
+#include <QCoreApplication>
 #include <QString>
 
 #include <string>
@@ -8,7 +10,7 @@
 
 namespace zel {
 
-inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
+inline QString Utf8(const char* text) { return QCoreApplication::translate("zel", text); }
 inline QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 inline QString ShownDisplayText(const DisplayTexts& texts, DisplayText field) { return Utf8(texts.Get(field)); }
 

@@ -1,4 +1,5 @@
 #include "update/update_texts.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -50,7 +51,7 @@ static_assert(RowsInOrder(), "rows follow the order of UpdateText");
 
 const char* UpdateTextOf(UpdateText text) {
   size_t i = size_t(text);
-  return i < size_t(UpdateText::kCount) ? kTexts[i].text : "";
+  return i < size_t(UpdateText::kCount) ? Tr(kTexts[i].text) : "";
 }
 
 }  // namespace zel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -13,7 +14,7 @@ char LowerLatin(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 
 std::string TextWithNumber(const char* format, int number) {
   char text[256];
-  int n = std::snprintf(text, sizeof text, format, number);
+  int n = std::snprintf(text, sizeof text, Tr(format), number);
   return n < 0 ? std::string() : std::string(text, std::min(size_t(n), sizeof text - 1));
 }
 

@@ -10,6 +10,7 @@
 #include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/instruction_text_names.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -18,7 +19,7 @@ namespace {
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
   char buffer[256];
-  std::snprintf(buffer, sizeof buffer, format, args...);
+  std::snprintf(buffer, sizeof buffer, Tr(format), args...);
   return buffer;
 }
 

@@ -7,6 +7,7 @@
 #include "pages/choosers/variable_chooser.h"
 #include "pages/debug/debug_texts.h"
 #include "settings/system_settings.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -15,7 +16,7 @@ namespace {
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
   char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, args...);
+  std::snprintf(buffer, sizeof buffer, Tr(format), args...);
   return buffer;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "pages/gantry_axes.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -71,8 +72,8 @@ bool CompensationPresenter::Encode(const Fields& fields, int axis, BacklashTest&
 std::string GantryPresenter::LimitNote(int slave) const {
   char text[512];
   std::snprintf(text, sizeof text,
-                "3、位置偏差最大值取值范围：0 - %0.03lf\r\n"
-                "如果主动轴与从动轴之间的位置偏差超过修正值，则控制器开始进行修正。超过最大值，则控制器报错。",
+                Tr("3、位置偏差最大值取值范围：0 - %0.03lf\r\n"
+                   "如果主动轴与从动轴之间的位置偏差超过修正值，则控制器开始进行修正。超过最大值，则控制器报错。"),
                 65536.0 / PulsesPerUnit(settings_, slave));
   return text;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pages/diagnosis/motion_diagnosis.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -115,7 +116,7 @@ std::string SlavePresenter::Run(LinkSession& session, const Request& request) {
     return LinkFailure(session);
   if (reply.status != 0) return StatusText(false, reply.status);
   char text[128];
-  std::snprintf(text, sizeof text, RowOf(request.kind).read_line, int(request.address));
+  std::snprintf(text, sizeof text, Tr(RowOf(request.kind).read_line), int(request.address));
   std::string line = text;
   const bool real_kind =
       request.kind == SlaveRegisterKind::kHoldingRegister || request.kind == SlaveRegisterKind::kInputRegister;

@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -76,7 +77,7 @@ std::string VariableText(const EditorEnvironment& env, int id, VariableStyle sty
   switch (style) {
     case VariableStyle::kPlain: return number;
     case VariableStyle::kWithAlias: return alias.empty() ? number : number + "(" + alias + ")";
-    case VariableStyle::kAliasNote: return number + "， 别名：" + alias;
+    case VariableStyle::kAliasNote: return number + Tr("， 别名：") + alias;
   }
   return number;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -14,7 +15,7 @@ namespace {
 template <class... Args>
 std::string Format(const char* format, Args... args) {
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, args...);
+  std::snprintf(buffer, sizeof buffer, Tr(format), args...);
   return buffer;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -283,7 +284,7 @@ FolderEntry* FileManager::NewFolder() {
   Explore(*selected_);
   for (int n = 1;; ++n) {
     char name[64];
-    std::snprintf(name, sizeof name, texts::kNewFolderName, n);
+    std::snprintf(name, sizeof name, Tr(texts::kNewFolderName), n);
     const std::string path = JoinPath(selected_->path, name);
     std::error_code error;
     if (fs::exists(path, error)) continue;

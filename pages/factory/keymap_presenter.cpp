@@ -1,8 +1,11 @@
 #include "pages/factory/keymap_presenter.h"
 
+#include <cstdio>
+
 #include "core/instruction_record.h"
 #include "pages/factory/factory_checks.h"
 #include "pages/factory/factory_texts.h"
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -28,7 +31,15 @@ Group GroupOf(int row, int& index) {
   return Group::kNone;
 }
 
-std::string Axis(int k) { return std::string(1, kAxisLetters[k]) + "轴"; }
+// A text of the page with its numbers or names filled in.
+template <typename... Args>
+std::string Fill(const char* format, Args... args) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, args...);
+  return text;
+}
+
+std::string Axis(int k) { return Fill(Tr("%c轴"), char(kAxisLetters[k])); }
 
 struct KeyFunction {
   const char* name;
@@ -67,18 +78,18 @@ std::string KeymapPresenter::FunctionName(int row) {
   int i = 0;
   switch (GroupOf(row, i)) {
     case Group::kKey:
-      if (i < 10) return kKeyFunctions[i].name;
-      if (i < 18) return "主线程1的程序" + std::to_string(i - 9) + "选择";
-      if (i == 18) return "主线程2启动";
-      if (i == 19) return "主线程2停止";
-      return "主线程2的程序" + std::to_string(i - 19) + "选择";
+      if (i < 10) return Tr(kKeyFunctions[i].name);
+      if (i < 18) return Fill(Tr("主线程1的程序%d选择"), i - 9);
+      if (i == 18) return Tr("主线程2启动");
+      if (i == 19) return Tr("主线程2停止");
+      return Fill(Tr("主线程2的程序%d选择"), i - 19);
     case Group::kHandwheel: {
       static const char* const kRatios[] = {"手轮倍率 1 X", "手轮倍率 10 X", "手轮倍率 100 X", "手轮确定按钮"};
-      if (i < 4) return kRatios[i];
-      return "手轮轴选 " + Axis(i - 4);
+      if (i < 4) return Tr(kRatios[i]);
+      return Tr("手轮轴选 ") + Axis(i - 4);
     }
     case Group::kJog:
-      return (i < kAxisCount ? "正方向点动 " : "负方向点动 ") + Axis(i % kAxisCount);
+      return Tr(i < kAxisCount ? "正方向点动 " : "负方向点动 ") + Axis(i % kAxisCount);
     case Group::kNone:
       break;
   }
@@ -90,16 +101,16 @@ std::string KeymapPresenter::HelpText(int row) {
   const std::string name = FunctionName(row);
   switch (GroupOf(row, i)) {
     case Group::kKey:
-      if (i < 10) return kKeyFunctions[i].help;
-      if (i == 18) return "主线程2启动：启动主线程2。";
-      if (i == 19) return "主线程2停止：主线程2在程序结束时停止（只在循环启动时有效）。";
-      return name + "：选择此程序作为主线程" + (i < 18 ? "1" : "2") + "启动时运行的程序。";
+      if (i < 10) return Tr(kKeyFunctions[i].help);
+      if (i == 18) return Tr("主线程2启动：启动主线程2。");
+      if (i == 19) return Tr("主线程2停止：主线程2在程序结束时停止（只在循环启动时有效）。");
+      return Fill(Tr("%s：选择此程序作为主线程%d启动时运行的程序。"), name.c_str(), i < 18 ? 1 : 2);
     case Group::kHandwheel:
-      if (i < 3) return name + "：选择手轮的倍率。";
-      if (i == 3) return "手轮确定按钮：手轮的确定按钮。";
-      return name + "：选择手轮控制的轴。";
+      if (i < 3) return name + Tr("：选择手轮的倍率。");
+      if (i == 3) return Tr("手轮确定按钮：手轮的确定按钮。");
+      return name + Tr("：选择手轮控制的轴。");
     case Group::kJog:
-      return name + "：输入有效时此轴点动。";
+      return name + Tr("：输入有效时此轴点动。");
     case Group::kNone:
       break;
   }

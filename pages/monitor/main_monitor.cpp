@@ -7,6 +7,7 @@
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/instruction_text_names.h"
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -15,7 +16,7 @@ constexpr int kPictureBit[kAxisPictures] = {0, 1, 4};
 
 std::string Printf(const char* format, double value) {
   char text[64];
-  std::snprintf(text, sizeof text, format, value);
+  std::snprintf(text, sizeof text, Tr(format), value);
   return text;
 }
 
@@ -151,10 +152,10 @@ std::string MainMonitor::RunTimeText(uint32_t seconds) {
   return text;
 }
 
-std::string MainMonitor::StartTip(int thread) { return "启动主线程" + std::to_string(thread + 1) + "选择的程序"; }
-std::string MainMonitor::StopTip(int thread) { return "停止主线程" + std::to_string(thread + 1) + "的循环启动"; }
+std::string MainMonitor::StartTip(int thread) { return Tr("启动主线程") + std::to_string(thread + 1) + Tr("选择的程序"); }
+std::string MainMonitor::StopTip(int thread) { return Tr("停止主线程") + std::to_string(thread + 1) + Tr("的循环启动"); }
 std::string MainMonitor::ProgramTip(int thread, int program) {
-  return "选择主线程" + std::to_string(thread + 1) + "启动程序为程序" + std::to_string(program + 1);
+  return Tr("选择主线程") + std::to_string(thread + 1) + Tr("启动程序为程序") + std::to_string(program + 1);
 }
 
 }  // namespace zel

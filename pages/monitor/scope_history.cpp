@@ -1,13 +1,14 @@
 #include "pages/monitor/scope_history.h"
 
 #include <cstdio>
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
 
 std::string Number(const char* format, double value) {
   char text[64];
-  std::snprintf(text, sizeof text, format, value);
+  std::snprintf(text, sizeof text, Tr(format), value);
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "compile/build_messages.h"
 #include "engine/factory_engine_settings.h"
+#include "platform/translation.h"
 #include "settings/factory_settings.h"
 
 namespace zel {
@@ -17,7 +18,7 @@ namespace {
 template <class... Args>
 std::string Format(const char* format, Args... args) {
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, args...);
+  std::snprintf(buffer, sizeof buffer, Tr(format), args...);
   return buffer;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "pages/relations/relation_texts.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -13,7 +14,7 @@ namespace {
 template <class... Args>
 std::string Format(const char* format, Args... args) {
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, args...);
+  std::snprintf(buffer, sizeof buffer, Tr(format), args...);
   return buffer;
 }
 
@@ -225,7 +226,7 @@ void OutputGroupPresenter::Shown() {
   dirty_ = false;
 }
 
-std::string OutputGroupPresenter::GroupLabel(int group) const { return "组" + std::to_string(group + 1); }
+std::string OutputGroupPresenter::GroupLabel(int group) const { return Tr("组") + std::to_string(group + 1); }
 
 int OutputGroupPresenter::OutputCount(int group) const {
   return group >= 0 && group < GroupCount() ? int(working_[size_t(group)].size()) : 0;

@@ -6,6 +6,7 @@
 
 #include "link/commands.h"
 #include "link/connection.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -99,8 +100,9 @@ bool PackageSummaryOf(const std::vector<uint8_t>& file, PackageSummary& summary,
 }
 
 std::string PackageSummaryText(const PackageSummary& s) {
-  return "型号 " + ModelName(s.model) + "  版本 " + Hex8(s.version) + "  参数配置 " + std::to_string(s.part_sizes[0]) +
-         " 字节  系统配置 " + std::to_string(s.part_sizes[1]) + " 字节  程序 " + std::to_string(s.part_sizes[2]) + " 字节";
+  return Tr("型号 ") + ModelName(s.model) + Tr("  版本 ") + Hex8(s.version) + Tr("  参数配置 ") +
+         std::to_string(s.part_sizes[0]) + Tr(" 字节  系统配置 ") + std::to_string(s.part_sizes[1]) + Tr(" 字节  程序 ") +
+         std::to_string(s.part_sizes[2]) + Tr(" 字节");
 }
 
 bool LooksLikePackage(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "ui/system/sys_pages.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include "ui/palette.h"
 #include "ui/styled_controls.h"
 #include "ui/system/sys_common.h"
+#include "ui/ui_language.h"
 
 namespace zel {
 namespace {
@@ -170,6 +172,30 @@ void BackupPage::Run(bool save) {
   if (path.isEmpty()) return;
   const std::string text = save ? presenter_.Backup(path.toStdString()) : presenter_.Restore(path.toStdString());
   context_.messages->Show(this, SysTr(text), MessageTitle::Notice);
+}
+
+CSys_Bak::CSys_Bak(PageContext& context, const QString& label, QWidget* parent)
+    : BackupPage(context, BackupKind::kSystem, label, parent), language_(context.workspace->Folder()) {
+  auto* group = new CMyGroupBox(SysTr(language_text::kCaption), Content());
+  auto* line = new QHBoxLayout(group);
+  line->setContentsMargins(16, 28, 16, 16);
+  language_choice_ = new QComboBox(group);
+  language_choice_->setAccessibleName(SysTr(language_text::kCaption));
+  for (UiLanguage choice : LanguageSetting::Choices()) language_choice_->addItem(UiLanguageChoiceText(choice));
+  language_choice_->setCurrentIndex(language_.Selected());
+  line->addWidget(language_choice_);
+  line->addWidget(MakeNote(SysTr(language_text::kNote), group), 1);
+  // Below the backup rows, above the stretch that keeps them at the top.
+  auto* rows = static_cast<QVBoxLayout*>(Content()->layout());
+  rows->insertWidget(rows->count() - 1, group);
+  MessageBox* messages = context.messages;
+  connect(language_choice_, QOverload<int>::of(&QComboBox::activated), this, [this, messages](int index) {
+    const std::string refusal = language_.Choose(index);
+    if (refusal.empty()) return;
+    QSignalBlocker block(language_choice_);
+    language_choice_->setCurrentIndex(language_.Selected());
+    messages->Show(this, SysTr(refusal), MessageTitle::Notice);
+  });
 }
 
 }  // namespace zel

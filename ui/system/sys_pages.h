@@ -1,16 +1,18 @@
 #pragma once
 // The slave devices page "从设备" (CSys_SynDev) and the two backup pages "备份" (CFact_Bak among the
-// factory pages, CSys_Bak among the system pages).
+// factory pages, CSys_Bak among the system pages, which also holds the interface language).
 #include <QString>
 
 #include <array>
 #include <functional>
 
 #include "pages/system/backups.h"
+#include "pages/system/language_setting.h"
 #include "pages/system/slave_devices.h"
 #include "ui/my_dlg.h"
 #include "ui/page_context.h"
 
+class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
 
@@ -79,11 +81,16 @@ class CFact_Bak : public BackupPage {
       : BackupPage(context, BackupKind::kFactory, label, parent) {}
 };
 
+// The system settings' backup page, with the interface language below the backup rows.
 class CSys_Bak : public BackupPage {
   Q_OBJECT
  public:
-  CSys_Bak(PageContext& context, const QString& label, QWidget* parent)
-      : BackupPage(context, BackupKind::kSystem, label, parent) {}
+  CSys_Bak(PageContext& context, const QString& label, QWidget* parent);
+  QComboBox* LanguageChoice() const { return language_choice_; }
+
+ private:
+  LanguageSetting language_;
+  QComboBox* language_choice_;
 };
 
 }  // namespace zel

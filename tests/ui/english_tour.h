@@ -1,0 +1,297 @@
+#pragma once
+// A walk through the editor in English, shared by the test that no static text stays Chinese and by
+// the tool that takes the English screenshots: the editor window at 1366x768 on its start screen and
+// in each group, every page of the page catalogue in the page area, the instruction dialog of every
+// built-in type, every popup, the downloader's window and the updater's. The editor is connected to
+// zelsim through its own simulator entry, so pages show real data.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/display_texts.h"
+#include "core/name_tables.h"
+#include "platform/translation.h"
+#include "services/build_service.h"
+#include "services/startup_load.h"
+#include "services/workspace.h"
+#include "settings/factory_settings.h"
+#include "settings/system_settings.h"
+#include "tests/ui/screenshot_support.h"
+#include "tests/ui/ui_fixture.h"
+#include "tests/ui_dialogs/sample_lines.h"
+#include "ui/about.h"
+#include "ui/choosers/choosers.h"
+#include "ui/choosers/popup_jog.h"
+#include "ui/choosers/popup_select.h"
+#include "ui/debug/debug_popups.h"
+#include "ui/diagnosis/traffic_window.h"
+#include "ui/dialogs/ccmd_main.h"
+#include "ui/editor_link.h"
+#include "ui/link_client.h"
+#include "ui/main_window.h"
+#include "ui/popup.h"
+#include "ui/popup_dev.h"
+#include "ui/popup_pw.h"
+#include "ui/system/popup_extdll.h"
+#include "ui/ui_language.h"
+#include "ui/update_window.h"
+#include "ui/zelload/download_dlg.h"
+
+namespace zel::test {
+
+inline constexpr QSize kTourWindow{1366, 768};
+
+// Switches this process to English with the build tree's own translation file.
+inline bool UseEnglish(QCoreApplication& app) {
+  return InstallUiLanguage(app, UiLanguage::kEnglish, ZEL_INSTALL_DIR) == UiLanguage::kEnglish;
+}
+
+// Whether a text holds a CJK character (ideographs, CJK punctuation, full-width forms).
+inline bool HasCjk(const QString& text) {
+  for (QChar c : text) {
+    const ushort u = c.unicode();
+    if ((u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+  }
+  return false;
+}
+
+// One visible static text of a window and where it is.
+struct ShownText {
+  QString where;  // "QLabel objectName", "header of ...", ...
+  QString text;
+};
+
+// The labels, buttons, group titles, window titles, tooltips, placeholder texts, tab and header texts
+// and the entries of choice boxes of `top` that are visible.
+inline std::vector<ShownText> StaticTexts(QWidget* top) {
+  std::vector<ShownText> texts;
+  auto add = [&texts](QWidget* w, const QString& kind, const QString& text) {
+    if (!text.isEmpty()) texts.push_back({kind + QLatin1Char(' ') + QLatin1String(w->metaObject()->className()) +
+                                              QLatin1Char('/') + w->objectName(), text});
+  };
+  add(top, QStringLiteral("title"), top->windowTitle());
+  QList<QWidget*> widgets = top->findChildren<QWidget*>();
+  widgets.prepend(top);
+  for (QWidget* w : widgets) {
+    if (w != top && !w->isVisibleTo(top)) continue;
+    add(w, QStringLiteral("tooltip"), w->toolTip());
+    if (auto* label = qobject_cast<QLabel*>(w)) add(w, QStringLiteral("label"), label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) add(w, QStringLiteral("button"), button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(w)) add(w, QStringLiteral("group"), group->title());
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) add(w, QStringLiteral("placeholder"), edit->placeholderText());
+    if (auto* tabs = qobject_cast<QTabBar*>(w))
+      for (int i = 0; i < tabs->count(); ++i) add(w, QStringLiteral("tab"), tabs->tabText(i));
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < combo->count(); ++i) add(w, QStringLiteral("choice"), combo->itemText(i));
+    if (auto* header = qobject_cast<QHeaderView*>(w)) {
+      if (!header->model()) continue;
+      const int count = header->orientation() == Qt::Horizontal ? header->model()->columnCount()
+                                                                 : header->model()->rowCount();
+      for (int i = 0; i < count; ++i)
+        if (!header->isSectionHidden(i))
+          add(w, QStringLiteral("header"), header->model()->headerData(i, header->orientation()).toString());
+    }
+  }
+  return texts;
+}
+
+// The texts a user or the machine builder wrote, or the settings hold as their Chinese defaults
+// (names of axes, ports, instructions, variables, coordinate systems and positions; the display texts;
+// program and device names): a text made only of these and of non-Chinese characters is user data.
+inline std::vector<QString> UserTexts(Workspace& ws) {
+  std::set<std::string> texts;
+  for (NameTable table : {NameTable::kInstruction, NameTable::kInput, NameTable::kOutput, NameTable::kAxisPort})
+    for (const NameEntry& entry : ws.Names().Table(table)) texts.insert(entry.name);
+  const FactorySettings& f = ws.Factory();
+  for (const auto& axis : f.usua.axis) texts.insert(axis.axisName);
+  for (const auto& axis : f.usua.axis) texts.insert(axis.unit);
+  for (const auto& coord : f.coord.coord) texts.insert(coord.name);
+  for (const auto& pos : f.workpos.pos) texts.insert(pos.name);
+  for (const auto& name : f.recoup.recoupHName) texts.insert(name);
+  for (const auto& alias : ws.System().gvarName) texts.insert(alias);
+  for (const DisplayTextField& field : kDisplayTextFields) texts.insert(ws.Texts().Get(field.text));
+  texts.insert("中文");  // the language list names each language in itself
+  std::vector<QString> out;
+  for (const std::string& t : texts)
+    if (!t.empty()) out.push_back(QString::fromStdString(t));
+  // Longest first, so "X轴正限位" goes before "X轴".
+  std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  return out;
+}
+
+// The static texts of `top` that still hold Chinese once the user data in them is taken out.
+inline std::vector<ShownText> ChineseStaticTexts(QWidget* top, const std::vector<QString>& user_texts,
+                                                 const std::vector<QString>& more_user_texts = {}) {
+  std::vector<ShownText> found;
+  for (ShownText shown : StaticTexts(top)) {
+    QString rest = shown.text;
+    for (const auto* list : {&more_user_texts, &user_texts})
+      for (const QString& user : *list) rest.replace(user, QStringLiteral(" "));
+    if (HasCjk(rest)) found.push_back(shown);
+  }
+  return found;
+}
+
+// The walk. `visit(name, window, user_texts)` sees each window shown and laid out; its name is the
+// screenshot's file name without ".png".
+class EnglishTour {
+ public:
+  using Visit = std::function<void(const QString& name, QWidget* window)>;
+
+  EnglishTour() : ws_(inst_.Folder()), link_(inst_.Folder(), inst_.Path("zelsim"), inst_.Path("tmp/zelsim.tty")) {
+    context_.workspace = &ws_;
+    context_.messages = &messages_;
+    context_.link = &link_.Client();
+    context_.connection = &link_;
+    context_.builds = &builds_;
+  }
+  ~EnglishTour() { link_.Close(); }
+
+  Workspace& Ws() { return ws_; }
+  PageContext& Context() { return context_; }
+  TempInstallation& Installation() { return inst_; }
+
+  // The start-up load and a connection to the simulator; false when either fails.
+  bool Start() {
+    if (RunStartupLoad(ws_) != StartupResult::kOk) return false;
+    bool done = false, connected = false;
+    link_.Connect(kSimulatorPortNumber, 2, 1, true, [&](bool ok, const QString&) {
+      connected = ok;
+      done = true;
+    });
+    for (int i = 0; i < 100 && !done; ++i) WaitWithEvents(50);
+    return connected;
+  }
+
+  void EditorWindow(const Visit& visit) {
+    CQorCtrDlg window(context_);
+    if (!window.Initialise([] { return true; })) return;
+    window.resize(kTourWindow);
+    window.show();
+    WaitWithEvents(900);  // reveal and fade-in
+    visit(QStringLiteral("start_screen"), &window);
+    const std::pair<GroupId, const char*> groups[] = {
+        {GroupId::Monitor, "group_monitor"},   {GroupId::ProgramEdit, "group_program_edit"},
+        {GroupId::SystemSettings, "group_system"}, {GroupId::Diagnosis, "group_diagnosis"},
+        {GroupId::FactorySettings, "group_factory"},
+    };
+    for (const auto& [group, name] : groups) {
+      if (!window.SwitchGroup(2, group)) continue;
+      WaitWithEvents(700);
+      visit(QLatin1String(name), &window);
+    }
+    window.SwitchGroup(1, GroupId::None);
+    WaitWithEvents(500);
+  }
+
+  // Every page of the catalogue, made by its factory as the window makes it, in the page area.
+  void Pages(const Visit& visit) {
+    for (const MenuGroup& group : BuildMenuGroups(MenuOptions())) {
+      for (const MenuItem& item : group.items) {
+        if (!item.create) continue;
+        std::unique_ptr<CMyDlg> page(item.create(context_, item.label, nullptr));
+        page->PlaceInPageArea(PageAreaOf(kTourWindow));
+        page->show();
+        WaitWithEvents(400);
+        link_.Client().Settle();
+        WaitWithEvents(150);
+        visit(QStringLiteral("page_") + item.page_class, page.get());
+        page->hide();
+        link_.Client().Settle();
+      }
+    }
+  }
+
+  // The instruction dialog of every sample line.
+  void Dialogs(const Visit& visit) {
+    for (const SampleLine& line : SampleLines()) {
+      auto dialog = std::make_unique<CCMD_Main>(context_, line.record, 11, line.comment);
+      dialog->resize(kTourWindow);
+      dialog->show();
+      WaitWithEvents(300);
+      link_.Client().Settle();
+      WaitWithEvents(100);
+      visit(QStringLiteral("dialog_") + QLatin1String(line.name), dialog.get());
+      dialog->CancelButton()->click();
+      link_.Client().Settle();
+    }
+  }
+
+  void Popups(const Visit& visit) {
+    auto show = [&visit, this](const QString& name, QWidget* popup) {
+      std::unique_ptr<QWidget> owned(popup);
+      popup->show();
+      WaitWithEvents(300);
+      link_.Client().Settle();
+      WaitWithEvents(100);
+      visit(name, popup);
+      popup->hide();
+      link_.Client().Settle();
+    };
+    show(QStringLiteral("popup_jog"), new CPopup_Jog(context_));
+    show(QStringLiteral("popup_gvar"), new CPopup_Gvar(context_));
+    show(QStringLiteral("popup_setqor"), new CPopup_SetQOR(context_));
+    show(QStringLiteral("popup_file_program"), new CPopup_File(context_, ChooserFileType::kProgram, FilePurpose::kOpen));
+    show(QStringLiteral("popup_file_package"),
+         new CPopup_File(context_, ChooserFileType::kPackage, FilePurpose::kChooseName));
+    show(QStringLiteral("popup_file_text"), new CPopup_File(context_, ChooserFileType::kTextFile, FilePurpose::kSaveAs));
+    show(QStringLiteral("popup_select_inputs"), new CPopup_Select(context_, PortChooserMode::kInputsAndAxisPorts));
+    show(QStringLiteral("popup_select_outputs"), new CPopup_Select(context_, PortChooserMode::kOutputs));
+    show(QStringLiteral("popup_debug_gvar"), new CPopup_DGvar(context_));
+    show(QStringLiteral("popup_debug_analog"), new CPopup_DAnalog(context_));
+    show(QStringLiteral("popup_extdll"), new CPopup_ExtDll(context_));
+    show(QStringLiteral("popup_device_model"), new CPopup_DevType(ws_.Models()));
+    show(QStringLiteral("popup_password"), new CPopup_PW(u"12345678", [](const std::u16string& s) { return s; }));
+    show(QStringLiteral("popup_message"),
+         new CPopup_Warn(QCoreApplication::translate("zel", "文件已经存在，是否覆盖？"),
+                         QCoreApplication::translate("zel", "提示"), CPopup_Warn::kYesNo));
+    show(QStringLiteral("popup_about"), new CMyAbout(ws_.Texts(), ws_.Folder()));
+    show(QStringLiteral("popup_traffic"), new CTrafficWindow(context_));
+    {
+      CQorCtrDlg owner(context_);
+      show(QStringLiteral("popup_connection"), new CPopup_Dev(ws_, &link_, &owner));
+    }
+  }
+
+  // The downloader's window and the updater's, which share the editor's texts.
+  void OtherPrograms(const Visit& visit) {
+    {
+      PopupMessageBox messages;
+      CQorCtr_DownloadDlg dialog(messages, ws_.Folder(), QString(), inst_.Path("zelsim").c_str());
+      dialog.resize(1000, 560);
+      dialog.show();
+      WaitWithEvents(600);
+      visit(QStringLiteral("zelload"), &dialog);
+    }
+    UpdaterOptions options;
+    options.install_folder = ws_.Folder();
+    UpdateWindow window(options);
+    window.show();
+    WaitWithEvents(300);
+    visit(QStringLiteral("update"), &window);
+  }
+
+ private:
+  TempInstallation inst_;
+  Workspace ws_;
+  PopupMessageBox messages_;
+  EditorLink link_;
+  BuildService builds_;
+  PageContext context_;
+};
+
+}  // namespace zel::test

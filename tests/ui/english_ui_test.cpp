@@ -1,0 +1,73 @@
+// The editor in English: every page of the page catalogue, every instruction dialog and popup, the
+// editor window in each group, the downloader's and the updater's windows, connected to zelsim. A
+// visible static text (label, button, group title, window title, tooltip, header, tab, choice) that
+// still holds Chinese fails, unless the Chinese in it is user data: names of axes, ports,
+// instructions and variables, and the other texts the settings hold.
+#include <QTest>
+
+#include "tests/ui/english_tour.h"
+
+using namespace zel;
+using namespace zel::test;
+
+class EnglishUiTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<EnglishTour> tour_;
+  std::vector<QString> user_texts_;
+  std::vector<QString> comments_;
+  QStringList found_;
+
+  EnglishTour::Visit Check() {
+    return [this](const QString& name, QWidget* window) {
+      for (const ShownText& shown : ChineseStaticTexts(window, user_texts_, comments_))
+        found_ << name + QStringLiteral(": ") + shown.where + QStringLiteral(": ") + shown.text;
+    };
+  }
+  void Report() {
+    const QString report = found_.join(QLatin1Char('\n'));
+    found_.clear();
+    QVERIFY2(report.isEmpty(), qPrintable(QStringLiteral("Chinese static texts in English:\n") + report));
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(UseEnglish(*QCoreApplication::instance()));
+    tour_ = std::make_unique<EnglishTour>();
+    QVERIFY(tour_->Start());
+    user_texts_ = UserTexts(tour_->Ws());
+    for (const SampleLine& line : SampleLines())
+      if (!line.comment.empty()) comments_.push_back(QString::fromStdString(line.comment));
+  }
+  void cleanupTestCase() { tour_.reset(); }
+
+  // The translations are those of the catalogue: a text of a view and one the core formats.
+  void translatorsAnswer() {
+    QCOMPARE(QCoreApplication::translate("zel::system", "修改"), QStringLiteral("Modify"));
+    QCOMPARE(QString::fromUtf8(Tr("生成成功！")), QStringLiteral("Build succeeded!"));
+  }
+  void editorWindow() {
+    tour_->EditorWindow(Check());
+    Report();
+  }
+  void cataloguePages() {
+    tour_->Pages(Check());
+    Report();
+  }
+  void instructionDialogs() {
+    tour_->Dialogs(Check());
+    Report();
+  }
+  void popups() {
+    tour_->Popups(Check());
+    Report();
+  }
+  void downloaderAndUpdater() {
+    tour_->OtherPrograms(Check());
+    Report();
+  }
+};
+
+QTEST_MAIN(EnglishUiTest)
+#include "english_ui_test.moc"
