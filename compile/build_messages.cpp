@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
-#include "platform/translation.h"
 
 #include "compile/package.h"
+#include "platform/translation.h"
 
 namespace zel {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+
 #include "platform/translation.h"
 
 namespace zel {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+
 #include "platform/translation.h"
 
 namespace zel {
@@ -120,6 +121,12 @@ std::string FormatNumber(double value) {
   std::snprintf(big.data(), big.size(), "%0.03lf", value);
   big.resize(size_t(n));
   return big;
+}
+
+std::string NumberedEntry(long long number, const std::string& name) {
+  char text[32];
+  std::snprintf(text, sizeof text, Tr("%lld、"), number);
+  return text + name;
 }
 
 }  // namespace zel

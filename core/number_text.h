@@ -37,4 +37,7 @@ DigitsRead ParseDigits(std::string_view text, int32_t& value);
 // The text a real value is shown with in fields and list cells ("%0.03lf").
 std::string FormatNumber(double value);
 
+// An entry of a numbered list as the pages show it: "3、name" ("3. name" in English).
+std::string NumberedEntry(long long number, const std::string& name);
+
 }  // namespace zel

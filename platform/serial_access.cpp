@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
 #include "platform/translation.h"
 
 #include "platform/tcp_line.h"

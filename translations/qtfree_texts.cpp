@@ -277,6 +277,7 @@ QT_TRANSLATE_NOOP("zel", "定时器"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "程序结束"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "数值不能多于14个字符！"); // core/number_text.cpp
 QT_TRANSLATE_NOOP("zel", "数值超出范围！"); // core/number_text.cpp
+QT_TRANSLATE_NOOP("zel", "%lld、"); // core/number_text.cpp
 QT_TRANSLATE_NOOP("zel", "第%zu行：不是程序文本（第一行应为 zelworks-program 1）%s"); // core/program_dump.cpp
 QT_TRANSLATE_NOOP("zel", "第%zu行：未知的名称：%s"); // core/program_dump.cpp
 QT_TRANSLATE_NOOP("zel", "第%zu行：数值超出范围：%s"); // core/program_dump.cpp
@@ -505,7 +506,6 @@ QT_TRANSLATE_NOOP("zel", "编辑的程序还没保存！\r\n\r\n是否放弃修�
 QT_TRANSLATE_NOOP("zel", "程序保存失败！"); // pages/editor/program_actions.h
 QT_TRANSLATE_NOOP("zel", "保存成功！\r\n是否打开此文本文件？"); // pages/editor/program_actions.h
 QT_TRANSLATE_NOOP("zel", "文本文件保存失败！"); // pages/editor/program_actions.h
-QT_TRANSLATE_NOOP("zel", "%d、%s"); // pages/debug/debug_page.cpp
 QT_TRANSLATE_NOOP("zel", "正在调试中..."); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "打开失败！程序中所控制的轴数多于当前系统的轴数！"); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "选择的程序与目标设备型号不符."); // pages/debug/debug_texts.h
@@ -580,6 +580,7 @@ QT_TRANSLATE_NOOP("zel", "全局变量初始值保存失败！"); // pages/choos
 QT_TRANSLATE_NOOP("zel", "程序文件"); // pages/choosers/file_chooser.cpp
 QT_TRANSLATE_NOOP("zel", "文本文件(*.txt)"); // pages/choosers/file_chooser.cpp
 QT_TRANSLATE_NOOP("zel", "zelExe文件"); // pages/choosers/file_chooser.cpp
+QT_TRANSLATE_NOOP("zel", "程序%d"); // pages/monitor/main_monitor.cpp
 QT_TRANSLATE_NOOP("zel", "启动主线程"); // pages/monitor/main_monitor.cpp
 QT_TRANSLATE_NOOP("zel", "选择的程序"); // pages/monitor/main_monitor.cpp
 QT_TRANSLATE_NOOP("zel", "停止主线程"); // pages/monitor/main_monitor.cpp
@@ -900,11 +901,10 @@ QT_TRANSLATE_NOOP("zel", "主线程1启动"); // pages/factory/keymap_presenter.
 QT_TRANSLATE_NOOP("zel", "主线程1启动：启动主线程1。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程1停止"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程1停止：主线程1在程序结束时停止（只在循环启动时有效）。"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "主线程1的程序"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "选择"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "主线程1的程序%d选择"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程2启动"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程2停止"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "主线程2的程序"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "主线程2的程序%d选择"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "手轮倍率 1 X"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "手轮倍率 10 X"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "手轮倍率 100 X"); // pages/factory/keymap_presenter.cpp
@@ -914,8 +914,7 @@ QT_TRANSLATE_NOOP("zel", "正方向点动 "); // pages/factory/keymap_presenter.
 QT_TRANSLATE_NOOP("zel", "负方向点动 "); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程2启动：启动主线程2。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程2停止：主线程2在程序结束时停止（只在循环启动时有效）。"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "：选择此程序作为主线程"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "启动时运行的程序。"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "%s：选择此程序作为主线程%d启动时运行的程序。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "：选择手轮的倍率。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "手轮确定按钮：手轮的确定按钮。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "：选择手轮控制的轴。"); // pages/factory/keymap_presenter.cpp
@@ -1045,6 +1044,7 @@ QT_TRANSLATE_NOOP("zel", "所有文件(*.*)"); // ui/editor/program_actions_view
 QT_TRANSLATE_NOOP("zel", "断点"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "选中行设置或取消断点：执行到结束时停在下一个断点行之前"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "当前程序"); // ui/debug/ced_debug.cpp
+QT_TRANSLATE_NOOP("zel", "选择"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "开始行"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "结束行"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "当前执行的行:"); // ui/debug/ced_debug.cpp

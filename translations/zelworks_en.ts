@@ -1823,7 +1823,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>The value is out of range!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>第%zu行：不是程序文本（第一行应为 zelworks-program 1）%s</source>
         <translation>Line %zu: not a program text (the first line must be zelworks-program 1)%s</translation>
     </message>
@@ -3046,11 +3046,6 @@ Open this text file?</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>%d、%s</source>
-        <translation>%d. %s</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>正在调试中...</source>
         <translation>Debugging...</translation>
     </message>
@@ -3442,7 +3437,7 @@ The password has 8 characters.</translation>
         <translation>zelExe files</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>启动主线程</source>
         <translation>Start main thread</translation>
     </message>
@@ -5048,29 +5043,40 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>主线程1的程序</source>
-        <translation>Program of main thread 1</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+144"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-142"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-625"/>
+        <source>%lld、</source>
+        <translation>%lld. </translation>
+    </message>
+    <message>
+        <location line="+303"/>
+        <source>程序%d</source>
+        <translation>Program %d</translation>
+    </message>
+    <message>
+        <location line="+321"/>
+        <source>主线程1的程序%d选择</source>
+        <translation>Main thread 1 program %d</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>主线程2停止</source>
         <translation>Main thread 2 stop</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>主线程2的程序</source>
-        <translation>Program of main thread 2</translation>
+        <source>主线程2的程序%d选择</source>
+        <oldsource>主线程2的程序</oldsource>
+        <translation>Main thread 2 program %d</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -5119,17 +5125,14 @@ When the position error between master and slave axis exceeds the correction val
     </message>
     <message>
         <location line="+1"/>
-        <source>：选择此程序作为主线程</source>
-        <translation>: chooses this program as the main thread</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>启动时运行的程序。</source>
-        <translation>program run at start.</translation>
+        <source>%s：选择此程序作为主线程%d启动时运行的程序。</source>
+        <oldsource>：选择此程序作为主线程</oldsource>
+        <translation>%s: chooses this program as the one main thread %d runs at start.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>：选择手轮的倍率。</source>
+        <oldsource>启动时运行的程序。</oldsource>
         <translation>: chooses the handwheel step.</translation>
     </message>
     <message>
@@ -5801,7 +5804,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Current program</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>开始行</source>
         <translation>Start line</translation>
     </message>
@@ -8136,7 +8139,7 @@ A factor of 0 switches position error correction off.</translation>
 <context>
     <name>zel::system</name>
     <message>
-        <location filename="../ui/ui_language.cpp" line="+86"/>
+        <location filename="../ui/ui_language.cpp" line="+85"/>
         <source>跟随系统</source>
         <translation>Follow the system</translation>
     </message>

@@ -61,10 +61,10 @@ CMyAbout::CMyAbout(const DisplayTexts& texts, std::string install_folder, QWidge
   });
   layout->addStretch();
   auto* buttons = new QHBoxLayout;
-  new_version_ = new CMyButton(QStringLiteral("有新版本了"), this);
+  new_version_ = new CMyButton(Utf8("有新版本了"), this);
   new_version_->setFixedSize(120, 34);
   new_version_->hide();
-  auto* ok = new CMyButton(QStringLiteral("确定"), this);
+  auto* ok = new CMyButton(Utf8("确定"), this);
   ok->setObjectName(QStringLiteral("确定"));
   ok->setFixedSize(110, 34);
   buttons->addWidget(new_version_);
@@ -73,7 +73,7 @@ CMyAbout::CMyAbout(const DisplayTexts& texts, std::string install_folder, QWidge
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(new_version_, &QPushButton::clicked, this, [this] {
-    if (!LaunchUpdater(ProgramFolder())) ShowNotice(this, QStringLiteral("无法启动更新程序！"), MessageTitle::Warning);
+    if (!LaunchUpdater(ProgramFolder())) ShowNotice(this, Utf8("无法启动更新程序！"), MessageTitle::Warning);
   });
   // Every click that is not on a corner resets the sequence, on the children too.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -81,7 +81,7 @@ CMyAbout::CMyAbout(const DisplayTexts& texts, std::string install_folder, QWidge
 }
 
 QString CMyAbout::VersionText() {
-  return QStringLiteral("%1.%2.%3.%4 版")
+  return Utf8("%1.%2.%3.%4 版")
       .arg(ZEL_VERSION_MAJOR)
       .arg(ZEL_VERSION_MINOR)
       .arg(ZEL_VERSION_PATCH)

@@ -636,7 +636,7 @@ void CQorCtrDlg::OpenHelp() {
   }
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
     ShowNotice(this, Utf8(main_texts::kOpenFailed).arg(QString::fromStdString(path)) +
-                         QStringLiteral("没有能打开此类文件的默认程序。"));
+                         Utf8("没有能打开此类文件的默认程序。"));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "ui/palette.h"
 #include "ui/styled_controls.h"
+#include "ui/qt_text.h"
 
 namespace zel {
 namespace {
@@ -29,7 +30,7 @@ constexpr std::array<TitleEntry, 3> kTitles = {{
 
 QString MessageTitleText(MessageTitle title) {
   for (const TitleEntry& e : kTitles) {
-    if (e.title == title) return QString::fromUtf8(e.text);
+    if (e.title == title) return Utf8(e.text);
   }
   return QString();
 }
@@ -104,9 +105,10 @@ CPopup_Warn::CPopup_Warn(const QString& text, const QString& title, int type, QW
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto add_button = [&](const QString& label, bool yes, bool accept) {
-    auto* button = new CMyButton(label, this);
-    button->setObjectName(label);
+  // The button shows its text in the language of the run; its object name stays the Chinese text.
+  auto add_button = [&](const char* label, bool yes, bool accept) {
+    auto* button = new CMyButton(Utf8(label), this);
+    button->setObjectName(QString::fromUtf8(label));
     button->setFixedSize(96, 34);
     connect(button, &QPushButton::clicked, this, [this, yes, accept] {
       yes_ = yes;
@@ -120,11 +122,11 @@ CPopup_Warn::CPopup_Warn(const QString& text, const QString& title, int type, QW
     return button;
   };
   if (type == kYesNo) {
-    add_button(QStringLiteral("是"), true, true)->setDefault(true);
+    add_button("是", true, true)->setDefault(true);
     buttons->addSpacing(24);
-    add_button(QStringLiteral("否"), false, false);
+    add_button("否", false, false);
   } else {
-    add_button(QStringLiteral("确定"), false, true)->setDefault(true);
+    add_button("确定", false, true)->setDefault(true);
   }
   buttons->addStretch();
   outer->addLayout(buttons);

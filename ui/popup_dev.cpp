@@ -152,7 +152,7 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setHorizontalSpacing(16);
 
-  auto* settings = new CMyGroupBox(QStringLiteral("通讯设置"), this);
+  auto* settings = new CMyGroupBox(Utf8("通讯设置"), this);
   settings->SetCaptionColours(PaletteColour(Colour::Highlight), PaletteColour(Colour::ButtonText));
   auto* form = new QGridLayout(settings);
   form->setContentsMargins(14, 28, 14, 14);
@@ -160,11 +160,11 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
   bauds_ = new XPComboBox(settings);
   device_ids_ = new XPComboBox(settings);
   for (QComboBox* box : {ports_, bauds_, device_ids_}) box->setMinimumWidth(150);
-  form->addWidget(MakeLabel(QStringLiteral("串口："), settings), 0, 0);
+  form->addWidget(MakeLabel(Utf8("串口："), settings), 0, 0);
   form->addWidget(ports_, 0, 1);
-  form->addWidget(MakeLabel(QStringLiteral("波特率："), settings), 1, 0);
+  form->addWidget(MakeLabel(Utf8("波特率："), settings), 1, 0);
   form->addWidget(bauds_, 1, 1);
-  form->addWidget(MakeLabel(QStringLiteral("设备ID："), settings), 2, 0);
+  form->addWidget(MakeLabel(Utf8("设备ID："), settings), 2, 0);
   form->addWidget(device_ids_, 2, 1);
   fast_line_ = new QCheckBox(QCoreApplication::translate("CPopup_Dev", connection_texts::kFastLine), settings);
   fast_line_->setToolTip(QCoreApplication::translate("CPopup_Dev", connection_texts::kFastLineTip));
@@ -183,7 +183,7 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
   form->addWidget(disconnect_, 5, 1);
   layout->addWidget(settings, 0, 0);
 
-  auto* device = new CMyGroupBox(QStringLiteral("设备信息"), this);
+  auto* device = new CMyGroupBox(Utf8("设备信息"), this);
   device->SetCaptionColours(PaletteColour(Colour::Highlight), PaletteColour(Colour::ButtonText));
   auto* device_layout = new QVBoxLayout(device);
   device_layout->setContentsMargins(14, 28, 14, 14);
@@ -193,7 +193,7 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
   layout->addWidget(device, 0, 1);
 
   auto* model_row = new QHBoxLayout;
-  model_row->addWidget(MakeLabel(QStringLiteral("编程用的设备型号："), this));
+  model_row->addWidget(MakeLabel(Utf8("编程用的设备型号："), this));
   model_ = MakeLabel(QString(), this);
   model_->setFont(SongFont(18, QFont::Bold));
   model_row->addWidget(model_);

@@ -10,6 +10,7 @@
 #include "ui/main_texts.h"
 #include "ui/palette.h"
 #include "ui/styled_controls.h"
+#include "ui/qt_text.h"
 
 namespace zel {
 namespace {
@@ -23,7 +24,7 @@ CPopup_PW::CPopup_PW(std::u16string stored, Scrambler scramble, QWidget* parent)
   setObjectName(QStringLiteral("CPopup_PW"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 20, 24, 20);
-  auto* prompt = new QLabel(QString::fromUtf8(main_texts::kPasswordPrompt), this);
+  auto* prompt = new QLabel(Utf8(main_texts::kPasswordPrompt), this);
   prompt->setFont(SongFont(18));
   layout->addWidget(prompt);
   auto* edit = new CMyEdit(this);
@@ -32,8 +33,8 @@ CPopup_PW::CPopup_PW(std::u16string stored, Scrambler scramble, QWidget* parent)
   field_ = edit;
   layout->addWidget(field_);
   auto* buttons = new QHBoxLayout;
-  auto* ok = new CMyButton(QStringLiteral("确定"), this);
-  auto* cancel = new CMyButton(QStringLiteral("取消"), this);
+  auto* ok = new CMyButton(Utf8("确定"), this);
+  auto* cancel = new CMyButton(Utf8("取消"), this);
   ok->setObjectName(QStringLiteral("确定"));
   cancel->setObjectName(QStringLiteral("取消"));
   for (CMyButton* b : {ok, cancel}) b->setFixedSize(96, 34);
@@ -53,7 +54,7 @@ CPopup_PW::CPopup_PW(std::u16string stored, Scrambler scramble, QWidget* parent)
 void CPopup_PW::Confirm() {
   const std::u16string typed = field_->text().left(kReadUnits).toStdU16String();
   if (typed.size() >= size_t(kReadUnits) || !PasswordMatches(scramble_(typed), stored_)) {
-    ShowNotice(this, QString::fromUtf8(main_texts::kWrongPassword));
+    ShowNotice(this, Utf8(main_texts::kWrongPassword));
     return;
   }
   accept();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+
 #include "platform/translation.h"
 
 namespace zel {

@@ -2,6 +2,7 @@
 
 #include "pages/choosers/chooser_texts.h"
 #include "settings/catalogues.h"
+#include "core/number_text.h"
 
 namespace zel {
 
@@ -21,7 +22,7 @@ void RegisterChooser::Fill() {
     if (entry.name.empty()) break;
     bool global = entry.isG != 0;
     if ((filter_ == RegisterFilter::kAxis && global) || (filter_ == RegisterFilter::kGlobal && !global)) continue;
-    rows.push_back({std::to_string(id + 1) + "、" + entry.name, int32_t(id)});
+    rows.push_back({NumberedEntry(id + 1, entry.name), int32_t(id)});
   }
   list_.SetRows(std::move(rows));
 }

@@ -11,6 +11,7 @@
 #include "settings/catalogues.h"
 #include "settings/instruction_text_names.h"
 #include "platform/translation.h"
+#include "core/number_text.h"
 
 namespace zel {
 
@@ -287,7 +288,7 @@ bool DebugPage::AxisStatusBit(int axis, int bit) const {
 std::string DebugPage::CoordinateText() const {
   const int32_t system = ws_.CurrentCoordinateSystem();
   if (system < 0) return debug_text::kTemporaryCoordinates;
-  return Format("%d、%s", int(system + 1), TextNamesOf(ws_, program_model_).CoordinateSystemName(system).c_str());
+  return NumberedEntry(system + 1, TextNamesOf(ws_, program_model_).CoordinateSystemName(system));
 }
 
 std::string DebugPage::FeedRateText() const {

@@ -86,9 +86,7 @@ std::vector<std::string> CoordinateSystemEntries(const FactorySettings& factory)
   std::vector<std::string> entries;
   const int named = int(factory.coord.coord.size()) - 1;  // systems 1..31 have names
   for (int k = 1; k <= kCoordSystemCount; ++k) {
-    std::string entry = std::to_string(k) + "、";
-    if (k <= named) entry += factory.coord.coord[size_t(k)].name;
-    entries.push_back(entry);
+    entries.push_back(NumberedEntry(k, k <= named ? factory.coord.coord[size_t(k)].name : std::string()));
   }
   return entries;
 }

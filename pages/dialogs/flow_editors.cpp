@@ -348,7 +348,7 @@ StoreResult SlaveReadEditor::Store(InstructionRecord& r) {
 
 std::string SetParameterEditor::EntryText() const {
   const RegisterInfo* info = env_.registers ? env_.registers->Find(entry - 1) : nullptr;
-  return info ? std::to_string(entry) + "、" + info->name : std::string();
+  return info ? NumberedEntry(entry, info->name) : std::string();
 }
 
 std::string SetParameterEditor::EntryTip() const {

@@ -5,6 +5,7 @@
 #include "core/name_tables.h"
 #include "core/number_text.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -28,7 +29,7 @@ InstructionHost::InstructionHost(EditorEnvironment env, HostMemory& memory, cons
 
 std::string InstructionHost::InstructionLabel() const {
   std::string name;
-  if (!NamesOf(env_).Lookup(NameTable::kInstruction, record_.Type(), name)) return "无";
+  if (!NamesOf(env_).Lookup(NameTable::kInstruction, record_.Type(), name)) return Tr("无");
   return name;
 }
 

@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "pages/gantry_axes.h"
 #include "settings/factory_settings.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -15,7 +16,7 @@ using F = Field;
 
 std::vector<std::string> NumberedEntries(const std::string* names, size_t count) {
   std::vector<std::string> entries;
-  for (size_t i = 0; i < count; ++i) entries.push_back(std::to_string(i + 1) + "、" + names[i]);
+  for (size_t i = 0; i < count; ++i) entries.push_back(NumberedEntry(i + 1, names[i]));
   return entries;
 }
 
@@ -274,8 +275,8 @@ std::string GantryEditor::DeviationNote() const {
   const double factor = DistanceFactor(env_, slave);
   char limit[64];
   std::snprintf(limit, sizeof limit, "%0.03lf", factor != 0 ? 65536.0 / factor : 65536.0);
-  return std::string("位置偏差最大值取值范围：0 - ") + limit +
-         "\r\n如果主动轴与从动轴之间的位置偏差超过修正值，则控制器开始进行修正。超过最大值，则报错。";
+  return std::string(Tr("位置偏差最大值取值范围：0 - ")) + limit +
+         Tr("\r\n如果主动轴与从动轴之间的位置偏差超过修正值，则控制器开始进行修正。超过最大值，则报错。");
 }
 
 void GantryEditor::Load(const InstructionRecord& r) {

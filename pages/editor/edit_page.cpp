@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
 #include "platform/translation.h"
 
 namespace zel {
@@ -34,8 +35,8 @@ std::string EditPage::RowText(int row) const {
 }
 
 std::string EditPage::StatusText() const {
-  const std::string model = program_.model < 1 ? texts::kNone : env_.model_name(program_.model);
-  const std::string name = program_.name.empty() ? texts::kNone : program_.name;
+  const std::string model = program_.model < 1 ? Tr(texts::kNone) : env_.model_name(program_.model);
+  const std::string name = program_.name.empty() ? Tr(texts::kNone) : program_.name;
   return Format(texts::kStatus, model.c_str(), name.c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/instruction_record.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -97,19 +98,19 @@ int PortBoundTwice(const KeymapSection& k) {
 
 std::string FormatText(const char* format, int value) {
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, value);
+  std::snprintf(buffer, sizeof buffer, Tr(format), value);
   return buffer;
 }
 
 std::string FormatText(const char* format, const std::string& value) {
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, value.c_str());
+  std::snprintf(buffer, sizeof buffer, Tr(format), value.c_str());
   return buffer;
 }
 
 std::string FormatText(const char* format, int value, const std::string& text) {
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, value, text.c_str());
+  std::snprintf(buffer, sizeof buffer, Tr(format), value, text.c_str());
   return buffer;
 }
 

@@ -154,7 +154,7 @@ int16_t* KeymapPresenter::LevelOf(int row) {
 std::string KeymapPresenter::PortText(int row) const {
   const int16_t* port = Port(row);
   if (!port) return "";
-  if (*port == 0) return fact_text::kNoPort;
+  if (*port == 0) return Tr(fact_text::kNoPort);
   return input_name_ ? input_name_(*port - 1) : std::to_string(*port);
 }
 

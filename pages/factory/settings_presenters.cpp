@@ -6,6 +6,7 @@
 #include "pages/factory/factory_checks.h"
 #include "pages/factory/factory_texts.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -87,7 +88,7 @@ std::string& OtherPresenter::ProgramRef(int row) const {
 
 std::string OtherPresenter::ProgramText(int row) const {
   const std::string& name = ProgramRef(row);
-  return name.empty() ? fact_text::kNoPort : name;
+  return name.empty() ? Tr(fact_text::kNoPort) : name;
 }
 
 bool OtherPresenter::SetProgram(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "settings/factory_settings.h"
 #include "settings/instruction_text_names.h"
 #include "platform/translation.h"
+#include "core/number_text.h"
 
 namespace zel {
 namespace {
@@ -130,7 +131,7 @@ std::string MainMonitor::CoordinateText() const {
   if (!coordinate_) return std::string();
   if (*coordinate_ < 0) return monitor_text::kTemporaryCoordinates;
   const std::string name = TextNamesOf(workspace_, 0).CoordinateSystemName(*coordinate_);
-  return std::to_string(*coordinate_ + 1) + "、" + name;
+  return NumberedEntry(*coordinate_ + 1, name);
 }
 
 const char* MainMonitor::PauseText() const { return Status(kStatusPaused) ? monitor_text::kContinue : monitor_text::kPause; }
@@ -149,6 +150,12 @@ std::string MainMonitor::PieceTimeText(uint32_t seconds) {
 std::string MainMonitor::RunTimeText(uint32_t seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+std::string MainMonitor::ProgramButtonText(int program) {
+  char text[64];
+  std::snprintf(text, sizeof text, Tr("程序%d"), program + 1);
   return text;
 }
 

@@ -114,6 +114,8 @@ class MainMonitor {
   static std::string StartTip(int thread);
   static std::string StopTip(int thread);
   static std::string ProgramTip(int thread, int program);
+  // The caption of start program `program` (from 0): "程序1".
+  static std::string ProgramButtonText(int program);
 
  private:
   int Status(size_t byte) const { return shown_status_[byte].value_or(0); }

@@ -1,6 +1,7 @@
 #include "pages/monitor/scope_history.h"
 
 #include <cstdio>
+
 #include "platform/translation.h"
 
 namespace zel {

@@ -239,7 +239,7 @@ std::string OutputGroupPresenter::OutputText(int group, int index) const {
 
 std::string OutputGroupPresenter::GroupOutputs(int group) const {
   std::string text;
-  for (int i = 0; i < OutputCount(group); ++i) text += (i ? "、" : "") + OutputText(group, i);
+  for (int i = 0; i < OutputCount(group); ++i) text += (i ? Tr("、") : "") + OutputText(group, i);
   return text;
 }
 

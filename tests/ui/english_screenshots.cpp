@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
-  zel::test::EnglishTour tour;
+  zel::test::EnglishTour tour(600);
   if (!tour.Start()) {
     std::fprintf(stderr, "no connection to zelsim\n");
     return 1;

@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTableView>
 #include <QTreeView>
 
@@ -30,6 +32,7 @@
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
+#include "tests/ui/page_test_support.h"
 #include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui_dialogs/sample_lines.h"
@@ -152,18 +155,31 @@ class EnglishTour {
  public:
   using Visit = std::function<void(const QString& name, QWidget* window)>;
 
-  EnglishTour() : ws_(inst_.Folder()), link_(inst_.Folder(), inst_.Path("zelsim"), inst_.Path("tmp/zelsim.tty")) {
+  // `pause_ms`: how long a window is left to draw and poll before it is seen (screenshots want the
+  // values of a few poll cycles; the test only the texts).
+  explicit EnglishTour(int pause_ms)
+      : pause_ms_(pause_ms), ws_(inst_.Folder()), link_(inst_.Folder(), inst_.Path("zelsim"), inst_.Path("tmp/zelsim.tty")) {
     context_.workspace = &ws_;
     context_.messages = &messages_;
     context_.link = &link_.Client();
     context_.connection = &link_;
     context_.builds = &builds_;
+    // A modal box some window opens on its own (a notice on entering a page) is seen and closed.
+    QObject::connect(&modal_closer_, &QTimer::timeout, &modal_closer_, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      if (visit_) visit_(QStringLiteral("modal_") + QLatin1String(modal->metaObject()->className()), modal);
+      modal->close();
+    });
+    modal_closer_.start(100);
   }
   ~EnglishTour() { link_.Close(); }
 
   Workspace& Ws() { return ws_; }
   PageContext& Context() { return context_; }
   TempInstallation& Installation() { return inst_; }
+  // What the pages said through the page context's message box.
+  const QStringList& Said() const { return messages_.shown; }
 
   // The start-up load and a connection to the simulator; false when either fails.
   bool Start() {
@@ -182,6 +198,7 @@ class EnglishTour {
     if (!window.Initialise([] { return true; })) return;
     window.resize(kTourWindow);
     window.show();
+    visit_ = visit;
     WaitWithEvents(900);  // reveal and fade-in
     visit(QStringLiteral("start_screen"), &window);
     const std::pair<GroupId, const char*> groups[] = {
@@ -191,7 +208,7 @@ class EnglishTour {
     };
     for (const auto& [group, name] : groups) {
       if (!window.SwitchGroup(2, group)) continue;
-      WaitWithEvents(700);
+      WaitWithEvents(600 + pause_ms_);
       visit(QLatin1String(name), &window);
     }
     window.SwitchGroup(1, GroupId::None);
@@ -200,15 +217,16 @@ class EnglishTour {
 
   // Every page of the catalogue, made by its factory as the window makes it, in the page area.
   void Pages(const Visit& visit) {
+    visit_ = visit;
     for (const MenuGroup& group : BuildMenuGroups(MenuOptions())) {
       for (const MenuItem& item : group.items) {
         if (!item.create) continue;
         std::unique_ptr<CMyDlg> page(item.create(context_, item.label, nullptr));
         page->PlaceInPageArea(PageAreaOf(kTourWindow));
         page->show();
-        WaitWithEvents(400);
+        WaitWithEvents(pause_ms_);
         link_.Client().Settle();
-        WaitWithEvents(150);
+        WaitWithEvents(50);
         visit(QStringLiteral("page_") + item.page_class, page.get());
         page->hide();
         link_.Client().Settle();
@@ -218,13 +236,14 @@ class EnglishTour {
 
   // The instruction dialog of every sample line.
   void Dialogs(const Visit& visit) {
+    visit_ = visit;
     for (const SampleLine& line : SampleLines()) {
       auto dialog = std::make_unique<CCMD_Main>(context_, line.record, 11, line.comment);
       dialog->resize(kTourWindow);
       dialog->show();
-      WaitWithEvents(300);
+      WaitWithEvents(pause_ms_);
       link_.Client().Settle();
-      WaitWithEvents(100);
+      WaitWithEvents(50);
       visit(QStringLiteral("dialog_") + QLatin1String(line.name), dialog.get());
       dialog->CancelButton()->click();
       link_.Client().Settle();
@@ -232,12 +251,13 @@ class EnglishTour {
   }
 
   void Popups(const Visit& visit) {
+    visit_ = visit;
     auto show = [&visit, this](const QString& name, QWidget* popup) {
       std::unique_ptr<QWidget> owned(popup);
       popup->show();
-      WaitWithEvents(300);
+      WaitWithEvents(pause_ms_);
       link_.Client().Settle();
-      WaitWithEvents(100);
+      WaitWithEvents(50);
       visit(name, popup);
       popup->hide();
       link_.Client().Settle();
@@ -269,26 +289,30 @@ class EnglishTour {
 
   // The downloader's window and the updater's, which share the editor's texts.
   void OtherPrograms(const Visit& visit) {
+    visit_ = visit;
     {
       PopupMessageBox messages;
       CQorCtr_DownloadDlg dialog(messages, ws_.Folder(), QString(), inst_.Path("zelsim").c_str());
       dialog.resize(1000, 560);
       dialog.show();
-      WaitWithEvents(600);
+      WaitWithEvents(300 + pause_ms_);
       visit(QStringLiteral("zelload"), &dialog);
     }
     UpdaterOptions options;
     options.install_folder = ws_.Folder();
     UpdateWindow window(options);
     window.show();
-    WaitWithEvents(300);
+    WaitWithEvents(pause_ms_);
     visit(QStringLiteral("update"), &window);
   }
 
  private:
+  const int pause_ms_;
   TempInstallation inst_;
   Workspace ws_;
-  PopupMessageBox messages_;
+  RecordingMessages messages_;
+  QTimer modal_closer_;
+  Visit visit_;
   EditorLink link_;
   BuildService builds_;
   PageContext context_;

@@ -5,6 +5,8 @@
 // instructions and variables, and the other texts the settings hold.
 #include <QTest>
 
+#include <cstdio>
+
 #include "tests/ui/english_tour.h"
 
 using namespace zel;
@@ -25,16 +27,19 @@ class EnglishUiTest : public QObject {
         found_ << name + QStringLiteral(": ") + shown.where + QStringLiteral(": ") + shown.text;
     };
   }
+  // Every text found, one a line on standard error (the failure message itself is cut short).
   void Report() {
-    const QString report = found_.join(QLatin1Char('\n'));
+    found_.removeDuplicates();
+    for (const QString& line : found_) std::fprintf(stderr, "CJK %s\n", qPrintable(line));
+    const int count = int(found_.size());
     found_.clear();
-    QVERIFY2(report.isEmpty(), qPrintable(QStringLiteral("Chinese static texts in English:\n") + report));
+    QVERIFY2(count == 0, qPrintable(QStringLiteral("%1 static texts still Chinese (lines \"CJK\" above)").arg(count)));
   }
 
  private slots:
   void initTestCase() {
     QVERIFY(UseEnglish(*QCoreApplication::instance()));
-    tour_ = std::make_unique<EnglishTour>();
+    tour_ = std::make_unique<EnglishTour>(30);
     QVERIFY(tour_->Start());
     user_texts_ = UserTexts(tour_->Ws());
     for (const SampleLine& line : SampleLines())

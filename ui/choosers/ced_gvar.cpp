@@ -39,7 +39,7 @@ CED_Gvar::CED_Gvar(PageContext& context, const QString& label, QWidget* parent)
       page_(std::make_unique<VariablesPage>(context.workspace->VariableInits(), context.workspace->System(),
                                             context.workspace->Path("\\data\\sd3.isd"))) {
   setObjectName(QStringLiteral("CED_Gvar"));
-  setWindowTitle(label);
+  setWindowTitle(QCoreApplication::translate("zel", label.toUtf8().constData()));
   SetDesignedSize(QSize(900, 560));
   auto* layout = new QHBoxLayout(Content());
   layout->setContentsMargins(20, 20, 20, 20);

@@ -104,7 +104,7 @@ void CFactAxisPage::BuildPanel(QWidget* host) {
       editor = box;
       grid->addWidget(box, line, slot * 2, 1, 2);
     } else {
-      auto* caption = new QLabel(FactTr(field.header) + QStringLiteral("："), panel);
+      auto* caption = new QLabel(FactTr(field.header) + FactTr("："), panel);
       caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       grid->addWidget(caption, line, slot * 2);
       if (field.editor == CellEditor::kChoice) {

@@ -81,7 +81,7 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
     grid->addWidget(start_[size_t(t)], 0, 0);
     grid->addWidget(stop_[size_t(t)], 0, 1);
     for (int p = 0; p < kStartPrograms; ++p) {
-      CMyButton* b = Button(("程序" + std::to_string(p + 1)).c_str(), MonTr(MainMonitor::ProgramTip(t, p)), group);
+      CMyButton* b = Button(MainMonitor::ProgramButtonText(p).c_str(), MonTr(MainMonitor::ProgramTip(t, p)), group);
       programs_[size_t(t)][size_t(p)] = b;
       grid->addWidget(b, 1 + p / 4, p % 4);
       connect(b, &QPushButton::clicked, this, [this, t, p] {
