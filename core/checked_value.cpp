@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/controller_rules.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -69,16 +70,17 @@ std::string BoundText(double bound) {
 }
 
 std::string RangeText(const ValueRange& range) {
-  std::string text = BoundText(range.min) + " 到 " + BoundText(range.max);
+  std::string text = BoundText(range.min) + Tr(" 到 ") + BoundText(range.max);
   if (!range.unit.empty()) text += " " + range.unit;
   return text;
 }
 
 std::string ValueRefusal(std::string_view field, const ValueRange& range) {
+  const std::string name = Tr(std::string(field));
   if (range.integer)
-    return std::string(field) + "应为 " + BoundText(range.min) + " 到 " + BoundText(range.max) + " 之间的整数" +
-           (range.unit.empty() ? "" : "（" + range.unit + "）");
-  return std::string(field) + "应在 " + RangeText(range) + " 之间";
+    return name + Tr("应为 ") + BoundText(range.min) + Tr(" 到 ") + BoundText(range.max) + Tr(" 之间的整数") +
+           (range.unit.empty() ? "" : Tr("（") + range.unit + Tr("）"));
+  return name + Tr("应在 ") + RangeText(range) + Tr(" 之间");
 }
 
 ValueRange VariableValueRange(int id) {

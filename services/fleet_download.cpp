@@ -11,6 +11,7 @@
 #include "link/link_session.h"
 #include "platform/file.h"
 #include "services/download.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -180,17 +181,17 @@ std::vector<FleetResult> RunFleetDownload(const FleetRequest& request, FleetList
 std::string FleetSummaryText(const std::vector<FleetResult>& results) {
   size_t ok = 0;
   for (const FleetResult& result : results) ok += result.outcome == FleetOutcome::kSucceeded;
-  return std::to_string(ok) + " 台成功，" + std::to_string(results.size() - ok) + " 台未成功。";
+  return std::to_string(ok) + Tr(" 台成功，") + std::to_string(results.size() - ok) + Tr(" 台未成功。");
 }
 
 const char* FleetOutcomeText(FleetOutcome outcome) {
   switch (outcome) {
-    case FleetOutcome::kWaiting: return "等待";
-    case FleetOutcome::kRunning: return "下载中";
-    case FleetOutcome::kSucceeded: return "成功";
-    case FleetOutcome::kNotConnected: return "未连接";
-    case FleetOutcome::kRefused: return "型号不符";
-    case FleetOutcome::kFailed: return "失败";
+    case FleetOutcome::kWaiting: return Tr("等待");
+    case FleetOutcome::kRunning: return Tr("下载中");
+    case FleetOutcome::kSucceeded: return Tr("成功");
+    case FleetOutcome::kNotConnected: return Tr("未连接");
+    case FleetOutcome::kRefused: return Tr("型号不符");
+    case FleetOutcome::kFailed: return Tr("失败");
   }
   return "";
 }

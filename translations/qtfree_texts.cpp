@@ -6,6 +6,12 @@ QT_TRANSLATE_NOOP("zel", "没有权限打开串口 %1：当前用户已加入用
 QT_TRANSLATE_NOOP("zel", "没有权限打开串口 %1：设备的权限不允许读写。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "串口 %1 正被其他程序使用，请先关闭该程序。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "串口 %1 不存在，请检查连接线和设备。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "地址 %1 格式不对，应为 tcp://主机:端口 或 rfc2217://主机:端口（可加 ?slack=毫秒）。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "串口服务器 %1 拒绝连接，请检查端口号和服务器的设置。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "连接串口服务器 %1 超时，请检查地址和网络。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "串口服务器 %1 不支持 RFC 2217 串口控制，请在服务器上启用它或改用 tcp:// 地址。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "串口服务器 %1 没有确认串口设置（波特率、8N1）。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "无法连接串口服务器 %1：%2"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "无法打开串口 %1：%2"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "AD通道"); // core/analog_display.cpp
 QT_TRANSLATE_NOOP("zel", "AD使能"); // core/analog_display.cpp
@@ -19,6 +25,13 @@ QT_TRANSLATE_NOOP("zel", "占空比"); // core/analog_display.cpp
 QT_TRANSLATE_NOOP("zel", "频率"); // core/analog_display.cpp
 QT_TRANSLATE_NOOP("zel", "使能"); // core/analog_display.cpp
 QT_TRANSLATE_NOOP("zel", "禁止"); // core/analog_display.cpp
+QT_TRANSLATE_NOOP("zel", " 到 "); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "应为 "); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", " 之间的整数"); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "（"); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "）"); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "应在 "); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", " 之间"); // core/checked_value.cpp
 QT_TRANSLATE_NOOP("zel", "ZEL8xxK/B控制器编程系统"); // core/display_texts.cpp
 QT_TRANSLATE_NOOP("zel", "zelworks 运动控制编程套件"); // core/display_texts.cpp
 QT_TRANSLATE_NOOP("zel", "电话：（请在厂家信息中填写）"); // core/display_texts.cpp
@@ -302,8 +315,6 @@ QT_TRANSLATE_NOOP("zel", ";这是编译信息的保存文件，请不要随意�
 QT_TRANSLATE_NOOP("zel", ";这是重要文件，请不要随意修改，否则将导致程序出错"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", ";这是重要文件，请不要随意修改或删除，否则会导致程序出错"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "设置文件有误："); // settings/profile_file.cpp
-QT_TRANSLATE_NOOP("zel", "（"); // settings/profile_file.cpp
-QT_TRANSLATE_NOOP("zel", "）"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "，不会保存覆盖此文件"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "无法读取"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "超过 "); // settings/profile_file.cpp
@@ -345,6 +356,7 @@ QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"的行数超过65536行。"); // com
 QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"编译生成的代码超过3M。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"的第%d行指令数据错误。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "程序和变量初始值太多，程序表超出范围。"); // compile/build_messages.cpp
+QT_TRANSLATE_NOOP("zel", "厂家设置%s（%s）的值%s超出范围，应在 %s 之间。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成成功！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成失败！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成的文件名为：%s%s"); // compile/build_messages.cpp
@@ -368,6 +380,7 @@ QT_TRANSLATE_NOOP("zel", "配置下载完成！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "程序下载完成！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "下载完成！ 可进入监控界面启动程序。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "文件与目标设备型号不符。"); // compile/build_messages.cpp
+QT_TRANSLATE_NOOP("zel", "安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "中断程序\"%s\"中不能有插补指令"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "上电启动的程序\"%s\"中不能有插补指令"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "急停程序\"%s\"中不能有插补指令"); // compile/build_messages.cpp
@@ -378,6 +391,38 @@ QT_TRANSLATE_NOOP("zel", "生成失败！ 请先选择程序。"); // compile/bu
 QT_TRANSLATE_NOOP("zel", "主线程1和主线程2不能选择相同的程序。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "提示"); // compile/build_messages.h
 QT_TRANSLATE_NOOP("zel", "文件已经存在，是否覆盖？"); // compile/build_messages.h
+QT_TRANSLATE_NOOP("zel", "安装包已损坏：内容与校验和不符。"); // compile/package.h
+QT_TRANSLATE_NOOP("zel", "注意：安装包没有校验和（旧版本生成），无法确认其完整。"); // compile/package.h
+QT_TRANSLATE_NOOP("zel", "位移因子"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "时间单位"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "平滑因子"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "脉冲宽度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "正向软限位"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "负向软限位"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "零点偏移"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "速度1"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "速度2"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "搜零高速"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "搜零低速"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "加速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "减速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "间隙大小"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "补偿起始速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "补偿终止速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "补偿最大速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "补偿加速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "补偿减速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "插补速度1"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "插补速度2"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "插补加速度"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "坐标系"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "定点"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "毫秒"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "秒"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "分"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "小时"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "单位时间"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "脉冲/"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "无法连接设备！请检查：\r\n\t\t\t\t\t\t1、串口、波特率和设备ID是否选择正确。\r\n\t\t\t\t\t\t2、控制器是否与电脑连接。\r\n\t\t\t\t\t\t3、上述都没问题，将控制器重新上电后再试一次。"); // link/connection.cpp
 QT_TRANSLATE_NOOP("zel", "无法连接设备，打开串口失败！原因：\r\n\r\n  %s"); // link/connection.cpp
 QT_TRANSLATE_NOOP("zel", "获取串口属性"); // link/link_session.cpp
@@ -396,7 +441,7 @@ QT_TRANSLATE_NOOP("zel", "设备已断开连接！\r\n"); // link/link_session.c
 QT_TRANSLATE_NOOP("zel", "指令执行成功！\r\n"); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "警告:  "); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", " 失败! \n\n其原因是: \n"); // link/link_session.cpp
-QT_TRANSLATE_NOOP("zel", "\n端口: COM"); // link/link_session.cpp
+QT_TRANSLATE_NOOP("zel", "\n端口: "); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "执行第%d条指令！"); // link/register_script.cpp
 QT_TRANSLATE_NOOP("zel", "第%d条指令语法错误！"); // link/register_script.cpp
 QT_TRANSLATE_NOOP("zel", "指令发送失败！"); // link/register_script.cpp
@@ -457,6 +502,16 @@ QT_TRANSLATE_NOOP("zel", "控制器中："); // services/download.cpp
 QT_TRANSLATE_NOOP("zel", "为"); // services/download.cpp
 QT_TRANSLATE_NOOP("zel", "，"); // services/download.cpp
 QT_TRANSLATE_NOOP("zel", "。"); // services/download.cpp
+QT_TRANSLATE_NOOP("zel", "文件不是zelExe程序文件或已损坏："); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "无法读取文件："); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", " 台成功，"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", " 台未成功。"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "等待"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "下载中"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "成功"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "未连接"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "型号不符"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "失败"); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "文件丢失或出错，无法启动程序！\r\n"); // services/startup_load.cpp
 QT_TRANSLATE_NOOP("zel", "    需要相邻的2个轴作为主从轴，且从动轴需小于主动轴的轴号！\r\n    注意：轴号不是轴名称，轴名称对应的轴号在厂家设置中设置。"); // pages/gantry_axes.h
 QT_TRANSLATE_NOOP("zel", "编程"); // pages/editor/edit_page.h
@@ -540,6 +595,9 @@ QT_TRANSLATE_NOOP("zel", "  参数配置 "); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", " 字节  系统配置 "); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", " 字节  程序 "); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", " 字节"); // pages/zelload/downloader.cpp
+QT_TRANSLATE_NOOP("zel", "多台下载"); // pages/zelload/fleet.cpp
+QT_TRANSLATE_NOOP("zel", "请勾选要下载的串口。"); // pages/zelload/fleet.cpp
+QT_TRANSLATE_NOOP("zel", "："); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "组"); // pages/relations/relation_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "、"); // pages/relations/relation_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "已达最大设置数量，无法再增加！"); // pages/relations/relation_texts.h
@@ -580,6 +638,8 @@ QT_TRANSLATE_NOOP("zel", "全局变量初始值保存失败！"); // pages/choos
 QT_TRANSLATE_NOOP("zel", "程序文件"); // pages/choosers/file_chooser.cpp
 QT_TRANSLATE_NOOP("zel", "文本文件(*.txt)"); // pages/choosers/file_chooser.cpp
 QT_TRANSLATE_NOOP("zel", "zelExe文件"); // pages/choosers/file_chooser.cpp
+QT_TRANSLATE_NOOP("zel", "变量"); // pages/choosers/variables_page.cpp
+QT_TRANSLATE_NOOP("zel", "的值"); // pages/choosers/variables_page.cpp
 QT_TRANSLATE_NOOP("zel", "程序%d"); // pages/monitor/main_monitor.cpp
 QT_TRANSLATE_NOOP("zel", "启动主线程"); // pages/monitor/main_monitor.cpp
 QT_TRANSLATE_NOOP("zel", "选择的程序"); // pages/monitor/main_monitor.cpp
@@ -745,6 +805,7 @@ QT_TRANSLATE_NOOP("zel", "指令名称或函数库路径不能为空！"); // pa
 QT_TRANSLATE_NOOP("zel", "指令名称太长！"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "请选择要删除的指令"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "确定要删除选择的指令吗？"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "应为数字"); // pages/factory/axis_list_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "不启用"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "启用"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "低电平有效"); // pages/factory/axis_table.cpp
@@ -754,18 +815,11 @@ QT_TRANSLATE_NOOP("zel", "高电平"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "是"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "不使用"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "使用"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "毫秒"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "秒"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "分"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "小时"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "控制器轴号"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "控制器轴号：此轴在控制器上对应的轴号，不同的轴不能选择相同的轴号。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "位移因子"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "时间单位"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "时间单位：速度和加速度使用的时间单位。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "平滑因子"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "位移单位"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "位移单位：位移的单位名称，最多14个字符。"); // pages/factory/axis_table.cpp
@@ -813,21 +867,13 @@ QT_TRANSLATE_NOOP("zel", "负限位停止"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "负限位停止：负限位开关作为负方向的急停，开关释放后可继续运动。"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "速度最大值"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "速度最大值：由脉冲宽度、位移因子和时间单位决定的轴的最大速度。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "速度1"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "速度1：轴的预设速度1。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "速度2"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "速度2：轴的预设速度2。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "搜零高速"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "搜零高速：搜索原点时的高速。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "搜零低速"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "搜零低速：搜索原点时的低速。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "加速度"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "加速度：轴的加速度；插补轨迹行为插补运动的加速度。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "减速度"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "减速度：轴的减速度。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "脉冲宽度"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "零点偏移"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "零点偏移：找到原点后赋给原点的位置值。"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "是否搜零"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "是否搜零：此轴是否可以搜索原点。双击修改。"); // pages/factory/axis_table.cpp
@@ -856,7 +902,6 @@ QT_TRANSLATE_NOOP("zel", "误差清零：设置原点时在SRST输出脉冲，�
 QT_TRANSLATE_NOOP("zel", "间隙补偿"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "禁用"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "间隙补偿：单击切换启用或禁用。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "间隙大小"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "间隙大小：反向间隙的大小，单位为轴的位移单位。"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "起始速度"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "起始速度：补偿运动的起始速度。"); // pages/factory/axis_table.cpp
@@ -947,10 +992,26 @@ QT_TRANSLATE_NOOP("zel", "预览超过 %.0f 秒，停在第%d行。"); // pages/
 QT_TRANSLATE_NOOP("zel", "程序中没有可以预览的运动。"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "程序无法编译，不能预览：%s"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "程序的代码无法读取，不能预览。"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "XY平面"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "XZ平面"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "YZ平面"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "等轴测"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "视图"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "适合窗口"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "主线程1"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "主线程2"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "播放"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "播放速度"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "时间轴"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "%.3f / %.3f 秒"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "第%d行"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "无运行行"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "输出开：%s"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "输出全关"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "控制器位置"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "确定"); // ui/about.cpp
 QT_TRANSLATE_NOOP("zel", "%1.%2.%3.%4 版"); // ui/about.cpp
 QT_TRANSLATE_NOOP("zel", "已连接"); // ui/connection_texts.h
-QT_TRANSLATE_NOOP("zel", "未连接"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "连接"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "重新连接"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "选择型号"); // ui/connection_texts.h
@@ -1023,8 +1084,6 @@ QT_TRANSLATE_NOOP("zel", "输出同动"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "按键映射"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "串口"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "刀补"); // ui/page_catalogue.cpp
-QT_TRANSLATE_NOOP("zel", "坐标系"); // ui/page_catalogue.cpp
-QT_TRANSLATE_NOOP("zel", "定点"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "其他"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "厂家信息"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "厂家设置"); // ui/page_catalogue.cpp
@@ -1068,8 +1127,20 @@ QT_TRANSLATE_NOOP("zel", "可控轴数："); // ui/zelload/download_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "固件版本："); // ui/zelload/download_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "zelExe文件："); // ui/zelload/download_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "下载"); // ui/zelload/download_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "多台下载…"); // ui/zelload/download_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "下载密码："); // ui/zelload/download_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "zelExe文件(*.zelExe)"); // ui/zelload/download_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "控制器"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "型号"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "固件"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "进度"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "结果"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "用时"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "波特率"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "设备ID"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "重试失败的"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "下载结果"); // ui/zelload/fleet_dlg.cpp
+QT_TRANSLATE_NOOP("zel", "下载信息"); // ui/zelload/fleet_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "ZEL8xxKB控制器编程系统使用手册"); // ui/assets/zel_assets.cpp
 QT_TRANSLATE_NOOP("zel", "输入端"); // ui/relations/fact_relations.cpp
 QT_TRANSLATE_NOOP("zel", "输出端"); // ui/relations/fact_relations.cpp
@@ -1117,8 +1188,6 @@ QT_TRANSLATE_NOOP("zel", "使用点步，点步距为："); // ui/choosers/popup
 QT_TRANSLATE_NOOP("zel", "移动到指定目标位置："); // ui/choosers/popup_jog.cpp
 QT_TRANSLATE_NOOP("zel", "选择端口"); // ui/choosers/popup_select.cpp
 QT_TRANSLATE_NOOP("zel", "选择："); // ui/choosers/popup_select.cpp
-QT_TRANSLATE_NOOP("zel", "主线程1"); // ui/monitor/cmonitor_main.cpp
-QT_TRANSLATE_NOOP("zel", "主线程2"); // ui/monitor/cmonitor_main.cpp
 QT_TRANSLATE_NOOP("zel", "暂停波形"); // ui/monitor/monitor_scope.cpp
 QT_TRANSLATE_NOOP("zel", "继续波形"); // ui/monitor/monitor_scope.cpp
 QT_TRANSLATE_NOOP("zel", "导出CSV"); // ui/monitor/monitor_scope.cpp
@@ -1145,11 +1214,7 @@ QT_TRANSLATE_NOOP("zel", "表示对应的错误没有发生"); // ui/diagnosis/h
 QT_TRANSLATE_NOOP("zel", "指令位置"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "反馈位置"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "逻辑位置"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "补偿起始速度"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "补偿终止速度"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "补偿最高速度"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "补偿加速度"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "补偿减速度"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "间隙补偿距离"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "使能补偿功能"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "轴："); // ui/diagnosis/hand_pages.cpp
@@ -1439,7 +1504,6 @@ QT_TRANSLATE_NOOP("zel", "编码"); // ui/system/sys_naming_pages.cpp
 QT_TRANSLATE_NOOP("zel", "原名称："); // ui/system/sys_naming_pages.cpp
 QT_TRANSLATE_NOOP("zel", "确定要删除选择的设备吗？"); // ui/system/sys_pages.cpp
 QT_TRANSLATE_NOOP("zel", "设备列表："); // ui/system/sys_pages.cpp
-QT_TRANSLATE_NOOP("zel", "："); // ui/factory/fact_axis_page.cpp
 QT_TRANSLATE_NOOP("zel", "功能"); // ui/factory/fact_choice_pages.cpp
 QT_TRANSLATE_NOOP("zel", "输入端口"); // ui/factory/fact_choice_pages.cpp
 QT_TRANSLATE_NOOP("zel", "有效极性"); // ui/factory/fact_choice_pages.cpp
@@ -1455,7 +1519,6 @@ QT_TRANSLATE_NOOP("zel", "RS232从站"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "RS485从站"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "控制器作为从站"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "设备号(1-247)"); // ui/factory/fact_pages.cpp
-QT_TRANSLATE_NOOP("zel", "波特率"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "控制器作为主站"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "422串口"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "485串口"); // ui/factory/fact_pages.cpp
@@ -1511,3 +1574,6 @@ QT_TRANSLATE_NOOP("zel", "预览结束：%.3f 秒，终点 %s"); // app/zelc_run
 QT_TRANSLATE_NOOP("zel", "程序 %u 第%d行的等待在预览中不会结束（%.3f 秒）。"); // app/zelc_run.cpp
 QT_TRANSLATE_NOOP("zel", "程序 %u 第%d行无法执行：%s"); // app/zelc_run.cpp
 QT_TRANSLATE_NOOP("zel", "预览超过 %.0f 秒，停在程序 %u 第%d行。"); // app/zelc_run.cpp
+QT_TRANSLATE_NOOP("zel", "%.3f 秒：%s"); // app/zelc_run.cpp
+QT_TRANSLATE_NOOP("zel", "行：程序 %u 第%d行"); // app/zelc_run.cpp
+QT_TRANSLATE_NOOP("zel", "行：主线程1未运行"); // app/zelc_run.cpp

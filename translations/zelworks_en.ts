@@ -221,6 +221,36 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>地址 %1 格式不对，应为 tcp://主机:端口 或 rfc2217://主机:端口（可加 ?slack=毫秒）。</source>
+        <translation>The address %1 is malformed; it must be tcp://host:port or rfc2217://host:port (optionally ?slack=ms).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口服务器 %1 拒绝连接，请检查端口号和服务器的设置。</source>
+        <translation>The serial device server %1 refused the connection; check the port number and the server&apos;s settings.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>连接串口服务器 %1 超时，请检查地址和网络。</source>
+        <translation>Connecting to the serial device server %1 timed out; check the address and the network.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口服务器 %1 不支持 RFC 2217 串口控制，请在服务器上启用它或改用 tcp:// 地址。</source>
+        <translation>The serial device server %1 does not support RFC 2217 port control; enable it on the server or use a tcp:// address.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口服务器 %1 没有确认串口设置（波特率、8N1）。</source>
+        <translation>The serial device server %1 did not confirm the line settings (baud rate, 8N1).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无法连接串口服务器 %1：%2</source>
+        <translation>Cannot connect to the serial device server %1: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>无法打开串口 %1：%2</source>
         <translation>Cannot open serial port %1: %2</translation>
     </message>
@@ -283,6 +313,31 @@
         <location line="+1"/>
         <source>禁止</source>
         <translation>Disabled</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> 到 </source>
+        <translation> to </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>应为 </source>
+        <translation> must be </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> 之间的整数</source>
+        <translation> (an integer)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>应在 </source>
+        <translation> must be within </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> 之间</source>
+        <translation>.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1943,7 +1998,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Settings file has errors: </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-286"/>
         <source>（</source>
         <translation> (</translation>
     </message>
@@ -1953,7 +2008,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+286"/>
         <source>，不会保存覆盖此文件</source>
         <translation>; this file will not be overwritten</translation>
     </message>
@@ -2158,7 +2213,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Too many programs and variable initial values: the program table is out of range.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>生成成功！</source>
         <translation>Build succeeded!</translation>
     </message>
@@ -2273,7 +2328,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>The file does not match the target controller model.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>中断程序&quot;%s&quot;中不能有插补指令</source>
         <translation>Interrupt program &quot;%s&quot; must not hold interpolation instructions</translation>
     </message>
@@ -2323,7 +2378,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>The file already exists. Overwrite it?</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+33"/>
         <source>无法连接设备！请检查：<byte value="xd"/>
 						1、串口、波特率和设备ID是否选择正确。<byte value="xd"/>
 						2、控制器是否与电脑连接。<byte value="xd"/>
@@ -2451,14 +2506,7 @@ Reason:
 </translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>
-端口: COM</source>
-        <translation>
-Port: COM</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>执行第%d条指令！</source>
         <translation>Running command %d!</translation>
     </message>
@@ -2788,6 +2836,51 @@ Port: COM</translation>
         <location line="+1"/>
         <source>。</source>
         <translation>.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件不是zelExe程序文件或已损坏：</source>
+        <translation>The file is no zelExe program file or is damaged: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无法读取文件：</source>
+        <translation>Cannot read the file: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> 台成功，</source>
+        <translation> succeeded, </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> 台未成功。</source>
+        <translation> did not succeed.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>等待</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>下载中</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>成功</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>型号不符</source>
+        <translation>Wrong model</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>失败</source>
+        <translation>Failed</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -3216,6 +3309,16 @@ Open this text file?</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>多台下载</source>
+        <translation>Multi-download</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请勾选要下载的串口。</source>
+        <translation>Please tick the serial ports to download to.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>组</source>
         <translation>Group</translation>
     </message>
@@ -3435,6 +3538,16 @@ The password has 8 characters.</translation>
         <location line="+1"/>
         <source>zelExe文件</source>
         <translation>zelExe files</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>变量</source>
+        <translation>Variable </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>的值</source>
+        <translation> value</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -4264,6 +4377,11 @@ When the position error between master and slave axis exceeds the correction val
     </message>
     <message>
         <location line="+1"/>
+        <source>应为数字</source>
+        <translation> must be a number</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>不启用</source>
         <translation>Off</translation>
     </message>
@@ -4308,7 +4426,22 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Used</translation>
     </message>
     <message>
+        <location line="+760"/>
+        <source>%.3f 秒：%s</source>
+        <translation>%.3f s: %s</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>行：程序 %u 第%d行</source>
+        <translation>line: program %u line %d</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>行：主线程1未运行</source>
+        <translation>line: main thread 1 not running</translation>
+    </message>
+    <message>
+        <location line="-1159"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -4328,7 +4461,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+395"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4343,32 +4476,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-424"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+425"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-424"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+425"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-424"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+425"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -4603,82 +4736,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-466"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+467"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-466"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+467"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-466"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+467"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-466"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+467"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-466"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+467"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-466"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+467"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-476"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+477"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-474"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+475"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -4818,12 +4951,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-495"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+496"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
@@ -5043,27 +5176,27 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+144"/>
+        <location line="+158"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-142"/>
+        <location line="-156"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-625"/>
+        <location line="-657"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+303"/>
+        <location line="+350"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
     <message>
-        <location line="+321"/>
+        <location line="+306"/>
         <source>主线程1的程序%d选择</source>
         <translation>Main thread 1 program %d</translation>
     </message>
@@ -5291,7 +5424,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>The program&apos;s code cannot be read, no preview.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+18"/>
         <source>确定</source>
         <translation>OK</translation>
     </message>
@@ -5306,12 +5439,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-502"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+503"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5699,7 +5832,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-668"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5709,7 +5842,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+668"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -5919,7 +6052,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Download</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>下载密码：</source>
         <translation>Download password:</translation>
     </message>
@@ -5929,7 +6062,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>zelExe files (*.zelExe)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+12"/>
         <source>ZEL8xxKB控制器编程系统使用手册</source>
         <translation>ZEL8xxKB Controller Programming System Manual</translation>
     </message>
@@ -6164,7 +6297,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Choose:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-189"/>
         <source>主线程1</source>
         <translation>Main thread 1</translation>
     </message>
@@ -6174,7 +6307,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Main thread 2</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+189"/>
         <source>暂停波形</source>
         <translation>Pause plot</translation>
     </message>
@@ -6304,7 +6437,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-806"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6314,22 +6447,219 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+806"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-804"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
     <message>
+        <location line="-54"/>
+        <source>厂家设置%s（%s）的值%s超出范围，应在 %s 之间。</source>
+        <translation>Factory setting %s (%s): the value %s is out of range; it must be within %s.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。</source>
+        <translation>The package is damaged: its content does not match its checksum; download failed, nothing was sent.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>安装包已损坏：内容与校验和不符。</source>
+        <translation>The package is damaged: its content does not match its checksum.</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>注意：安装包没有校验和（旧版本生成），无法确认其完整。</source>
+        <translation>Note: the package has no checksum (made by an older version); it cannot be checked whole.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>正向软限位</source>
+        <translation>Positive soft limit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>负向软限位</source>
+        <translation>Negative soft limit</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>补偿最大速度</source>
+        <translation>Compensation max. speed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>补偿减速度</source>
         <translation>Compensation deceleration</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>插补速度1</source>
+        <translation>Interpolation speed 1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>插补速度2</source>
+        <translation>Interpolation speed 2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>插补加速度</source>
+        <translation>Interpolation acceleration</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>单位时间</source>
+        <translation>time unit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>脉冲/</source>
+        <translation>pulses/</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>
+端口: </source>
+        <translation>
+Port: </translation>
+    </message>
+    <message>
+        <location line="+551"/>
+        <source>XY平面</source>
+        <translation>XY plane</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>XZ平面</source>
+        <translation>XZ plane</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>YZ平面</source>
+        <translation>YZ plane</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>等轴测</source>
+        <translation>Isometric</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>视图</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>适合窗口</source>
+        <translation>Fit window</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>播放速度</source>
+        <translation>Play speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>时间轴</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%.3f / %.3f 秒</source>
+        <translation>%.3f / %.3f s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>第%d行</source>
+        <translation>Line %d</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无运行行</source>
+        <translation>No line running</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输出开：%s</source>
+        <translation>Outputs on: %s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输出全关</source>
+        <translation>All outputs off</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>控制器位置</source>
+        <translation>Controller position</translation>
+    </message>
+    <message>
+        <location line="+119"/>
+        <source>多台下载…</source>
+        <translation>Multi-download…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>控制器</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>用时</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>设备ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>重试失败的</source>
+        <translation>Retry failed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>下载结果</source>
+        <translation>Download results</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>下载信息</source>
+        <translation>Download messages</translation>
+    </message>
+    <message>
+        <location line="+75"/>
         <source>间隙补偿距离</source>
         <translation>Backlash distance</translation>
     </message>
@@ -7776,12 +8106,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-906"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+907"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -7856,12 +8186,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Device no. (1-247)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-382"/>
         <source>波特率</source>
         <translation>Baud rate</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+383"/>
         <source>控制器作为主站</source>
         <translation>Controller as master</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "pages/choosers/chooser_texts.h"
 #include "pages/choosers/variable_chooser.h"
 #include "settings/system_settings.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -34,7 +35,7 @@ std::string VariablesPage::Set(const std::string& id_text, const std::string& va
   double value = 0.0;
   const ValueRange range = VariableValueRange(id);
   if (CheckValueText(value_text, range, value) != ValueCheck::kOk)
-    return ValueRefusal("变量" + std::to_string(id) + "的值", range);
+    return ValueRefusal(Tr("变量") + std::to_string(id) + Tr("的值"), range);
 
   auto it = std::find_if(rows_.begin(), rows_.end(), [id](const VariableRow& r) { return r.id == id; });
   if (it == rows_.end()) {

@@ -6,6 +6,7 @@
 #include "pages/factory/factory_checks.h"
 #include "pages/factory/factory_texts.h"
 #include "platform/text.h"
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -29,7 +30,7 @@ std::string ParseTyped(const AxisField& field, const FactorySettings& fs, int ro
   const ValueRange range = field.range ? field.range(fs, row) : ValueRange{-1e15, 1e15, false, ""};
   double value = 0.0;
   if (CheckValueText(text, range, value) != ValueCheck::kOk)
-    return field.range ? ValueRefusal(FieldName(field.header), range) : FieldName(field.header) + "应为数字";
+    return field.range ? ValueRefusal(FieldName(field.header), range) : Tr(FieldName(field.header)) + Tr("应为数字");
   cell.number = field.editor == CellEditor::kInteger && !field.accept ? std::trunc(value) : value;
   cell.text.clear();
   return "";

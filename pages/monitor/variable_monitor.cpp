@@ -9,6 +9,7 @@
 #include "link/commands.h"
 #include "pages/monitor/monitor_texts.h"
 #include "settings/system_settings.h"
+#include "platform/translation.h"
 
 namespace zel {
 namespace {
@@ -90,7 +91,7 @@ bool VariableMonitor::PressSet(const std::string& id_field, const std::string& v
   // cut or as 0.
   const ValueRange range = VariableValueRange(int(number));
   if (CheckValueText(value_field, range, value) != ValueCheck::kOk) {
-    refusal = ValueRefusal("变量" + std::to_string(long(number)) + "的值", range);
+    refusal = ValueRefusal(Tr("变量") + std::to_string(long(number)) + Tr("的值"), range);
     return false;
   }
   id = uint16_t(number);

@@ -51,12 +51,15 @@
 #include "ui/popup_pw.h"
 #include "ui/system/popup_extdll.h"
 #include "ui/ui_language.h"
-#include "ui/update_window.h"
 #include "ui/zelload/download_dlg.h"
 
 namespace zel::test {
 
 inline constexpr QSize kTourWindow{1366, 768};
+
+// The updater's window for the installation `install_folder`, shown and handed to `seen`
+// (english_tour_update.cpp: the updater's headers and the build's cannot share a file).
+void ShowUpdaterWindow(const std::string& install_folder, int pause_ms, const std::function<void(QWidget*)>& seen);
 
 // Switches this process to English with the build tree's own translation file.
 inline bool UseEnglish(QCoreApplication& app) {
@@ -298,12 +301,7 @@ class EnglishTour {
       WaitWithEvents(300 + pause_ms_);
       visit(QStringLiteral("zelload"), &dialog);
     }
-    UpdaterOptions options;
-    options.install_folder = ws_.Folder();
-    UpdateWindow window(options);
-    window.show();
-    WaitWithEvents(pause_ms_);
-    visit(QStringLiteral("update"), &window);
+    ShowUpdaterWindow(ws_.Folder(), pause_ms_, [&visit](QWidget* window) { visit(QStringLiteral("update"), window); });
   }
 
  private:
