@@ -206,6 +206,11 @@ int Main(int argc, char** argv) {
   if (!ParseInt(wait, wait_seconds) || wait_seconds < 1 || wait_seconds > 86400)
     return Usage("--wait takes 1 to 86400 seconds");
   UseLockWait(int(wait_seconds));
+  if (!lang.empty()) {
+    UiLanguage language = UiLanguage::kChinese;
+    if (!ParseUiLanguage(lang, language)) return Usage("--lang takes zh, en or system");
+    ChooseLanguage(language);
+  }
   if (next >= words.size()) return Usage("no command");
   if (words[next] == "--help" || words[next] == "help") {
     PrintUsage();

@@ -1,5 +1,9 @@
 #include "core/line_references.h"
 
+#include <cstdio>
+
+#include "platform/translation.h"
+
 namespace zel {
 
 namespace {
@@ -7,7 +11,19 @@ namespace {
 // An input's action that jumps to its line.
 constexpr int64_t kInputJumpAction = 3;
 
-std::string LineText(long zero_based) { return "第" + std::to_string(zero_based + 1) + "行"; }
+// "第N行" in the language of the run.
+std::string LineText(long zero_based) {
+  char text[48];
+  std::snprintf(text, sizeof text, Tr("第%ld行"), zero_based + 1);
+  return text;
+}
+
+// "，程序只有N行".
+std::string LineCountText(long count) {
+  char text[96];
+  std::snprintf(text, sizeof text, Tr("，程序只有%ld行"), count);
+  return text;
+}
 
 }  // namespace
 
@@ -58,10 +74,10 @@ std::vector<ProgramFinding> CheckProgramReferences(const std::vector<Instruction
     for (const LineReference& ref : LineReferencesOf(record)) {
       const int64_t target = record.Int(ref.field);
       if (target < 0 || target >= count) {
-        findings.push_back({size_t(i), LineText(i) + "：" + ref.what + "指向" + LineText(long(target)) + "，程序只有" +
-                                           std::to_string(count) + "行"});
+        findings.push_back({size_t(i), LineText(i) + Tr("：") + Tr(ref.what) + Tr("指向") + LineText(long(target)) +
+                                           LineCountText(count)});
       } else if (ref.field == Field::kLoopStartLine && target >= i) {
-        findings.push_back({size_t(i), LineText(i) + "：循环的开始行" + LineText(long(target)) + "不在循环之前", true});
+        findings.push_back({size_t(i), LineText(i) + Tr("：循环的开始行") + LineText(long(target)) + Tr("不在循环之前"), true});
       }
     }
   }

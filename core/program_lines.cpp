@@ -1,8 +1,10 @@
 #include "core/program_lines.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/line_references.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -146,7 +148,9 @@ void ProgramLines::CommitRenumbered(size_t index, size_t remove, std::vector<Sha
     LineReference hit{};
     if (remove > 0 && ReferencesLinesIn(line.record, long(index), long(remove), hit)) {
       const size_t now = i < index ? i : size_t(long(i) + delta);
-      stranded_.push_back("第" + std::to_string(now + 1) + "行的" + hit.what + "指向被删除的行");
+      char line[48];
+      std::snprintf(line, sizeof line, Tr("第%ld行的"), long(now + 1));
+      stranded_.push_back(line + std::string(Tr(hit.what)) + Tr("指向被删除的行"));
     }
     if (delta == 0) continue;
     ProgramLine moved = line;

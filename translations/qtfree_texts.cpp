@@ -112,7 +112,7 @@ QT_TRANSLATE_NOOP("zel", "到位置"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "长度"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "%s移动%s： %0.03lf\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "插补的轨迹速度为：%0.03lf\r\n"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "插补的轨迹速度为系统设定速度： 速度%d\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "插补的轨迹速度为系统设定速度： 速度%lld\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "选择（%s、%s）做圆弧运动，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "并在终点位置停止。\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "起点坐标为：%0.03lf, %0.03lf\r\n"); // core/instruction_text.cpp
@@ -122,28 +122,28 @@ QT_TRANSLATE_NOOP("zel", "半径为：%0.03lf, 弧面是 %s, 方向为 %s\r\n");
 QT_TRANSLATE_NOOP("zel", "角度为：%0.03lf, 方向为 %s\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "圆心坐标为：%0.03lf, %0.03lf\r\n方向为 %s\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "圆弧的轨迹速度为：%0.03lf\r\n"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "圆弧的轨迹速度为系统设定速度： 速度%d\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "圆弧的轨迹速度为系统设定速度： 速度%lld\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "\r\n同时选择与圆弧运动同步的轴：\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "%s：%0.03lf "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "启动 %s 移动长度 %0.03lf，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "启动 %s 移动长度为ID = %d的全局变量中保存的长度，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "启动 %s 移动到 %0.03lf，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "启动 %s 移动到 ID = %d的全局变量中保存的位置，"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "启动 %s 移动到编号为 %d 的预设位置，"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "启动 %s 移动到编号为 %lld 的预设位置，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "启动 %s 移动到ID = %d的全局变量中的编号的预设位置，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "\r\n速度为：%0.03lf\r\n"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "\r\n速度为系统设定速度： 速度%d\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "\r\n速度为系统设定速度： 速度%lld\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "选择指定的轴做定点移动，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "并在移动完成后停止。\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "参与移动的轴有："); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "\r\n移动到的定点位置为："); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "ID=%d的全局变量设置的预定位置"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "预定位置 %d、%s"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "预定位置 %lld、%s"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "\r\n移动速度为：%0.03lf\r\n"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "\r\n移动速度为系统设定速度： 速度%d\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "\r\n移动速度为系统设定速度： 速度%lld\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "停止 %s 的匀速运动"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "启动 %s 往 %s 做匀速运动，"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "其速度为系统设定速度： 速度%d\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "其速度为系统设定速度： 速度%lld\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "其速度为：%0.03lf\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "其速度为ID=%d的全局变量设定的速度。\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置从动轴 %s 脱离电子齿轮运动\r\n"); // core/instruction_text.cpp
@@ -172,7 +172,7 @@ QT_TRANSLATE_NOOP("zel", "退出程序运行"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "暂停程序"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "跳转到目标 "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "退出程序运行： "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "%d 行执行\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "%lld 行执行\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "在 %0.03lf 秒时间内检测输入端口 %s 的状态是否是 %s ，\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "当在规定时间内检测到输入，则 %s"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "当超过规定时间都没有检测到输入，则 %s"); // core/instruction_text.cpp
@@ -201,10 +201,10 @@ QT_TRANSLATE_NOOP("zel", "该轴的位置“小于”或者 “大于等于” I
 QT_TRANSLATE_NOOP("zel", "该轴的位置“小于”或者 “大于等于” %0.03lf 时改变输出端口的状态。"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "该轴每移动  ID=%d的全局变量中的值 的距离，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "该轴每移动%0.03lf 的距离，"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "\r\n则对应的输出端口输出一个有效电平为 %dus 的脉冲"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "\r\n则对应的输出端口输出一个有效电平为 %lldus 的脉冲"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "延时等待 %0.03lf 秒时间\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置 %s"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "由第%d行开始，直到此循环指令，为循环体，\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "由第%lld行开始，直到此循环指令，为循环体，\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "循环体执行 ID=%d 的全局变量指定的次数后，继续执行此循环指令的下一条指令。\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "执行 %d 次循环体后，继续执行此循环指令的下一条指令。\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "子程序 \"%s\"执行完毕后主程序才继续执行"); // core/instruction_text.cpp
@@ -213,11 +213,11 @@ QT_TRANSLATE_NOOP("zel", "不管控制器中是否有相同的子程序线程，
 QT_TRANSLATE_NOOP("zel", "判断 ID = %d 的全局变量的值 %s "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", " ID = %d 的全局变量的值成立时，"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "%0.03lf 成立时，"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "跳转到第 %d 行执行\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "跳转到第 %lld 行执行\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "调用子程序：%s\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "在%0.03lf秒时间内等待ID = %d 的全局变量的值 %s "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", " ID = %d 的全局变量的值\r\n"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "跳转到第 %d 行执行指令\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "跳转到第 %lld 行执行指令\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "常量： %0.03lf\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "ID = %d的全局变量 加 %0.03lf所得的值\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "ID = %d的全局变量 加 ID = %d的全局变量所得的值\r\n"); // core/instruction_text.cpp
@@ -232,27 +232,38 @@ QT_TRANSLATE_NOOP("zel", "改变 %s 当前位置为 "); // core/instruction_text
 QT_TRANSLATE_NOOP("zel", "ID=%d的全局变量所存储的位置\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "常量：%0.03lf\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "使用由ID=%d的全局变量设置的坐标系编号。\r\n  "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "使用坐标系编号：%d\r\n  "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "使用坐标系编号：%d、%s\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "使用坐标系编号：%lld\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "使用坐标系编号：%lld、%s\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "将 %s 的位置保存到ID = %d 的全局变量中。 \r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "%s取消刀补\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置刀补的轴：%s\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "由ID = %d 的全局变量设置刀补编号\r\n  "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "刀补编号：%d\r\n  "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "设置从机地址为 %d 的设备中的 %s %d，其值为"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "刀补编号：%lld\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "设置从机地址为 %lld 的设备中的 %s %d，其值为"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "线圈寄存器"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "保持寄存器"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "常数 %d。\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "ID=%d的全局变量值。\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "离散输入寄存器"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "输入寄存器"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "获取从机地址为 %d 的设备中的 %s %d 的值，保存到ID=%d的全局变量中\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "获取从机地址为 %lld 的设备中的 %s %d 的值，保存到ID=%d的全局变量中\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置控制器 %s 的参数 %s 的值为 %d。\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置定时器 %d 在 %d 毫秒之后调用程序：%s"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "%c轴"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "程序名称："); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "行号：%d\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "备注：\r\n"); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "第%ld行"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "，程序只有%ld行"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "跳转"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "循环"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "条件判断"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "输入检测"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "输入超时"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "："); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "指向"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "：循环的开始行"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "不在循环之前"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "空指令"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "直线插补"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "圆弧插补"); // core/name_tables.cpp
@@ -279,10 +290,7 @@ QT_TRANSLATE_NOOP("zel", "从机状态"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "程序调用"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "延时"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "运行状态控制"); // core/name_tables.cpp
-QT_TRANSLATE_NOOP("zel", "循环"); // core/name_tables.cpp
-QT_TRANSLATE_NOOP("zel", "条件判断"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "等待变量"); // core/name_tables.cpp
-QT_TRANSLATE_NOOP("zel", "跳转"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "变量设置"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "参数设置"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "龙门驱动"); // core/name_tables.cpp
@@ -301,6 +309,8 @@ QT_TRANSLATE_NOOP("zel", "打开失败，文件版本不正确！"); // core/pro
 QT_TRANSLATE_NOOP("zel", "打开失败，文件已损坏！"); // core/program_file.cpp
 QT_TRANSLATE_NOOP("zel", "请先在【设备】界面中选择控制器型号！"); // core/program_file.cpp
 QT_TRANSLATE_NOOP("zel", "原文件对应的控制器型号不能兼容当前设置的控制器型号！  保存失败！"); // core/program_file.cpp
+QT_TRANSLATE_NOOP("zel", "第%ld行的"); // core/program_lines.cpp
+QT_TRANSLATE_NOOP("zel", "指向被删除的行"); // core/program_lines.cpp
 QT_TRANSLATE_NOOP("zel", "密码设置成功！"); // settings/catalogues.cpp
 QT_TRANSLATE_NOOP("zel", "密码错误， 请重新输入旧密码！"); // settings/catalogues.cpp
 QT_TRANSLATE_NOOP("zel", "密码太长，请重新设置！"); // settings/catalogues.cpp
@@ -357,6 +367,7 @@ QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"编译生成的代码超过3M。"); 
 QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"的第%d行指令数据错误。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "程序和变量初始值太多，程序表超出范围。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "厂家设置%s（%s）的值%s超出范围，应在 %s 之间。"); // compile/build_messages.cpp
+QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"%s。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成成功！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成失败！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成的文件名为：%s%s"); // compile/build_messages.cpp
@@ -428,6 +439,7 @@ QT_TRANSLATE_NOOP("zel", "无法连接设备，打开串口失败！原因：\r\
 QT_TRANSLATE_NOOP("zel", "获取串口属性"); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "设置串口属性"); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "错误"); // link/link_session.cpp
+QT_TRANSLATE_NOOP("zel", "指令发送失败！"); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "指令执行失败！\r\n"); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "校验错误！\r\n"); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "错误的指令！\r\n"); // link/link_session.cpp
@@ -444,7 +456,6 @@ QT_TRANSLATE_NOOP("zel", " 失败! \n\n其原因是: \n"); // link/link_session.
 QT_TRANSLATE_NOOP("zel", "\n端口: "); // link/link_session.cpp
 QT_TRANSLATE_NOOP("zel", "执行第%d条指令！"); // link/register_script.cpp
 QT_TRANSLATE_NOOP("zel", "第%d条指令语法错误！"); // link/register_script.cpp
-QT_TRANSLATE_NOOP("zel", "指令发送失败！"); // link/register_script.cpp
 QT_TRANSLATE_NOOP("zel", "增加成功!"); // ext/ext_registry.cpp
 QT_TRANSLATE_NOOP("zel", "找不到函数库!"); // ext/ext_registry.cpp
 QT_TRANSLATE_NOOP("zel", "已经有相同的函数指令或函数库!"); // ext/ext_registry.cpp
@@ -597,7 +608,6 @@ QT_TRANSLATE_NOOP("zel", " 字节  程序 "); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", " 字节"); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", "多台下载"); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "请勾选要下载的串口。"); // pages/zelload/fleet.cpp
-QT_TRANSLATE_NOOP("zel", "："); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "组"); // pages/relations/relation_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "、"); // pages/relations/relation_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "已达最大设置数量，无法再增加！"); // pages/relations/relation_texts.h
@@ -978,6 +988,9 @@ QT_TRANSLATE_NOOP("zel", "中断程序4: "); // pages/factory/settings_presenter
 QT_TRANSLATE_NOOP("zel", "关联[急停]按钮的程序: "); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "关联[复位]按钮的程序: "); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "上电时启动的程序: "); // pages/factory/settings_presenters.cpp
+QT_TRANSLATE_NOOP("zel", "主界面"); // pages/factory/settings_presenters.cpp
+QT_TRANSLATE_NOOP("zel", "监控界面"); // pages/factory/settings_presenters.cpp
+QT_TRANSLATE_NOOP("zel", "诊断界面"); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "系统名称"); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "生产厂家"); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "电话"); // pages/factory/settings_presenters.cpp
@@ -1515,6 +1528,7 @@ QT_TRANSLATE_NOOP("zel", "选择一个功能，再选择映射到此功能的输
 QT_TRANSLATE_NOOP("zel", "启动设置"); // ui/factory/fact_choice_pages.cpp
 QT_TRANSLATE_NOOP("zel", "特殊程序"); // ui/factory/fact_choice_pages.cpp
 QT_TRANSLATE_NOOP("zel", "选择程序"); // ui/factory/fact_choice_pages.cpp
+QT_TRANSLATE_NOOP("zel", "软件启动默认界面"); // ui/factory/fact_choice_pages.cpp
 QT_TRANSLATE_NOOP("zel", "RS232从站"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "RS485从站"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "控制器作为从站"); // ui/factory/fact_pages.cpp
@@ -1550,6 +1564,9 @@ QT_TRANSLATE_NOOP("zel", "文件夹不是空的：%s"); // app/zelc_common.cpp
 QT_TRANSLATE_NOOP("zel", "找不到随安装提供的文件：%s"); // app/zelc_common.cpp
 QT_TRANSLATE_NOOP("zel", "演示安装已生成：%s"); // app/zelc_common.cpp
 QT_TRANSLATE_NOOP("zel", "已写入：%s"); // app/zelc_common.cpp
+QT_TRANSLATE_NOOP("zel", "安装目录正被另一个程序使用，等待中…"); // app/zelc_common.cpp
+QT_TRANSLATE_NOOP("zel", "（进程 %ld）"); // app/zelc_common.cpp
+QT_TRANSLATE_NOOP("zel", "已等待%d秒，安装目录仍被占用，放弃。"); // app/zelc_common.cpp
 QT_TRANSLATE_NOOP("zel", "程序文件含有无法写成文本的内容（附加数据的顺序或文件末尾多余的字节）：%s"); // app/zelc_dump.cpp
 QT_TRANSLATE_NOOP("zel", "轴名称  位置"); // app/zelc_link.cpp
 QT_TRANSLATE_NOOP("zel", "输入：0x%04X%04X"); // app/zelc_link.cpp

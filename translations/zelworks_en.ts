@@ -116,7 +116,7 @@
 <context>
     <name>CPopup_Jog</name>
     <message>
-        <location filename="../ui/choosers/popup_jog.cpp" line="+36"/>
+        <location filename="../ui/choosers/popup_jog.cpp" line="+37"/>
         <source>点动/点步/定点</source>
         <translation>Jog / Step / Move to</translation>
     </message>
@@ -144,11 +144,6 @@
         <location line="+19"/>
         <source>关闭</source>
         <translation>Close</translation>
-    </message>
-    <message>
-        <location line="+73"/>
-        <source>指令发送失败！</source>
-        <translation>The command could not be sent!</translation>
     </message>
 </context>
 <context>
@@ -775,9 +770,11 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>插补的轨迹速度为系统设定速度： 速度%d<byte value="xd"/>
+        <source>插补的轨迹速度为系统设定速度： 速度%lld<byte value="xd"/>
 </source>
-        <translation>Path speed of the interpolation is the system speed: speed %d<byte value="xd"/>
+        <oldsource>插补的轨迹速度为系统设定速度： 速度%d<byte value="xd"/>
+</oldsource>
+        <translation>Path speed of the interpolation is the system speed: speed %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -845,9 +842,11 @@ Direction: %s<byte value="xd"/>
     </message>
     <message>
         <location line="+1"/>
-        <source>圆弧的轨迹速度为系统设定速度： 速度%d<byte value="xd"/>
+        <source>圆弧的轨迹速度为系统设定速度： 速度%lld<byte value="xd"/>
 </source>
-        <translation>Path speed of the arc is the system speed: speed %d<byte value="xd"/>
+        <oldsource>圆弧的轨迹速度为系统设定速度： 速度%d<byte value="xd"/>
+</oldsource>
+        <translation>Path speed of the arc is the system speed: speed %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -886,8 +885,9 @@ Axes moving in step with the arc:<byte value="xd"/>
     </message>
     <message>
         <location line="+1"/>
-        <source>启动 %s 移动到编号为 %d 的预设位置，</source>
-        <translation>Start %s to move to preset position no. %d,</translation>
+        <source>启动 %s 移动到编号为 %lld 的预设位置，</source>
+        <oldsource>启动 %s 移动到编号为 %d 的预设位置，</oldsource>
+        <translation>Start %s to move to preset position no. %lld,</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -906,10 +906,13 @@ Speed: %0.03lf<byte value="xd"/>
     <message>
         <location line="+1"/>
         <source><byte value="xd"/>
-速度为系统设定速度： 速度%d<byte value="xd"/>
+速度为系统设定速度： 速度%lld<byte value="xd"/>
 </source>
+        <oldsource><byte value="xd"/>
+速度为系统设定速度： 速度%d<byte value="xd"/>
+</oldsource>
         <translation><byte value="xd"/>
-Speed is the system speed: speed %d<byte value="xd"/>
+Speed is the system speed: speed %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -943,8 +946,9 @@ Preset position to move to: </translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>预定位置 %d、%s</source>
-        <translation>preset position %d, %s</translation>
+        <source>预定位置 %lld、%s</source>
+        <oldsource>预定位置 %d、%s</oldsource>
+        <translation>preset position %lld, %s</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -958,10 +962,13 @@ Speed of the move: %0.03lf<byte value="xd"/>
     <message>
         <location line="+1"/>
         <source><byte value="xd"/>
-移动速度为系统设定速度： 速度%d<byte value="xd"/>
+移动速度为系统设定速度： 速度%lld<byte value="xd"/>
 </source>
+        <oldsource><byte value="xd"/>
+移动速度为系统设定速度： 速度%d<byte value="xd"/>
+</oldsource>
         <translation><byte value="xd"/>
-Speed of the move is the system speed: speed %d<byte value="xd"/>
+Speed of the move is the system speed: speed %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -976,9 +983,11 @@ Speed of the move is the system speed: speed %d<byte value="xd"/>
     </message>
     <message>
         <location line="+1"/>
-        <source>其速度为系统设定速度： 速度%d<byte value="xd"/>
+        <source>其速度为系统设定速度： 速度%lld<byte value="xd"/>
 </source>
-        <translation> its speed is the system speed: speed %d<byte value="xd"/>
+        <oldsource>其速度为系统设定速度： 速度%d<byte value="xd"/>
+</oldsource>
+        <translation> its speed is the system speed: speed %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1173,9 +1182,11 @@ Slave axis errors that stop the master axis:<byte value="xd"/>
     </message>
     <message>
         <location line="+1"/>
-        <source>%d 行执行<byte value="xd"/>
+        <source>%lld 行执行<byte value="xd"/>
 </source>
-        <translation>line %d<byte value="xd"/>
+        <oldsource>%d 行执行<byte value="xd"/>
+</oldsource>
+        <translation>line %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1359,9 +1370,11 @@ the PWM frequency follows in (%0.03lf, %0.03lf)</translation>
     <message>
         <location line="+1"/>
         <source><byte value="xd"/>
-则对应的输出端口输出一个有效电平为 %dus 的脉冲</source>
+则对应的输出端口输出一个有效电平为 %lldus 的脉冲</source>
+        <oldsource><byte value="xd"/>
+则对应的输出端口输出一个有效电平为 %dus 的脉冲</oldsource>
         <translation><byte value="xd"/>
-the output port gives one pulse of %dus at its active level</translation>
+the output port gives one pulse of %lldus at its active level</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1377,9 +1390,11 @@ the output port gives one pulse of %dus at its active level</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>由第%d行开始，直到此循环指令，为循环体，<byte value="xd"/>
+        <source>由第%lld行开始，直到此循环指令，为循环体，<byte value="xd"/>
 </source>
-        <translation>From line %d to this loop instruction is the loop body,<byte value="xd"/>
+        <oldsource>由第%d行开始，直到此循环指令，为循环体，<byte value="xd"/>
+</oldsource>
+        <translation>From line %lld to this loop instruction is the loop body,<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1432,9 +1447,11 @@ the output port gives one pulse of %dus at its active level</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>跳转到第 %d 行执行<byte value="xd"/>
+        <source>跳转到第 %lld 行执行<byte value="xd"/>
 </source>
-        <translation>jump to line %d<byte value="xd"/>
+        <oldsource>跳转到第 %d 行执行<byte value="xd"/>
+</oldsource>
+        <translation>jump to line %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1458,9 +1475,11 @@ the output port gives one pulse of %dus at its active level</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>跳转到第 %d 行执行指令<byte value="xd"/>
+        <source>跳转到第 %lld 行执行指令<byte value="xd"/>
 </source>
-        <translation>jump to line %d<byte value="xd"/>
+        <oldsource>跳转到第 %d 行执行指令<byte value="xd"/>
+</oldsource>
+        <translation>jump to line %lld<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1563,16 +1582,20 @@ stop any constant-speed motion before the end.<byte value="xd"/>
     </message>
     <message>
         <location line="+1"/>
-        <source>使用坐标系编号：%d<byte value="xd"/>
+        <source>使用坐标系编号：%lld<byte value="xd"/>
   </source>
-        <translation>Use coordinate system no. %d<byte value="xd"/>
+        <oldsource>使用坐标系编号：%d<byte value="xd"/>
+  </oldsource>
+        <translation>Use coordinate system no. %lld<byte value="xd"/>
   </translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>使用坐标系编号：%d、%s<byte value="xd"/>
+        <source>使用坐标系编号：%lld、%s<byte value="xd"/>
   </source>
-        <translation>Use coordinate system no. %d, %s<byte value="xd"/>
+        <oldsource>使用坐标系编号：%d、%s<byte value="xd"/>
+  </oldsource>
+        <translation>Use coordinate system no. %lld, %s<byte value="xd"/>
   </translation>
     </message>
     <message>
@@ -1605,15 +1628,18 @@ stop any constant-speed motion before the end.<byte value="xd"/>
     </message>
     <message>
         <location line="+1"/>
-        <source>刀补编号：%d<byte value="xd"/>
+        <source>刀补编号：%lld<byte value="xd"/>
   </source>
-        <translation>Tool compensation no.: %d<byte value="xd"/>
+        <oldsource>刀补编号：%d<byte value="xd"/>
+  </oldsource>
+        <translation>Tool compensation no.: %lld<byte value="xd"/>
   </translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>设置从机地址为 %d 的设备中的 %s %d，其值为</source>
-        <translation>Set on the slave device at address %d the %s %d to </translation>
+        <source>设置从机地址为 %lld 的设备中的 %s %d，其值为</source>
+        <oldsource>设置从机地址为 %d 的设备中的 %s %d，其值为</oldsource>
+        <translation>Set on the slave device at address %lld the %s %d to </translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1651,9 +1677,11 @@ stop any constant-speed motion before the end.<byte value="xd"/>
     </message>
     <message>
         <location line="+1"/>
-        <source>获取从机地址为 %d 的设备中的 %s %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
+        <source>获取从机地址为 %lld 的设备中的 %s %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
   </source>
-        <translation>Read from the slave device at address %d the %s %d into global variable ID=%d<byte value="xd"/>
+        <oldsource>获取从机地址为 %d 的设备中的 %s %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
+  </oldsource>
+        <translation>Read from the slave device at address %lld the %s %d into global variable ID=%d<byte value="xd"/>
   </translation>
     </message>
     <message>
@@ -1693,7 +1721,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+12"/>
         <source>空指令</source>
         <translation>Empty instruction</translation>
     </message>
@@ -1823,7 +1851,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Run state control</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-33"/>
         <source>循环</source>
         <translation>Loop</translation>
     </message>
@@ -1833,17 +1861,17 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Condition</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+33"/>
         <source>等待变量</source>
         <translation>Wait for variable</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-35"/>
         <source>跳转</source>
         <translation>Jump</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+36"/>
         <source>变量设置</source>
         <translation>Set variable</translation>
     </message>
@@ -1928,7 +1956,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>The controller model of the original file does not match the controller model now set!  Not saved!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>密码设置成功！</source>
         <translation>Password set!</translation>
     </message>
@@ -1998,7 +2026,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Settings file has errors: </translation>
     </message>
     <message>
-        <location line="-286"/>
+        <location line="-296"/>
         <source>（</source>
         <translation> (</translation>
     </message>
@@ -2008,7 +2036,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>)</translation>
     </message>
     <message>
-        <location line="+286"/>
+        <location line="+296"/>
         <source>，不会保存覆盖此文件</source>
         <translation>; this file will not be overwritten</translation>
     </message>
@@ -2213,7 +2241,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Too many programs and variable initial values: the program table is out of range.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>生成成功！</source>
         <translation>Build succeeded!</translation>
     </message>
@@ -2413,7 +2441,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Error</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>指令执行失败！<byte value="xd"/>
 </source>
         <translation>Command failed!<byte value="xd"/>
@@ -2516,12 +2544,54 @@ Reason:
         <translation>Syntax error in command %d!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-16"/>
         <source>指令发送失败！</source>
         <translation>The command could not be sent!</translation>
     </message>
     <message>
+        <location line="-181"/>
+        <source>输入检测</source>
+        <translation>input check</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>输入超时</source>
+        <translation>input time-out</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>指向</source>
+        <translation> points to </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>：循环的开始行</source>
+        <oldsource>，程序只有</oldsource>
+        <translation>: the loop start line </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不在循环之前</source>
+        <translation> is not before the loop</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>第%ld行的</source>
+        <translation>Line %ld: the </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>指向被删除的行</source>
+        <oldsource>行的</oldsource>
+        <translation> points to a deleted line</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>程序文件&quot;%s&quot;%s。</source>
+        <translation>Program file &quot;%s&quot;: %s.</translation>
+    </message>
+    <message>
+        <location line="+89"/>
         <source>增加成功!</source>
         <translation>Added!</translation>
     </message>
@@ -3318,7 +3388,7 @@ Open this text file?</translation>
         <translation>Please tick the serial ports to download to.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>组</source>
         <translation>Group</translation>
     </message>
@@ -4426,7 +4496,42 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Used</translation>
     </message>
     <message>
-        <location line="+760"/>
+        <location line="+164"/>
+        <source>主界面</source>
+        <translation>Main page</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>监控界面</source>
+        <translation>Monitor page</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>诊断界面</source>
+        <translation>Diagnosis page</translation>
+    </message>
+    <message>
+        <location line="+538"/>
+        <source>软件启动默认界面</source>
+        <translation>Page shown at start</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>安装目录正被另一个程序使用，等待中…</source>
+        <translation>The installation folder is in use by another program; waiting…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>（进程 %ld）</source>
+        <translation> (process %ld)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>已等待%d秒，安装目录仍被占用，放弃。</source>
+        <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4441,7 +4546,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1159"/>
+        <location line="-1165"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -4461,7 +4566,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+395"/>
+        <location line="+394"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4476,32 +4581,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="-424"/>
+        <location line="-423"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+425"/>
+        <location line="+424"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="-424"/>
+        <location line="-423"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+425"/>
+        <location line="+424"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="-424"/>
+        <location line="-423"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+425"/>
+        <location line="+424"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -4736,82 +4841,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-465"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+466"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-465"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+466"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-465"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+466"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-465"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+466"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-465"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+466"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-465"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+466"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="-476"/>
+        <location line="-475"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+477"/>
+        <location line="+476"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="-474"/>
+        <location line="-473"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+475"/>
+        <location line="+474"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -4951,12 +5056,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="-495"/>
+        <location line="-494"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+496"/>
+        <location line="+495"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
@@ -5176,22 +5281,22 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+158"/>
+        <location line="+161"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-156"/>
+        <location line="-159"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-657"/>
+        <location line="-659"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+350"/>
+        <location line="+352"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
@@ -5354,7 +5459,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Program run at power-on: </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>系统名称</source>
         <translation>System name</translation>
     </message>
@@ -5439,12 +5544,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-502"/>
+        <location line="-504"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+503"/>
+        <location line="+505"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5832,7 +5937,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-668"/>
+        <location line="-670"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5842,7 +5947,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+668"/>
+        <location line="+670"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6437,7 +6542,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-806"/>
+        <location line="-808"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6447,22 +6552,32 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+806"/>
+        <location line="+808"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-804"/>
+        <location line="-806"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-168"/>
+        <source>第%ld行</source>
+        <translation>line %ld</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>，程序只有%ld行</source>
+        <translation>, but the program has %ld lines</translation>
+    </message>
+    <message>
+        <location line="+112"/>
         <source>厂家设置%s（%s）的值%s超出范围，应在 %s 之间。</source>
         <translation>Factory setting %s (%s): the value %s is out of range; it must be within %s.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。</source>
         <translation>The package is damaged: its content does not match its checksum; download failed, nothing was sent.</translation>
     </message>
@@ -6522,14 +6637,14 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>pulses/</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>
 端口: </source>
         <translation>
 Port: </translation>
     </message>
     <message>
-        <location line="+551"/>
+        <location line="+552"/>
         <source>XY平面</source>
         <translation>XY plane</translation>
     </message>
@@ -8106,12 +8221,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-906"/>
+        <location line="-1256"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+907"/>
+        <location line="+1257"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8166,7 +8281,7 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Choose program</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>RS232从站</source>
         <translation>RS232 slave</translation>
     </message>
@@ -8186,12 +8301,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Device no. (1-247)</translation>
     </message>
     <message>
-        <location line="-382"/>
+        <location line="-383"/>
         <source>波特率</source>
         <translation>Baud rate</translation>
     </message>
     <message>
-        <location line="+383"/>
+        <location line="+384"/>
         <source>控制器作为主站</source>
         <translation>Controller as master</translation>
     </message>
@@ -8346,7 +8461,7 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Written: %s</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>程序文件含有无法写成文本的内容（附加数据的顺序或文件末尾多余的字节）：%s</source>
         <translation>The program file holds what cannot be written as text (the order of its extra data or bytes past its end): %s</translation>
     </message>
