@@ -6,6 +6,7 @@ QT_TRANSLATE_NOOP("zel", "没有权限打开串口 %1：当前用户已加入用
 QT_TRANSLATE_NOOP("zel", "没有权限打开串口 %1：设备的权限不允许读写。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "串口 %1 正被其他程序使用，请先关闭该程序。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "串口 %1 不存在，请检查连接线和设备。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "%1 不是串口设备，请选择串口。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "地址 %1 格式不对，应为 tcp://主机:端口 或 rfc2217://主机:端口（可加 ?slack=毫秒）。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "串口服务器 %1 拒绝连接，请检查端口号和服务器的设置。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "连接串口服务器 %1 超时，请检查地址和网络。"); // platform/serial_access.cpp
@@ -556,6 +557,7 @@ QT_TRANSLATE_NOOP("zel", "粘贴"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "查找"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "没有找到“%s”！"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "“%1”指令的编辑对话框尚未提供，暂时无法编辑此指令。"); // pages/editor/edit_page.h
+QT_TRANSLATE_NOOP("zel", "、"); // pages/editor/file_manager.cpp
 QT_TRANSLATE_NOOP("zel", "我的电脑"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "系统中的程序文件："); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "电脑目录："); // pages/editor/file_manager.h
@@ -564,7 +566,11 @@ QT_TRANSLATE_NOOP("zel", "复制到系统中《—"); // pages/editor/file_manag
 QT_TRANSLATE_NOOP("zel", "复制到选择的文件夹中 —》"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "新建文件夹"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "新建文件夹%d"); // pages/editor/file_manager.h
-QT_TRANSLATE_NOOP("zel", "是否确定删除选择的程序文件？"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "是否确定删除以下程序文件？\n%s"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "请先勾选要删除的程序文件。"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "程序%s正在编辑中，请先关闭再删除。"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "程序%s正在编辑中，请先关闭再覆盖，它没有被复制。"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "%s 已存在，是否覆盖？"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "是否确定将选择的程序文件复制到系统中？"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "没有选择目录，无法复制！"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "文件夹名称不能包含“/”或“\\”，也不能是“.”或“..”！"); // pages/editor/file_manager.h
@@ -609,7 +615,6 @@ QT_TRANSLATE_NOOP("zel", " 字节"); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", "多台下载"); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "请勾选要下载的串口。"); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "组"); // pages/relations/relation_presenters.cpp
-QT_TRANSLATE_NOOP("zel", "、"); // pages/relations/relation_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "已达最大设置数量，无法再增加！"); // pages/relations/relation_texts.h
 QT_TRANSLATE_NOOP("zel", "输入端口或者输出端口没有选择！"); // pages/relations/relation_texts.h
 QT_TRANSLATE_NOOP("zel", "组%d中的输入端口没有选择\r\n"); // pages/relations/relation_texts.h

@@ -215,7 +215,7 @@
         <translation>Serial port %1 does not exist; check the cable and the device.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>地址 %1 格式不对，应为 tcp://主机:端口 或 rfc2217://主机:端口（可加 ?slack=毫秒）。</source>
         <translation>The address %1 is malformed; it must be tcp://host:port or rfc2217://host:port (optionally ?slack=ms).</translation>
     </message>
@@ -3122,7 +3122,7 @@ Reason:
         <translation>The edit dialog of instruction &quot;%1&quot; is not available yet; this instruction cannot be edited for now.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>我的电脑</source>
         <translation>My computer</translation>
     </message>
@@ -3162,12 +3162,7 @@ Reason:
         <translation>New folder %d</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>是否确定删除选择的程序文件？</source>
-        <translation>Delete the chosen program files?</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+6"/>
         <source>是否确定将选择的程序文件复制到系统中？</source>
         <translation>Copy the chosen program files into the system?</translation>
     </message>
@@ -3393,12 +3388,12 @@ Open this text file?</translation>
         <translation>Group</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-57"/>
         <source>、</source>
         <translation>, </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+58"/>
         <source>已达最大设置数量，无法再增加！</source>
         <translation>The maximum number is reached; no more can be added!</translation>
     </message>
@@ -4546,7 +4541,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1165"/>
+        <location line="-1169"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -4566,7 +4561,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+394"/>
+        <location line="+398"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4581,32 +4576,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="-423"/>
+        <location line="-427"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+424"/>
+        <location line="+428"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="-423"/>
+        <location line="-427"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+424"/>
+        <location line="+428"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="-423"/>
+        <location line="-427"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+424"/>
+        <location line="+428"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -4841,82 +4836,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="-465"/>
+        <location line="-469"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+466"/>
+        <location line="+470"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="-465"/>
+        <location line="-469"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+466"/>
+        <location line="+470"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="-465"/>
+        <location line="-469"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+466"/>
+        <location line="+470"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="-465"/>
+        <location line="-469"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+466"/>
+        <location line="+470"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="-465"/>
+        <location line="-469"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+466"/>
+        <location line="+470"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="-465"/>
+        <location line="-469"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+466"/>
+        <location line="+470"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="-475"/>
+        <location line="-479"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+476"/>
+        <location line="+480"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-477"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+478"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -5056,12 +5051,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="-494"/>
+        <location line="-498"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+495"/>
+        <location line="+499"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
@@ -5291,12 +5286,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-659"/>
+        <location line="-663"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+352"/>
+        <location line="+356"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
@@ -5544,12 +5539,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-504"/>
+        <location line="-508"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+505"/>
+        <location line="+509"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5937,7 +5932,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-670"/>
+        <location line="-674"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5947,7 +5942,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+670"/>
+        <location line="+674"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6542,7 +6537,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-808"/>
+        <location line="-812"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6552,17 +6547,22 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+808"/>
+        <location line="+812"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-806"/>
+        <location line="-810"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
     <message>
-        <location line="-168"/>
+        <location line="-416"/>
+        <source>%1 不是串口设备，请选择串口。</source>
+        <translation>%1 is not a serial device; please choose a serial port.</translation>
+    </message>
+    <message>
+        <location line="+248"/>
         <source>第%ld行</source>
         <translation>line %ld</translation>
     </message>
@@ -6644,7 +6644,34 @@ could not be opened! Reason:<byte value="xd"/>
 Port: </translation>
     </message>
     <message>
-        <location line="+552"/>
+        <location line="+112"/>
+        <source>是否确定删除以下程序文件？
+%s</source>
+        <translation>Delete these program files?
+%s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请先勾选要删除的程序文件。</source>
+        <translation>Please tick the program files to delete first.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序%s正在编辑中，请先关闭再删除。</source>
+        <translation>Program %s is open in the editor; close it before deleting it.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序%s正在编辑中，请先关闭再覆盖，它没有被复制。</source>
+        <translation>Program %s is open in the editor; close it before replacing it. It was not copied.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%s 已存在，是否覆盖？</source>
+        <translation>%s already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <location line="+440"/>
         <source>XY平面</source>
         <translation>XY plane</translation>
     </message>
@@ -8221,12 +8248,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1256"/>
+        <location line="-1260"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1257"/>
+        <location line="+1261"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
