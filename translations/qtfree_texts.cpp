@@ -590,6 +590,8 @@ QT_TRANSLATE_NOOP("zel", "正在退出调试环境..."); // pages/debug/debug_te
 QT_TRANSLATE_NOOP("zel", "请先启动调试！"); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "已退出调试环境！"); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "指令执行完毕！"); // pages/debug/debug_texts.h
+QT_TRANSLATE_NOOP("zel", "第%d行执行完毕"); // pages/debug/debug_texts.h
+QT_TRANSLATE_NOOP("zel", "在第%d行的断点停止"); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "指令开始执行"); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "进给倍率应在%0.1f到%0.1f之间。"); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "启动调试"); // pages/debug/debug_texts.h

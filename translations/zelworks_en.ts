@@ -3263,7 +3263,7 @@ Open this text file?</translation>
         <translation>Instruction done!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>指令开始执行</source>
         <translation>Instruction started</translation>
     </message>
@@ -3388,12 +3388,12 @@ Open this text file?</translation>
         <translation>Group</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-59"/>
         <source>、</source>
         <translation>, </translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+60"/>
         <source>已达最大设置数量，无法再增加！</source>
         <translation>The maximum number is reached; no more can be added!</translation>
     </message>
@@ -4541,7 +4541,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1169"/>
+        <location line="-1171"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -4561,7 +4561,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+398"/>
+        <location line="+400"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4576,32 +4576,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="-427"/>
+        <location line="-429"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+428"/>
+        <location line="+430"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="-427"/>
+        <location line="-429"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+428"/>
+        <location line="+430"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="-427"/>
+        <location line="-429"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+428"/>
+        <location line="+430"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -4836,82 +4836,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="-469"/>
+        <location line="-471"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+470"/>
+        <location line="+472"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="-469"/>
+        <location line="-471"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+470"/>
+        <location line="+472"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="-469"/>
+        <location line="-471"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+470"/>
+        <location line="+472"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="-469"/>
+        <location line="-471"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+470"/>
+        <location line="+472"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="-469"/>
+        <location line="-471"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+470"/>
+        <location line="+472"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="-469"/>
+        <location line="-471"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+470"/>
+        <location line="+472"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="-479"/>
+        <location line="-481"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+480"/>
+        <location line="+482"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="-477"/>
+        <location line="-479"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+478"/>
+        <location line="+480"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -5051,12 +5051,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="-498"/>
+        <location line="-500"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+499"/>
+        <location line="+501"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
@@ -5286,12 +5286,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-663"/>
+        <location line="-665"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+356"/>
+        <location line="+358"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
@@ -5539,12 +5539,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-508"/>
+        <location line="-510"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+509"/>
+        <location line="+511"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5932,7 +5932,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-674"/>
+        <location line="-676"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5942,7 +5942,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+674"/>
+        <location line="+676"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6537,7 +6537,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-812"/>
+        <location line="-814"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6547,12 +6547,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+812"/>
+        <location line="+814"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-810"/>
+        <location line="-812"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
@@ -6671,7 +6671,17 @@ Port: </translation>
         <translation>%s already exists. Overwrite it?</translation>
     </message>
     <message>
-        <location line="+440"/>
+        <location line="+20"/>
+        <source>第%d行执行完毕</source>
+        <translation>Line %d done</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>在第%d行的断点停止</source>
+        <translation>Stopped at the breakpoint of line %d</translation>
+    </message>
+    <message>
+        <location line="+421"/>
         <source>XY平面</source>
         <translation>XY plane</translation>
     </message>
@@ -8248,12 +8258,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1260"/>
+        <location line="-1262"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1261"/>
+        <location line="+1263"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
