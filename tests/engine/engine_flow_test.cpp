@@ -363,6 +363,8 @@ TEST(EngineFlow, FaultsStopTheThreadWithAReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EngineRig rig;
+    // A jump past the end is refused by a build; the engine still has to stop on an image made elsewhere.
+    rig.inputs.check_line_references = false;
     rig.Add("P", c.lines);
     rig.Load("P");
     rig.engine.StartMain(0);

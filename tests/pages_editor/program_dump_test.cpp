@@ -85,16 +85,13 @@ std::vector<ProgramCase> Programs() {
   }
   cases.push_back(ext);
 
-  // What no named field says: filler bytes, a NaN payload, negative zero, a text without terminator,
-  // out-of-table header values.
+  // What no named field says: filler bytes, negative zero, a text without terminator, out-of-table
+  // header values.
   ProgramCase odd{"bytes beyond the named fields", 0x7FFFFFFF, {}, {}};
   InstructionRecord noise;
   for (size_t i = 4; i < kRecordSize; ++i) noise.Bytes()[i] = uint8_t(i * 37 + 11);
   noise.SetType(code::kDelay);
   odd.records.push_back(noise);
-  InstructionRecord nan(code::kDelay);
-  PutU64(nan.Bytes().data() + LayoutOf(Field::kDelaySeconds).offset, 0x7FF8000000000ABCull);
-  odd.records.push_back(nan);
   InstructionRecord zero(code::kSetVariable);
   zero.SetReal(Field::kSetVarConstant, -0.0);
   zero.SetReal(Field::kSetVarA, std::numeric_limits<double>::denorm_min());
@@ -121,6 +118,23 @@ std::vector<uint8_t> FileOf(const ProgramCase& c) {
                                                    ? std::vector<LineAttachment>(c.records.size())
                                                    : c.attachments);
   return EncodeProgram(c.model, c.records, &chunks);
+}
+
+// A file holding a NaN (damaged, or made by something else) is shown, but its text is not taken back:
+// a non-finite value would drive the axes anywhere.
+TEST(ProgramText, AFileHoldingANaNIsShownButItsTextIsRefused) {
+  InstructionRecord nan(code::kDelay);
+  PutU64(nan.Bytes().data() + LayoutOf(Field::kDelaySeconds).offset, 0x7FF8000000000ABCull);
+  const std::vector<uint8_t> file = EncodeProgram(0x804A, {nan}, nullptr);
+  ProgramData read;
+  ASSERT_EQ(DecodeProgram(file.data(), file.size(), true, read), ProgramReadResult::kOk);
+  const std::string text = ProgramToText(read);
+  EXPECT_NE(text.find("seconds=nan"), std::string::npos) << text;
+  ProgramData back;
+  ProgramTextError error;
+  EXPECT_FALSE(ProgramFromText(text, back, error));
+  EXPECT_EQ(error.line, 2u) << ProgramTextMessage(error);
+  EXPECT_NE(ProgramTextMessage(error).find("seconds"), std::string::npos) << ProgramTextMessage(error);
 }
 
 TEST(ProgramText, ReadingTheTextBackGivesTheFileByteForByte) {
