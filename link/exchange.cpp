@@ -156,8 +156,7 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
     const int left = total.RemainingMs() / gap_ms / (leave_room ? 2 : 1);
     return std::max(1, std::min(options.finish_wait, left));
   };
-  // A finish that fails is one failed exchange, however often it was asked: its first failed try is
-  // counted, or giving up counts it with the time-out text.
+  // Giving up is one failed exchange with the time-out text; a try that failed was counted already.
   bool counted = false;
   auto give_up = [&] {
     if (!counted) session.CountFailure(kResultTimeout);
@@ -173,6 +172,7 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
   int busy = 0;
   for (;;) {
     if (total.Passed()) return give_up();
+    counted = false;
     int size = 0;
     int code = Attempt(session, frame, periods(tries == 0 && busy == 0), transfer_code, PacketLengthFrom::kLengthByte,
                        options.check_echo, packet, size);
@@ -199,7 +199,7 @@ bool FinishTransfer(LinkSession& session, uint8_t transfer_code, bool keep) {
       continue;
     }
     ++tries;
-    if (!counted) session.CountFailure(code);
+    session.CountFailure(code);
     counted = true;
     if (tries > 2) return (size > 0 || options.text_on_silence) && session.ResultText(code) == kResultOk;
   }

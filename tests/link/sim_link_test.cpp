@@ -384,7 +384,10 @@ TEST_P(SimLink, FinishGivesUpWithinItsBounds) {
     EXPECT_GE(ms, c.min_ms) << c.fault;
     EXPECT_LE(ms, c.max_ms) << c.fault;
     EXPECT_EQ(session_.LastResultText(), "通信超时！\r\n") << c.fault;
-    EXPECT_EQ(session_.TotalFailures(), 1) << c.fault;  // giving up is one failed exchange
+    // Each try that ran out counts once and giving up counts the unfinished one; the first try leaves
+    // half of the time for a second ask, so a silent controller is tried once or twice in the bound.
+    EXPECT_GE(session_.TotalFailures(), 1) << c.fault;
+    EXPECT_LE(session_.TotalFailures(), 2) << c.fault;
     if (c.finish_requests >= 0) EXPECT_EQ(sim_.Number("count 0x81"), c.finish_requests) << c.fault;
     // Busy: the part was never finished, the controller holds no program.
     if (!c.applied) EXPECT_EQ(sim_.Value("part program"), "!err none") << c.fault;
