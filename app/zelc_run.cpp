@@ -82,6 +82,7 @@ constexpr const char* kBadInputs = "--inputs takes input numbers 0..31 separated
 constexpr const char* kBadAt = "--at takes a time in seconds, 0 or more";
 constexpr const char* kMomentPositions = "%.3f 秒：%s";
 constexpr const char* kMomentLine = "行：程序 %u 第%d行";
+constexpr const char* kMomentCalledLine = "行：程序 %u 第%d行（所调用的程序 %u 第%d行）";
 constexpr const char* kMomentNoLine = "行：主线程1未运行";
 constexpr const char* kMomentOutputs = "输出：0x%04X%04X%04X";
 
@@ -226,7 +227,17 @@ int PreviewCommand(const Arguments& args) {
     // Past the end of the run the tool stands where the run left it.
     const PreviewMoment moment = MomentAt(result, at_seconds * 1000);
     Out(Format(kMomentPositions, moment.point.time_ms / 1000, Positions(moment.point, axes).c_str()));
-    Out(moment.has_line ? Format(kMomentLine, moment.program_id, moment.line + 1) : std::string(kMomentNoLine));
+    // The line of the main program, as the path's rows name it: the calling line while a called
+    // program moves, with the called program's own line beside it.
+    const CallerLine& main_line = moment.caller;
+    const bool called = main_line.program_id != moment.program_id || main_line.line != moment.line;
+    if (!moment.has_line) {
+      Out(Tr(kMomentNoLine));
+    } else if (called) {
+      Out(Format(kMomentCalledLine, main_line.program_id, main_line.line + 1, moment.program_id, moment.line + 1));
+    } else {
+      Out(Format(kMomentLine, moment.program_id, moment.line + 1));
+    }
     Out(Format(kMomentOutputs, unsigned(moment.outputs >> 32 & 0xFFFF), unsigned(moment.outputs >> 16 & 0xFFFF),
                unsigned(moment.outputs & 0xFFFF)));
   }
@@ -238,7 +249,7 @@ int PreviewCommand(const Arguments& args) {
       return kExitOk;
     }
     case PreviewOutcome::kNothingToRun:
-      return Fail(kNothingToRun);
+      return Fail(Tr(kNothingToRun));
     case PreviewOutcome::kStuck:
       return Fail(Format(kStuck, result.program_id, result.line + 1, seconds));
     case PreviewOutcome::kFault:

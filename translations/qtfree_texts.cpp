@@ -1600,4 +1600,5 @@ QT_TRANSLATE_NOOP("zel", "程序 %u 第%d行无法执行：%s"); // app/zelc_run
 QT_TRANSLATE_NOOP("zel", "预览超过 %.0f 秒，停在程序 %u 第%d行。"); // app/zelc_run.cpp
 QT_TRANSLATE_NOOP("zel", "%.3f 秒：%s"); // app/zelc_run.cpp
 QT_TRANSLATE_NOOP("zel", "行：程序 %u 第%d行"); // app/zelc_run.cpp
+QT_TRANSLATE_NOOP("zel", "行：程序 %u 第%d行（所调用的程序 %u 第%d行）"); // app/zelc_run.cpp
 QT_TRANSLATE_NOOP("zel", "行：主线程1未运行"); // app/zelc_run.cpp

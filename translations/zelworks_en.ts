@@ -4537,11 +4537,16 @@ When the position error between master and slave axis exceeds the correction val
     </message>
     <message>
         <location line="+1"/>
+        <source>行：程序 %u 第%d行（所调用的程序 %u 第%d行）</source>
+        <translation>line: program %u line %d (called program %u line %d)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>行：主线程1未运行</source>
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1171"/>
+        <location line="-1172"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>

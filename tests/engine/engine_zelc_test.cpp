@@ -308,6 +308,26 @@ TEST_F(EngineZelcTest, PreviewNamesTheLineOfTheWaitAndTheCallingLineOfCalledMove
   }
   EXPECT_EQ(lines, (std::set<std::string>{"1,", "2,2"}));
   EXPECT_EQ(rows.back().substr(rows.back().find(',')), ",2,2,10.0000,5.0000,0.0000,0.0000");
+
+  // A moment while SUBY moves Y names CALLER's line 2 (program 1), with SUBY's own line 2 (program 2)
+  // beside it; a moment of CALLER's own move names line 1 alone.
+  auto time_of_row = [&](const char* columns) {
+    std::vector<std::string> times;
+    for (const std::string& row : rows)
+      if (row.find(columns) != std::string::npos) times.push_back(row.substr(0, row.find(',')));
+    return times.empty() ? std::string("0") : times[times.size() / 2];
+  };
+  const struct {
+    const char* columns;
+    const char* line;
+  } moments[] = {{",2,2,", "行：程序 1 第2行（所调用的程序 2 第2行）"}, {",1,,", "行：程序 1 第1行"}};
+  for (const auto& m : moments) {
+    const std::string at = time_of_row(m.columns);
+    ZelcResult moment = Zelc({"preview", "CALLER", "--at", at});
+    ASSERT_EQ(moment.status, 0) << at;
+    ASSERT_GE(moment.out.size(), 2u);
+    EXPECT_EQ(moment.out[1], m.line) << at;
+  }
 }
 
 TEST_F(EngineZelcTest, PreviewAtAMomentPrintsThePositionsTheLineAndTheOutputs) {
