@@ -4,12 +4,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <memory>
 
 #include "platform/paths.h"
 #include "ui/palette.h"
@@ -135,15 +132,10 @@ void CMyAbout::OnUpdateFound() {
 
 void CMyAbout::StartUpdateCheck() {
   const std::string folder = install_folder_;
-  auto found = std::make_shared<bool>(false);
-  QThread* worker = QThread::create([folder, found] {
-    *found = RunUpdateCheck(folder, DateRule::kAboutBox, TodayLocalDate()).newer_announced;
-  });
-  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  connect(worker, &QThread::finished, this, [this, found] {
-    if (*found) OnUpdateFound();
-  });
-  worker->start();
+  background_.Run([folder] { return RunUpdateCheck(folder, DateRule::kAboutBox, TodayLocalDate()).newer_announced; },
+                   [this](bool found) {
+                     if (found) OnUpdateFound();
+                   });
 }
 
 }  // namespace zel

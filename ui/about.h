@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "ui/background_work.h"
 #include "ui/popup.h"
 
 class QLabel;
@@ -50,6 +51,7 @@ class CMyAbout : public CPopupBase {
   std::string install_folder_;
   int step_ = 0;
   CMyButton* new_version_;
+  BackgroundWork background_{this};
 };
 
 }  // namespace zel

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -232,13 +231,7 @@ PathPreviewView::PathPreviewView(const OpenProgram& program, PreviewPane::Compil
   debounce_.setSingleShot(true);
   debounce_.setInterval(kDebounceMs);
   connect(&debounce_, &QTimer::timeout, this, &PathPreviewView::RefreshNow);
-  handoff_->view = this;
   UpdateControls();
-}
-
-PathPreviewView::~PathPreviewView() {
-  std::lock_guard<std::mutex> lock(handoff_->mutex);
-  handoff_->view = nullptr;
 }
 
 QColor PathPreviewView::HighlightColour() const { return QColor(255, 120, 0); }
@@ -281,16 +274,8 @@ void PathPreviewView::RefreshNow() {
   pane_.Prepare(*run, drawn_);
   const int generation = ++generation_;
   status_->setText(Tr(pane_.Status()));
-  QThreadPool::globalInstance()->start([run, generation, handoff = handoff_] {
-    auto prepared = std::make_shared<Prepared>(Prepare(*run));
-    std::lock_guard<std::mutex> lock(handoff->mutex);
-    if (handoff->view == nullptr) return;
-    // Posted while the view surely exists; Qt drops it if the view goes before it is delivered.
-    PathPreviewView* view = handoff->view;
-    QMetaObject::invokeMethod(
-        view, [view, generation, prepared] { view->Finished(generation, std::move(*prepared)); },
-        Qt::QueuedConnection);
-  });
+  background_.Run([run] { return Prepare(*run); },
+                   [this, generation](Prepared prepared) { Finished(generation, std::move(prepared)); });
 }
 
 void PathPreviewView::Finished(int generation, Prepared prepared) {
@@ -392,21 +377,16 @@ void PathPreviewView::PlotChanged() {
     const PlotView plot = plot_;
     const PreviewPlane plane = pane_.Plane();
     const qreal ratio = devicePixelRatioF();
-    QThreadPool::globalInstance()->start([paths, plot, plane, threads, size, ratio, generation, handoff = handoff_] {
-      auto drawing = std::make_shared<Drawing>(Drawing{Draw(*paths, plot, size, ratio, threads), plot, plane, threads, size});
-      std::lock_guard<std::mutex> lock(handoff->mutex);
-      if (handoff->view == nullptr) return;
-      PathPreviewView* view = handoff->view;
-      QMetaObject::invokeMethod(
-          view,
-          [view, generation, drawing] {
-            if (generation != view->drawing_generation_) return;
-            view->drawing_ = std::move(*drawing);
-            view->drawing_pending_ = false;
-            view->canvas_->update();
-          },
-          Qt::QueuedConnection);
-    });
+    background_.Run(
+        [paths, plot, plane, threads, size, ratio] {
+          return Drawing{Draw(*paths, plot, size, ratio, threads), plot, plane, threads, size};
+        },
+        [this, generation](Drawing drawing) {
+          if (generation != drawing_generation_) return;
+          drawing_ = std::move(drawing);
+          drawing_pending_ = false;
+          canvas_->update();
+        });
   }
   canvas_->update();
 }

@@ -17,11 +17,11 @@
 
 #include <array>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "pages/preview/preview_pane.h"
+#include "ui/background_work.h"
 
 class QCheckBox;
 class QComboBox;
@@ -63,7 +63,6 @@ class PathPreviewView : public QWidget {
   PathPreviewView(const OpenProgram& program, PreviewPane::Compiler compile, PreviewPane::SettingsSource settings,
                   LinkClient* link, QWidget* parent);
 
-  ~PathPreviewView() override;
 
   PreviewPane& Pane() { return pane_; }
   QLabel* StatusLabel() const { return status_; }
@@ -154,12 +153,6 @@ class PathPreviewView : public QWidget {
   void PollLive();
   void UpdateControls();
 
-  // Lets a worker hand its result to the view only while the view exists.
-  struct Handoff {
-    std::mutex mutex;
-    PathPreviewView* view = nullptr;
-  };
-
   const OpenProgram& program_;
   PreviewPane pane_;
   QTimer debounce_;
@@ -188,7 +181,7 @@ class PathPreviewView : public QWidget {
   int drawing_generation_ = 0;
   bool drawing_pending_ = false;
   int generation_ = 0;  // of the last run started; older results are dropped
-  std::shared_ptr<Handoff> handoff_ = std::make_shared<Handoff>();
+  BackgroundWork background_{this};
 };
 
 }  // namespace zel
