@@ -7,6 +7,7 @@
 #include "platform/user_folder.h"
 #include "ui/ui_language.h"
 #include "ui/update_window.h"
+#include "update/update_journal.h"
 
 int main(int argc, char** argv) {
   if (zel::PrintVersionIfAsked(argc, argv, "update")) return 0;
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   zel::UpdaterOptions options;
   options.install_folder = slash == std::string::npos || slash == 0 ? std::string("/") : own_folder.substr(0, slash);
   zel::SetInstallFolder(options.install_folder);
+  // An update killed while replacing files is finished or rolled back before anything else reads them.
+  zel::FinishInterruptedUpdate(options.install_folder);
   zel::UiLanguage language;
   if (!zel::TakeLanguageOption(argc, argv, options.install_folder, language)) return 2;
   QApplication app(argc, argv);

@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 #include "ui/ui_language.h"
+#include "update/update_journal.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void StartScriptedClicks(QObject* context, const QString& script) {
 int main(int argc, char** argv) {
   if (zel::PrintVersionIfAsked(argc, argv, "zelworks")) return 0;
   zel::EnsureRuntimeFolder();
+  // An update killed while replacing files is finished or rolled back before anything else reads them.
+  zel::FinishInterruptedUpdate(zel::ProgramFolder());
   zel::UiLanguage language;
   if (!zel::TakeLanguageOption(argc, argv, zel::InstallFolder(), language)) return 2;
   zel::CQorCtrApp app(argc, argv);

@@ -2,18 +2,13 @@
 
 #include <openssl/evp.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/bytes.h"
 #include "platform/file.h"
-#include "platform/paths.h"
 #include "platform/text.h"
+#include "update/update_journal.h"
 
 namespace zel {
 
@@ -26,85 +21,6 @@ bool SameHex(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;
-  return true;
-}
-
-std::string RealPath(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return std::string();
-  std::string out = real;
-  free(real);
-  return out;
-}
-
-bool IsBelow(const std::string& real_root, const std::string& real) {
-  return !real.empty() && (real == real_root || real.compare(0, real_root.size() + 1, real_root + "/") == 0);
-}
-
-// A target can be replaced when its folder exists inside the installation once every symbolic link is
-// resolved, the folder may be written, and the target is no folder and no link leading out.
-bool CanReplace(const std::string& real_root, const std::string& target) {
-  const std::string folder = target.substr(0, target.rfind('/'));
-  if (!IsBelow(real_root, RealPath(folder)) || access(folder.c_str(), W_OK | X_OK) != 0) return false;
-  struct stat st;
-  if (lstat(target.c_str(), &st) != 0) return errno == ENOENT;
-  if (S_ISLNK(st.st_mode)) return IsBelow(real_root, RealPath(target)) && !IsDirectory(target);
-  return !S_ISDIR(st.st_mode);
-}
-
-// One target on its way in: the new content written beside it first, then the old file kept under a
-// second name until every target is in place.
-struct Replacement {
-  std::string target, staged, kept;
-  bool existed = false;
-  bool replaced = false;
-};
-
-// Puts every entry in place or none: all targets are checked and all contents written beside them
-// before the first target is replaced; a failure after that brings the replaced files back.
-bool ReplaceFiles(const std::string& install_folder, const std::vector<PackageEntry>& entries) {
-  const std::string real_root = RealPath(install_folder);
-  if (real_root.empty()) return false;
-  std::vector<Replacement> work;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    Replacement r;
-    r.target = JoinPath(install_folder, entries[i].path);
-    if (!CanReplace(real_root, r.target)) return false;
-    const std::string suffix = ".update" + std::to_string(getpid()) + "_" + std::to_string(i);
-    r.staged = r.target + suffix + "new";
-    r.kept = r.target + suffix + "old";
-    work.push_back(std::move(r));
-  }
-  auto undo = [&work] {
-    // Backwards, so a file named twice gets its first content back.
-    for (auto r = work.rbegin(); r != work.rend(); ++r) {
-      unlink(r->staged.c_str());
-      if (r->replaced && r->existed) {
-        rename(r->kept.c_str(), r->target.c_str());
-      } else if (r->replaced) {
-        unlink(r->target.c_str());
-      } else {
-        unlink(r->kept.c_str());
-      }
-    }
-    return false;
-  };
-  for (size_t i = 0; i < entries.size(); ++i) {
-    Replacement& r = work[i];
-    struct stat st;
-    r.existed = stat(r.target.c_str(), &st) == 0;
-    if (!WriteFileAtomic(r.staged, entries[i].data, entries[i].size) ||
-        (r.existed && chmod(r.staged.c_str(), st.st_mode & 07777) != 0))
-      return undo();
-  }
-  // From here a failure restores; the kept copy is a second name of the old file, so the target is
-  // never missing.
-  for (Replacement& r : work) {
-    if (r.existed && link(r.target.c_str(), r.kept.c_str()) != 0 && !CopyFile(r.target, r.kept)) return undo();
-    if (rename(r.staged.c_str(), r.target.c_str()) != 0) return undo();
-    r.replaced = true;
-  }
-  for (Replacement& r : work) unlink(r.kept.c_str());
   return true;
 }
 
@@ -182,7 +98,7 @@ InstallResult InstallPackage(const std::string& package_path, const std::string&
   std::vector<PackageEntry> entries;
   InstallResult parsed = ParsePackage(bytes.data(), bytes.size(), entries);
   if (parsed != InstallResult::kOk) return parsed;
-  return ReplaceFiles(install_folder, entries) ? InstallResult::kOk : InstallResult::kCannotWrite;
+  return ReplaceInstallationFiles(install_folder, entries) ? InstallResult::kOk : InstallResult::kCannotWrite;
 }
 
 std::string Sha256Hex(const uint8_t* data, size_t size) {

@@ -49,10 +49,8 @@ bool PackageEntryPath(const std::u16string& name, std::string& path);
 InstallResult ParsePackage(const uint8_t* data, size_t size, std::vector<PackageEntry>& entries);
 
 // Installs the package file into `install_folder`. When `expected_sha256` (hexadecimal) is given,
-// the file must also have that SHA-256 (else kChecksum). All files or none: every target is checked
-// (its folder writable and, with every symbolic link resolved, inside the installation) and every
-// content written beside its target before the first target is replaced; a failure after that puts
-// the replaced files back. A replaced file keeps its permission bits. Does not delete the package.
+// the file must also have that SHA-256 (else kChecksum). All files or none, even when killed half-way
+// (update/update_journal.h). Does not delete the package.
 InstallResult InstallPackage(const std::string& package_path, const std::string& install_folder,
                              const std::string& expected_sha256 = "");
 
