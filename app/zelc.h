@@ -83,7 +83,7 @@ bool CheckReadableFile(const std::string& path, int& status);
 // PKG of the package commands: a name in the "build" folder (".zelExe" may be given) or, with a "/",
 // a path. `name` is the package name when the file lies in the "build" folder, else empty. One line
 // and false when the name is unusable or the file is missing or a folder.
-bool ResolvePackage(const std::string& argument, std::string& path, std::string& name, int& status);
+bool ResolvePackage(const Workspace& home, const std::string& argument, std::string& path, std::string& name, int& status);
 // A package's bytes checked against their checksum before anything is read from them: one line and
 // false when damaged; the notice on standard error for a package without a checksum.
 bool CheckPackageWhole(const std::vector<uint8_t>& file, const std::string& path, int& status);
@@ -92,43 +92,40 @@ bool CheckPackageWhole(const std::vector<uint8_t>& file, const std::string& path
 // headers); false when the file is no package.
 bool PackagePayloadSizes(const std::string& path, size_t sizes[3]);
 
-// The installation the command works on (--home, else zelc's own folder), filled by the start-up
-// load before a command that needs it runs.
-Workspace& Home();
-
-// The commands. `args` holds what follows the command name; the option sets were checked against
-// the command's table row before the call.
-int ShowCommand(const Arguments& args);
-int DescribeCommand(const Arguments& args);
-int ExportCommand(const Arguments& args);
+// The commands. `home` is the installation the command works on (--home, else zelc's own folder),
+// filled by the start-up load before a command that needs it runs; `args` holds what follows the
+// command name, its option sets checked against the command's table row before the call.
+int ShowCommand(Workspace& home, const Arguments& args);
+int DescribeCommand(Workspace& home, const Arguments& args);
+int ExportCommand(Workspace& home, const Arguments& args);
 // A program as UTF-8 text and back (app/zelc_dump.cpp).
-int DumpCommand(const Arguments& args);
-int LoadCommand(const Arguments& args);
-int DemoInstallCommand(const Arguments& args);
-int BuildCommand(const Arguments& args);
-int InspectCommand(const Arguments& args);
-int SplitCommand(const Arguments& args);
-int PortsCommand(const Arguments& args);
-int ConnectionCommand(const Arguments& args);
-int InfoCommand(const Arguments& args);
-int DownloadCommand(const Arguments& args);
+int DumpCommand(Workspace& home, const Arguments& args);
+int LoadCommand(Workspace& home, const Arguments& args);
+int DemoInstallCommand(Workspace& home, const Arguments& args);
+int BuildCommand(Workspace& home, const Arguments& args);
+int InspectCommand(Workspace& home, const Arguments& args);
+int SplitCommand(Workspace& home, const Arguments& args);
+int PortsCommand(Workspace& home, const Arguments& args);
+int ConnectionCommand(Workspace& home, const Arguments& args);
+int InfoCommand(Workspace& home, const Arguments& args);
+int DownloadCommand(Workspace& home, const Arguments& args);
 // One package into several controllers at once (--ports, or --device given more than once); `path` is
 // the package, already resolved (app/zelc_fleet.cpp).
-int FleetDownloadCommand(const Arguments& args, const std::string& path);
+int FleetDownloadCommand(Workspace& home, const Arguments& args, const std::string& path);
 bool IsFleetDownload(const Arguments& args);
 // The download password: "--password -" reads it from standard input (without echo on a terminal).
 std::string PasswordArgument(const Arguments& args);
 // --baud as a rate: true with the rate, false for a value outside the connection's list.
 bool ParseBaudRate(const std::string& text, int& baud);
-int MonitorCommand(const Arguments& args);
-int VarCommand(const Arguments& args);
-int RegCommand(const Arguments& args);
-int RunCommand(const Arguments& args);
-int PreviewCommand(const Arguments& args);
+int MonitorCommand(Workspace& home, const Arguments& args);
+int VarCommand(Workspace& home, const Arguments& args);
+int RegCommand(Workspace& home, const Arguments& args);
+int RunCommand(Workspace& home, const Arguments& args);
+int PreviewCommand(Workspace& home, const Arguments& args);
 
 // Runs `action` on a link opened with the command's link options (the saved connection settings give
 // what is not named) and closes it; the action's status, or the status of a link that did not open.
-int WithLink(const Arguments& args, const std::function<int(LinkSession&)>& action);
+int WithLink(const Workspace& home, const Arguments& args, const std::function<int(LinkSession&)>& action);
 
 // A command's own arguments turned out wrong (a number that is not one): prints the reason and the
 // usage to standard error and gives kExitUsage.

@@ -19,14 +19,14 @@ namespace {
 constexpr char kNotRepresentable[] = "程序文件含有无法写成文本的内容（附加数据的顺序或文件末尾多余的字节）：%s";
 
 // PROGRAM is a name in the "save" folder (".ilc" may be given) or, with a "/", a path.
-bool ProgramFilePath(const std::string& argument, std::string& path, int& status) {
+bool ProgramFilePath(const Workspace& home, const std::string& argument, std::string& path, int& status) {
   if (argument.find('/') != std::string::npos) {
     path = argument;
     return true;
   }
   std::string name = argument;
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ilc") == 0) name.resize(name.size() - 4);
-  path = ProgramPath(Home().Folder(), name);
+  path = ProgramPath(home.Folder(), name);
   if (!path.empty()) return true;
   status = Fail(Format(TextOf(Text::kBadProgramName), argument.c_str()));
   return false;
@@ -34,10 +34,10 @@ bool ProgramFilePath(const std::string& argument, std::string& path, int& status
 
 }  // namespace
 
-int DumpCommand(const Arguments& args) {
+int DumpCommand(Workspace& home, const Arguments& args) {
   std::string path;
   int status = kExitOk;
-  if (!ProgramFilePath(args.positional[0], path, status) || !CheckReadableFile(path, status)) return status;
+  if (!ProgramFilePath(home, args.positional[0], path, status) || !CheckReadableFile(path, status)) return status;
   std::vector<uint8_t> file;
   if (ReadFileBytes(path, file) != ReadResult::kOk) return Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
   ProgramData program;
@@ -61,7 +61,7 @@ int DumpCommand(const Arguments& args) {
   return kExitOk;
 }
 
-int LoadCommand(const Arguments& args) {
+int LoadCommand(Workspace& home, const Arguments& args) {
   const std::string& source = args.positional[0];
   int status = kExitOk;
   if (!CheckReadableFile(source, status)) return status;
@@ -71,7 +71,7 @@ int LoadCommand(const Arguments& args) {
   ProgramTextError error;
   if (!ProgramFromText(text, program, error)) return Fail(ProgramTextMessage(error));
   std::string path;
-  if (!ProgramFilePath(args.positional[1], path, status)) return status;
+  if (!ProgramFilePath(home, args.positional[1], path, status)) return status;
   if (IsDirectory(path)) return Fail(Format(TextOf(Text::kNotAFile), path.c_str()));
   if (PathExists(path) && !args.Flag("--force")) return Fail(TextOf(Text::kOverwriteNeedsForce));
   if (WriteProgramFile(path, program.model, program.records, &program.chunks) != ProgramWriteResult::kOk)

@@ -188,8 +188,8 @@ void PrintTable(const std::vector<FleetTarget>& targets, const std::vector<Fleet
 
 bool IsFleetDownload(const Arguments& args) { return args.Has("--ports") || args.All("--device").size() > 1; }
 
-int FleetDownloadCommand(const Arguments& args, const std::string& path) {
-  const SystemSettings& saved = Home().System();
+int FleetDownloadCommand(Workspace& home, const Arguments& args, const std::string& path) {
+  const SystemSettings& saved = home.System();
   FleetRequest request;
   request.baud = BaudOfIndex(saved.baud);
   long long id = saved.devID, jobs = 0;
@@ -204,15 +204,15 @@ int FleetDownloadCommand(const Arguments& args, const std::string& path) {
   request.device_id = uint8_t(id);
   request.jobs = size_t(jobs);
   request.fast = saved.fastLine != 0 || args.Flag("--fast");
-  request.install_folder = Home().Folder();
+  request.install_folder = home.Folder();
   request.package_path = path;
 
   if (args.Has("--ports")) {
     std::vector<int> numbers;
     if (!ParsePortList(args.Get("--ports"), numbers)) return UsageError("--ports takes numbers and ranges, e.g. 1,3,5-8");
-    const std::vector<SerialPortEntry> listed = ListSerialPorts(Home().Folder());
+    const std::vector<SerialPortEntry> listed = ListSerialPorts(home.Folder());
     for (int number : numbers) {
-      const std::string device = SerialDevicePath(Home().Folder(), number);
+      const std::string device = SerialDevicePath(home.Folder(), number);
       if (device.empty()) return Fail(Format(TextOf(Text::kNoSuchPort), number));
       std::string label = "COM" + std::to_string(number);
       for (const SerialPortEntry& entry : listed)

@@ -117,8 +117,8 @@ class Link {
   }
 
   // kExitOk when connected; else the status of the line or usage already printed.
-  int Open(const Arguments& args) {
-    const SystemSettings& saved = Home().System();
+  int Open(const Workspace& home, const Arguments& args) {
+    const SystemSettings& saved = home.System();
     long long baud = saved.baud, id = saved.devID, port = saved.com;
     if (args.Has("--baud") && !ParseBaud(args.Get("--baud"), baud))
       return UsageError(kBaudUsage);
@@ -135,13 +135,13 @@ class Link {
     if (args.Has("--device")) {
       connected = ConnectDevice(session_, args.Get("--device"), 0, int(baud));
     } else {
-      if (SerialDevicePath(Home().Folder(), int(port)).empty()) return Fail(Format(TextOf(Text::kNoSuchPort), int(port)));
-      connected = Connect(session_, Home().Folder(), int(port), int(baud));
+      if (SerialDevicePath(home.Folder(), int(port)).empty()) return Fail(Format(TextOf(Text::kNoSuchPort), int(port)));
+      connected = Connect(session_, home.Folder(), int(port), int(baud));
     }
     if (connected) return kExitOk;
     const int error = session_.LastConnectError();
     if (error == kConnectNoAnswer) return Fail(ConnectFailureText(session_));
-    const std::string device = args.Has("--device") ? args.Get("--device") : SerialDevicePath(Home().Folder(), int(port));
+    const std::string device = args.Has("--device") ? args.Get("--device") : SerialDevicePath(home.Folder(), int(port));
     std::string text = Tr(kOpenPortFailedText);
     return Fail(text.replace(text.find("%s"), 2, DescribePortOpenError(device, error)));
   }
@@ -153,8 +153,8 @@ class Link {
   LinkSession session_;
 };
 
-int AxisCountOfConnected(const LinkSession& session) {
-  const ControllerModel* model = Home().Models().Find(ConnectedModelId(session));
+int AxisCountOfConnected(const Workspace& home, const LinkSession& session) {
+  const ControllerModel* model = home.Models().Find(ConnectedModelId(session));
   return model && model->axes > 0 ? model->axes : kDefaultAxes;
 }
 
@@ -185,8 +185,8 @@ void OnDownloadInterrupt(int) { g_cancel_download = true; }
 
 // Runs the download worker with its progress lines, and the bar when standard output is a terminal.
 // Ctrl-C stops the download between blocks with its line.
-int RunDownload(LinkSession& session, DownloadRequest& request) {
-  request.install_folder = Home().Folder();
+int RunDownload(const Workspace& home, LinkSession& session, DownloadRequest& request) {
+  request.install_folder = home.Folder();
   ProgressBar bar;
   const bool terminal = isatty(STDOUT_FILENO);
   if (terminal) request.blocks = [&bar](size_t done, size_t total) { bar.Draw(done, total); };
@@ -218,23 +218,23 @@ class LineSink : public BuildMessageSink {
 
 // "下载当前系统配置": the special programs are examined and compiled, both configuration files built,
 // then the configuration goes down and the controller reloads.
-int DownloadConfiguration(LinkSession& session, const Arguments& args) {
+int DownloadConfiguration(const Workspace& home, LinkSession& session, const Arguments& args) {
   std::atomic<bool> busy{false};
   std::string line;
   if (!CheckConfigurationDownload(session, busy, line)) return Fail(line);
   DownloadPassword password;
   if (!PasswordFromField(PasswordArgument(args), password)) return Fail(kLinePasswordLength);
-  if (const std::string problem = BuildSettingsProblem(Home()); !problem.empty()) return Fail(problem);
+  if (const std::string problem = BuildSettingsProblem(home); !problem.empty()) return Fail(problem);
   LineSink sink;
   const uint32_t model = ConnectedModelId(session);
-  Build build(SnapshotBuildInput(Home(), model, uint32_t(std::time(nullptr))));
+  Build build(SnapshotBuildInput(home, model, uint32_t(std::time(nullptr))));
   bool compiled = false;
   const bool made = build.RunConfiguration(model, sink, &compiled);
   if (compiled) Out(kLinePackageErased);
   if (!made) return kExitFailed;
   DownloadRequest request;
   StartConfigurationDownload(session, build.Output(), password, busy, request);
-  return RunDownload(session, request);
+  return RunDownload(home, session, request);
 }
 
 volatile sig_atomic_t g_stop = 0;
@@ -295,21 +295,21 @@ bool ParseBaudRate(const std::string& text, int& baud) {
   return true;
 }
 
-int WithLink(const Arguments& args, const std::function<int(LinkSession&)>& action) {
+int WithLink(const Workspace& home, const Arguments& args, const std::function<int(LinkSession&)>& action) {
   Link link;
-  const int status = link.Open(args);
+  const int status = link.Open(home, args);
   return status == kExitOk ? action(link.session()) : status;
 }
 
-int PortsCommand(const Arguments&) {
-  for (const SerialPortEntry& port : ListSerialPorts(Home().Folder())) Out(port.name + "  " + port.path);
+int PortsCommand(Workspace& home, const Arguments&) {
+  for (const SerialPortEntry& port : ListSerialPorts(home.Folder())) Out(port.name + "  " + port.path);
   return kExitOk;
 }
 
 // The saved connection (section DEVICE of the system settings): shown, or changed by the options given.
 // The model is the one new programs are written for and the editor's device page shows.
-int ConnectionCommand(const Arguments& args) {
-  SystemSettings& saved = Home().System();
+int ConnectionCommand(Workspace& home, const Arguments& args) {
+  SystemSettings& saved = home.System();
   long long port = saved.com, baud = saved.baud, id = saved.devID, model = saved.devType, fast = saved.fastLine;
   if (args.Has("--port") && (!ParseInt(args.Get("--port"), port) || port < 1 || port > 255))
     return UsageError("--port takes a port number 1..255");
@@ -318,7 +318,7 @@ int ConnectionCommand(const Arguments& args) {
   if (args.Has("--id") && (!ParseInt(args.Get("--id"), id) || !IsValidDeviceId(int(id))))
     return UsageError("--id takes 1..247");
   if (args.Has("--model") &&
-      (!ParseInt(args.Get("--model"), model) || !Home().Models().Find(uint32_t(model))))
+      (!ParseInt(args.Get("--model"), model) || !home.Models().Find(uint32_t(model))))
     return UsageError("--model takes a model code of the catalogue, e.g. 0x804A");
   if (args.Has("--fast") && (!ParseInt(args.Get("--fast"), fast) || fast < 0 || fast > 1))
     return UsageError("--fast takes 0 or 1");
@@ -330,59 +330,59 @@ int ConnectionCommand(const Arguments& args) {
     if (args.Has("--model")) ss.devType = int32_t(model);
     if (args.Has("--fast")) ss.fastLine = int32_t(fast);
   };
-  if (!args.options.empty() && !EditDevice(SystemSettingsPath(Home().Folder()), saved, change))
-    return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(Home().Folder()).c_str()));
+  if (!args.options.empty() && !EditDevice(SystemSettingsPath(home.Folder()), saved, change))
+    return Fail(Format(TextOf(Text::kCannotWrite), SystemSettingsPath(home.Folder()).c_str()));
   Out(Format("COM%d  baud %d  id %d  %s%s", saved.com, BaudOfIndex(saved.baud), saved.devID,
              saved.devType > 0 ? ModelDisplayName(uint32_t(saved.devType)).c_str() : "-",
              saved.fastLine ? "  fast" : ""));
   return kExitOk;
 }
 
-int InfoCommand(const Arguments& args) {
+int InfoCommand(Workspace& home, const Arguments& args) {
   Link link;
-  int status = link.Open(args);
+  int status = link.Open(home, args);
   if (status != kExitOk) return status;
   const LinkSession& session = link.session();
-  for (const auto& row : DeviceInfoLines(session, Home().Models().Find(ConnectedModelId(session))))
+  for (const auto& row : DeviceInfoLines(session, home.Models().Find(ConnectedModelId(session))))
     Out(row.first + row.second);
   return kExitOk;
 }
 
-int DownloadCommand(const Arguments& args) {
+int DownloadCommand(Workspace& home, const Arguments& args) {
   const bool configuration = args.Flag("--config");
   if (configuration == !args.positional.empty()) return UsageError("download takes a package or --config");
   std::string path, name;
   int status = kExitOk;
   if (!configuration) {
-    if (!ResolvePackage(args.positional[0], path, name, status)) return status;
+    if (!ResolvePackage(home, args.positional[0], path, name, status)) return status;
     if (name.empty()) return Fail(Format(TextOf(Text::kPackageOutsideBuild), path.c_str()));
   }
   if (IsFleetDownload(args)) {
     if (configuration) return UsageError("--config goes to one controller at a time");
-    return FleetDownloadCommand(args, path);
+    return FleetDownloadCommand(home, args, path);
   }
   Link link;
-  status = link.Open(args);
+  status = link.Open(home, args);
   if (status != kExitOk) return status;
-  if (configuration) return DownloadConfiguration(link.session(), args);
+  if (configuration) return DownloadConfiguration(home, link.session(), args);
 
   std::atomic<bool> busy{false};
   DownloadRequest request;
   std::string line;
   if (!PreparePackageDownload(link.session(), name, PasswordArgument(args), busy, request, line)) return Fail(line);
-  return RunDownload(link.session(), request);
+  return RunDownload(home, link.session(), request);
 }
 
-int MonitorCommand(const Arguments& args) {
+int MonitorCommand(Workspace& home, const Arguments& args) {
   long long period = 0;
   if (args.Has("--watch") && (!ParseInt(args.Get("--watch"), period) || period < 1))
     return UsageError("--watch takes a period in milliseconds");
   Link link;
-  int status = link.Open(args);
+  int status = link.Open(home, args);
   if (status != kExitOk) return status;
   LinkSession& session = link.session();
-  const SettingsTextNames names = TextNamesOf(Home(), static_cast<int32_t>(ConnectedModelId(session)));
-  const int axes = AxisCountOfConnected(session);
+  const SettingsTextNames names = TextNamesOf(home, static_cast<int32_t>(ConnectedModelId(session)));
+  const int axes = AxisCountOfConnected(home, session);
   if (period == 0) return PollMonitor(session, names, axes) ? kExitOk : Fail(FailureText(session));
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
@@ -400,7 +400,7 @@ int MonitorCommand(const Arguments& args) {
   return kExitOk;
 }
 
-int VarCommand(const Arguments& args) {
+int VarCommand(Workspace& home, const Arguments& args) {
   const std::string& action = args.positional[0];
   const bool set = action == "set";
   if ((action != "get" && !set) || args.positional.size() != (set ? 3u : 2u))
@@ -411,7 +411,7 @@ int VarCommand(const Arguments& args) {
   if (set && !ParseReal(args.positional[2], value)) return UsageError("VALUE must be a number: " + args.positional[2]);
   if (!IsVariableId(id)) return Fail(kVariableIdOutOfRange);
   Link link;
-  int status = link.Open(args);
+  int status = link.Open(home, args);
   if (status != kExitOk) return status;
   LinkSession& session = link.session();
   if (set && !WriteVariable(session, uint16_t(id), value)) return Fail(FailureText(session));
@@ -423,7 +423,7 @@ int VarCommand(const Arguments& args) {
   return kExitOk;
 }
 
-int RegCommand(const Arguments& args) {
+int RegCommand(Workspace& home, const Arguments& args) {
   const std::string& action = args.positional[0];
   const bool run = action == "run" && args.positional.size() <= 2;
   if (!(action == "rd" && args.positional.size() == 2) && !(action == "wr" && args.positional.size() >= 3) && !run)
@@ -431,7 +431,7 @@ int RegCommand(const Arguments& args) {
   std::string text;
   if (run) {
     // The command box text, by default the one the register page keeps (GBK).
-    const std::string path = args.positional.size() == 2 ? args.positional[1] : Home().Path("\\data\\d13.dat");
+    const std::string path = args.positional.size() == 2 ? args.positional[1] : home.Path("\\data\\d13.dat");
     int status = kExitOk;
     if (!CheckReadableFile(path, status)) return status;
     std::string gbk;
@@ -447,7 +447,7 @@ int RegCommand(const Arguments& args) {
                 (names.empty() ? std::string() : Tr("相近的名称：") + names));
   }
   Link link;
-  int status = link.Open(args);
+  int status = link.Open(home, args);
   if (status != kExitOk) return status;
   return RunRegisterCommands(link.session(), text, [](const std::string& line) { Out(line); }) ? kExitOk
                                                                                                  : kExitFailed;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@
 namespace zel::zelc {
 namespace {
 
-using Handler = int (*)(const Arguments&);
+using Handler = int (*)(Workspace& home, const Arguments& args);
 
 // One row per command: its words, the options taking a value, the bare flags, the positional count
 // and its usage line. `startup` is false only where the installation does not exist yet.
@@ -141,8 +140,6 @@ int ChooseHome(const std::string& home) {
   return kExitOk;
 }
 
-std::unique_ptr<Workspace> g_home;
-
 // --trace FILE: every exchange of the command, one line each as it ends, in the order on the line.
 bool StartTrace(const std::string& path) {
   static std::FILE* file = nullptr;
@@ -165,8 +162,6 @@ void ChooseLanguage(UiLanguage language) {
 }  // namespace
 
 int UsageError(const std::string& reason) { return Usage(reason); }
-
-Workspace& Home() { return *g_home; }
 
 // Waits on a lock another program holds (the installation's build lock, its settings folder, the
 // registry) say so after a second and give up after `seconds` with the command failing.
@@ -234,15 +229,15 @@ int Main(int argc, char** argv) {
     return Fail(Format(TextOf(Text::kHomeUnreadable), InstallFolder().c_str()));
   }
   if (lang.empty()) ChooseLanguage(ReadSavedUiLanguage(InstallFolder()));
-  g_home = std::make_unique<Workspace>(InstallFolder());
+  Workspace workspace(InstallFolder());
   if (row->startup) {
     // A folder that is no installation is refused before the start-up load creates anything in it.
-    const std::string models = g_home->Path("\\data\\sd8.isd");
+    const std::string models = workspace.Path("\\data\\sd8.isd");
     if (!PathExists(models)) return Fail(Format(TextOf(Text::kFileMissing), models.c_str()));
-    if (RunStartupLoad(*g_home) != StartupResult::kOk) return Fail(Tr(kStartupFailedText));
-    for (const SettingsProblem& problem : g_home->LoadProblems()) Err(SettingsProblemText(problem));
+    if (RunStartupLoad(workspace) != StartupResult::kOk) return Fail(Tr(kStartupFailedText));
+    for (const SettingsProblem& problem : workspace.LoadProblems()) Err(SettingsProblemText(problem));
   }
-  return row->handler(args);
+  return row->handler(workspace, args);
 }
 
 }  // namespace zel::zelc

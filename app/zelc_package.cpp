@@ -24,9 +24,9 @@ namespace {
 
 constexpr char kPackageSuffix[] = ".zelExe";
 
-bool ReadPackageFile(const std::string& argument, std::string& path, PackageParts& parts, int& status) {
+bool ReadPackageFile(const Workspace& home, const std::string& argument, std::string& path, PackageParts& parts, int& status) {
   std::string name;
-  if (!ResolvePackage(argument, path, name, status)) return false;
+  if (!ResolvePackage(home, argument, path, name, status)) return false;
   std::vector<uint8_t> file;
   if (ReadFileBytes(path, file) != ReadResult::kOk) {
     status = Fail(Format(TextOf(Text::kCannotRead), path.c_str()));
@@ -173,7 +173,7 @@ bool FillThreadSlots(const std::string& list, int thread, BuildButtonInput& inpu
 
 }  // namespace
 
-bool ResolvePackage(const std::string& argument, std::string& path, std::string& name, int& status) {
+bool ResolvePackage(const Workspace& home, const std::string& argument, std::string& path, std::string& name, int& status) {
   name.clear();
   if (argument.find('/') != std::string::npos) {
     path = argument;
@@ -184,13 +184,13 @@ bool ResolvePackage(const std::string& argument, std::string& path, std::string&
       status = Fail(Format(TextOf(Text::kBadProgramName), argument.c_str()));
       return false;
     }
-    path = PackagePath(Home().Folder(), plain);
+    path = PackagePath(home.Folder(), plain);
   }
   if (!CheckReadableFile(path, status)) return false;
   // The package name when the file lies in the build folder.
   std::error_code error;
   std::filesystem::path file = std::filesystem::canonical(path, error);
-  std::filesystem::path build = std::filesystem::canonical(Home().Path("\\build"), error);
+  std::filesystem::path build = std::filesystem::canonical(home.Path("\\build"), error);
   if (!error && file.parent_path() == build && file.extension() == kPackageSuffix) name = file.stem().string();
   return true;
 }
@@ -220,10 +220,9 @@ bool PackagePayloadSizes(const std::string& path, size_t sizes[3]) {
   return true;
 }
 
-int BuildCommand(const Arguments& args) {
+int BuildCommand(Workspace& home, const Arguments& args) {
   BuildButtonInput input;
-  Workspace& home = Home();
-  const BuildSelection saved = home.Selection();
+    const BuildSelection saved = home.Selection();
   input.package_field = args.Get("--name", saved.package_name);
   if (args.Has("--t1") || args.Has("--t2")) {
     if (!FillThreadSlots(args.Get("--t1"), 0, input) || !FillThreadSlots(args.Get("--t2"), 1, input))
@@ -249,11 +248,11 @@ int BuildCommand(const Arguments& args) {
   return made && written && sink.succeeded ? kExitOk : kExitFailed;
 }
 
-int InspectCommand(const Arguments& args) {
+int InspectCommand(Workspace& home, const Arguments& args) {
   std::string path;
   PackageParts parts;
   int status = kExitOk;
-  if (!ReadPackageFile(args.positional[0], path, parts, status)) return status;
+  if (!ReadPackageFile(home, args.positional[0], path, parts, status)) return status;
   Out("package: " + path);
   Out(Format("header: format %d, minor %d, record size %d, record count %d", parts.header.qvx.format,
              parts.header.qvx.minor, parts.header.qvx.record_size, parts.header.qvx.record_count));
@@ -268,12 +267,12 @@ int InspectCommand(const Arguments& args) {
   return kExitOk;
 }
 
-int SplitCommand(const Arguments& args) {
+int SplitCommand(Workspace& home, const Arguments& args) {
   std::string path;
   PackageParts parts;
   int status = kExitOk;
-  if (!ReadPackageFile(args.positional[0], path, parts, status)) return status;
-  const std::string folder = args.Get("--out", TempFolderPath(Home().Folder()));
+  if (!ReadPackageFile(home, args.positional[0], path, parts, status)) return status;
+  const std::string folder = args.Get("--out", TempFolderPath(home.Folder()));
   if (!IsDirectory(folder) && !MakeFolder(folder)) return Fail(Format(TextOf(Text::kCannotWrite), folder.c_str()));
   // What splits into this folder that were killed left behind is ours by its names.
   RemoveStaleTemporaryFiles(folder);

@@ -32,7 +32,7 @@ struct LoadedProgram {
   ProgramData data;
 };
 
-bool LoadProgram(const std::string& argument, LoadedProgram& program, int& status) {
+bool LoadProgram(const Workspace& home, const std::string& argument, LoadedProgram& program, int& status) {
   std::string path;
   if (argument.find('/') != std::string::npos) {
     path = argument;
@@ -42,7 +42,7 @@ bool LoadProgram(const std::string& argument, LoadedProgram& program, int& statu
   }
   if (EndsWith(program.name, kProgramSuffix)) program.name.resize(program.name.size() - 4);
   if (path.empty()) {
-    path = ProgramPath(Home().Folder(), program.name);
+    path = ProgramPath(home.Folder(), program.name);
     if (path.empty()) {
       status = Fail(Format(TextOf(Text::kBadProgramName), argument.c_str()));
       return false;
@@ -88,38 +88,38 @@ struct DemoLines {
 
 }  // namespace
 
-int ShowCommand(const Arguments& args) {
+int ShowCommand(Workspace& home, const Arguments& args) {
   LoadedProgram program;
   int status = kExitOk;
-  if (!LoadProgram(args.positional[0], program, status)) return status;
-  const SettingsTextNames names = TextNamesOf(Home(), program.data.model);
+  if (!LoadProgram(home, args.positional[0], program, status)) return status;
+  const SettingsTextNames names = TextNamesOf(home, program.data.model);
   Out(ModelName(uint32_t(program.data.model)) + "  " + program.name);
   for (size_t i = 0; i < program.data.records.size(); ++i)
     Out(Format("%03d  ", int(i + 1)) + ShortText(program.data.records[i], names));
   return kExitOk;
 }
 
-int DescribeCommand(const Arguments& args) {
+int DescribeCommand(Workspace& home, const Arguments& args) {
   long long line = 0;
   if (!ParseInt(args.positional[1], line)) return UsageError("LINE must be a number: " + args.positional[1]);
   LoadedProgram program;
   int status = kExitOk;
-  if (!LoadProgram(args.positional[0], program, status)) return status;
+  if (!LoadProgram(home, args.positional[0], program, status)) return status;
   const long long count = (long long)program.data.records.size();
   if (line < 1 || line > count)
     return Fail(Format(TextOf(Text::kNoSuchLine), int(line), program.name.c_str(), int(count)));
-  const SettingsTextNames names = TextNamesOf(Home(), program.data.model);
+  const SettingsTextNames names = TextNamesOf(home, program.data.model);
   Out(TerminalLine(DescribeInstruction(program.data.records[size_t(line - 1)], names)));
   return kExitOk;
 }
 
-int ExportCommand(const Arguments& args) {
+int ExportCommand(Workspace& home, const Arguments& args) {
   LoadedProgram program;
   int status = kExitOk;
-  if (!LoadProgram(args.positional[0], program, status)) return status;
+  if (!LoadProgram(home, args.positional[0], program, status)) return status;
   const std::string& target = args.positional[1];
   if (IsDirectory(target)) return Fail(Format(TextOf(Text::kNotAFile), target.c_str()));
-  const SettingsTextNames names = TextNamesOf(Home(), program.data.model);
+  const SettingsTextNames names = TextNamesOf(home, program.data.model);
   std::vector<LineAttachment> attachments = ApplyAttachments(program.data.records.size(), program.data.chunks);
   if (!ExportProgramText(target, program.name, program.data.records, attachments, names))
     return Fail(Format(TextOf(Text::kCannotWrite), target.c_str()));
@@ -186,7 +186,7 @@ int WriteDemoInstallation(const std::string& home) {
 // settings, the connection to the simulator's port COM99 (ports.ini), two sample programs for model
 // zEL804A and a build selection that puts one into each main thread. Written into a folder beside DIR
 // and renamed into place, so a demo installation that is stopped half-way leaves DIR as it was.
-int DemoInstallCommand(const Arguments& args) {
+int DemoInstallCommand(Workspace&, const Arguments& args) {
   const std::string folder = args.positional[0];
   std::error_code error;
   if (PathExists(folder)) {

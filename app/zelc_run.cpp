@@ -87,9 +87,9 @@ constexpr const char* kMomentNoLine = "行：主线程1未运行";
 constexpr const char* kMomentOutputs = "输出：0x%04X%04X%04X";
 
 // The program file of a package: the third part.
-bool PackageImage(const std::string& argument, std::vector<uint8_t>& image, int& status) {
+bool PackageImage(const Workspace& home, const std::string& argument, std::vector<uint8_t>& image, int& status) {
   std::string path, name;
-  if (!ResolvePackage(argument, path, name, status)) return false;
+  if (!ResolvePackage(home, argument, path, name, status)) return false;
   std::vector<uint8_t> file;
   PackageHeader header;
   if (ReadFileBytes(path, file) != ReadResult::kOk) {
@@ -127,9 +127,8 @@ class PrintingMessages : public BuildMessageSink {
 
 // A program of the "save" folder compiled alone, as slot 1 of main thread 1, with the installation's
 // settings; the build's own messages say why when it cannot be.
-bool ProgramImage(const std::string& name, std::vector<uint8_t>& image, int& status) {
-  Workspace& home = Home();
-  ProgramData program;
+bool ProgramImage(const Workspace& home, const std::string& name, std::vector<uint8_t>& image, int& status) {
+    ProgramData program;
   if (ReadProgram(home.Folder(), name, false, program) != ProgramReadResult::kOk) {
     status = Fail(Format(TextOf(Text::kCannotRead), ProgramPath(home.Folder(), name).c_str()));
     return false;
@@ -181,7 +180,7 @@ bool WriteText(const std::string& path, const std::string& text, int& status) {
 
 }  // namespace
 
-int RunCommand(const Arguments& args) {
+int RunCommand(Workspace& home, const Arguments& args) {
   long long thread = 1;
   if (args.Has("--thread") && (!ParseInt(args.Get("--thread"), thread) || thread < 1 || thread > 2))
     return UsageError("--thread takes 1 or 2");
@@ -190,7 +189,7 @@ int RunCommand(const Arguments& args) {
     if (args.positional[0] == a.name) action = &a;
   }
   if (!action) return UsageError("run start|stop|pause|resume|estop|reset");
-  return WithLink(args, [&](LinkSession& session) {
+  return WithLink(home, args, [&](LinkSession& session) {
     std::string line;
     if (!action->send(session, int(thread - 1), line)) {
       return Fail(FailureText(session));
@@ -200,7 +199,7 @@ int RunCommand(const Arguments& args) {
   });
 }
 
-int PreviewCommand(const Arguments& args) {
+int PreviewCommand(Workspace& home, const Arguments& args) {
   PreviewOptions options;
   int axis_x = 0, axis_y = 1;
   if (args.Has("--axes") && !ParseAxes(args.Get("--axes"), axis_x, axis_y)) return UsageError(kBadAxes);
@@ -211,14 +210,14 @@ int PreviewCommand(const Arguments& args) {
 
   // A name of the "save" folder is a program; anything else names a package as the package commands take it.
   const std::string& argument = args.positional[0];
-  const bool as_program = argument.find('/') == std::string::npos && PathExists(ProgramPath(Home().Folder(), argument));
+  const bool as_program = argument.find('/') == std::string::npos && PathExists(ProgramPath(home.Folder(), argument));
   std::vector<uint8_t> bytes;
   int status = kExitOk;
-  if (!(as_program ? ProgramImage(argument, bytes, status) : PackageImage(argument, bytes, status))) return status;
+  if (!(as_program ? ProgramImage(home, argument, bytes, status) : PackageImage(home, argument, bytes, status))) return status;
   ProgramImageData image;
   if (ParseProgramImage(bytes, image) != ImageResult::kOk) return Fail(Format(kNoImage, argument.c_str()));
 
-  const PreviewResult result = RunPreview(image, EngineSettingsOf(Home().Factory()), options);
+  const PreviewResult result = RunPreview(image, EngineSettingsOf(home.Factory()), options);
   if (args.Has("--svg") && !WriteText(args.Get("--svg"), PreviewSvg(result, axis_x, axis_y), status)) return status;
   const int axes = std::max({4, axis_x + 1, axis_y + 1});
   if (args.Has("--csv") && !WriteText(args.Get("--csv"), PreviewCsv(result, axes), status)) return status;
