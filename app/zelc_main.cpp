@@ -22,8 +22,13 @@ namespace {
 
 using Handler = int (*)(Workspace& home, const Arguments& args);
 
-// One row per command: its words, the options taking a value, the bare flags, the positional count
-// and its usage line. `startup` is false only where the installation does not exist yet.
+// What a command does with the installation before it runs: nothing where it does not exist yet; a
+// start-up load that changes nothing for commands that only read it (and write elsewhere, or only the
+// connection settings they are told to); the editor's start-up load, which mends, for the others.
+enum class Startup { kNone, kReadOnly, kMend };
+
+// One row per command: its words, the options taking a value, the bare flags, the positional count,
+// its start-up and its usage line.
 struct CommandRow {
   const char* name;
   Handler handler;
@@ -31,7 +36,7 @@ struct CommandRow {
   std::vector<const char*> flags;
   size_t min_positional;
   size_t max_positional;
-  bool startup;
+  Startup startup;
   const char* usage;
 };
 
@@ -46,35 +51,36 @@ std::vector<const char*> With(std::vector<const char*> base, std::initializer_li
 
 const std::vector<CommandRow>& Commands() {
   static const std::vector<CommandRow> rows = {
-      {"show", ShowCommand, {}, {}, 1, 1, true, "show PROGRAM"},
-      {"describe", DescribeCommand, {}, {}, 2, 2, true, "describe PROGRAM LINE"},
-      {"export", ExportCommand, {}, {}, 2, 2, true, "export PROGRAM FILE"},
-      {"dump", DumpCommand, {}, {}, 1, 2, true, "dump PROGRAM [FILE]"},
-      {"load", LoadCommand, {}, {"--force"}, 2, 2, true, "load FILE PROGRAM [--force]"},
-      {"build", BuildCommand, {"--name", "--t1", "--t2"}, {"--force"}, 0, 0, true,
+      {"show", ShowCommand, {}, {}, 1, 1, Startup::kReadOnly, "show PROGRAM"},
+      {"describe", DescribeCommand, {}, {}, 2, 2, Startup::kReadOnly, "describe PROGRAM LINE"},
+      {"export", ExportCommand, {}, {}, 2, 2, Startup::kReadOnly, "export PROGRAM FILE"},
+      {"dump", DumpCommand, {}, {}, 1, 2, Startup::kReadOnly, "dump PROGRAM [FILE]"},
+      {"load", LoadCommand, {}, {"--force"}, 2, 2, Startup::kMend, "load FILE PROGRAM [--force]"},
+      {"build", BuildCommand, {"--name", "--t1", "--t2"}, {"--force"}, 0, 0, Startup::kMend,
        "build --name PKG [--t1 P1,P2,...] [--t2 P9,...] [--force]"},
-      {"inspect", InspectCommand, {}, {}, 1, 1, true, "inspect PKG"},
-      {"split", SplitCommand, {"--out"}, {}, 1, 1, true, "split PKG [--out DIR]"},
-      {"ports", PortsCommand, {}, {}, 0, 0, true, "ports"},
-      {"connection", ConnectionCommand, {"--port", "--baud", "--id", "--model", "--fast"}, {}, 0, 0, true,
+      {"inspect", InspectCommand, {}, {}, 1, 1, Startup::kReadOnly, "inspect PKG"},
+      {"split", SplitCommand, {"--out"}, {}, 1, 1, Startup::kReadOnly, "split PKG [--out DIR]"},
+      {"ports", PortsCommand, {}, {}, 0, 0, Startup::kReadOnly, "ports"},
+      {"connection", ConnectionCommand, {"--port", "--baud", "--id", "--model", "--fast"}, {}, 0, 0, Startup::kReadOnly,
        "connection [--port N] [--baud RATE] [--id 1..247] [--model CODE] [--fast 0|1]"},
-      {"info", InfoCommand, kLinkOptions, kLinkFlags, 0, 0, true,
+      {"info", InfoCommand, kLinkOptions, kLinkFlags, 0, 0, Startup::kReadOnly,
        "info [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast]"},
       {"download", DownloadCommand, With(kLinkOptions, {"--password", "--ports", "--jobs"}),
-       With(kLinkFlags, {"--config"}), 0, 1, true,
+       With(kLinkFlags, {"--config"}), 0, 1, Startup::kMend,
        "download (PKG | --config) [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast] "
        "[--password XXXXXXXX|-]\n"
        "  zelc download PKG (--ports 1,3,5-8 | --device A --device B ...) [--jobs N] [link options]"},
-      {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), kLinkFlags, 0, 0, true,
+      {"monitor", MonitorCommand, With(kLinkOptions, {"--watch"}), kLinkFlags, 0, 0, Startup::kReadOnly,
        "monitor [--port N | --device PATH] [--baud RATE] [--id 1..247] [--fast] [--watch MS]"},
-      {"var", VarCommand, kLinkOptions, kLinkFlags, 2, 3, true, "var get ID | var set ID VALUE  [link options]"},
-      {"reg", RegCommand, kLinkOptions, kLinkFlags, 1, 4, true,
+      {"var", VarCommand, kLinkOptions, kLinkFlags, 2, 3, Startup::kReadOnly,
+       "var get ID | var set ID VALUE  [link options]"},
+      {"reg", RegCommand, kLinkOptions, kLinkFlags, 1, 4, Startup::kReadOnly,
        "reg rd NAME | reg wr NAME VALUE [AXIS] | reg run [FILE]  [link options]"},
-      {"run", RunCommand, With(kLinkOptions, {"--thread"}), kLinkFlags, 1, 1, true,
+      {"run", RunCommand, With(kLinkOptions, {"--thread"}), kLinkFlags, 1, 1, Startup::kReadOnly,
        "run start|stop|pause|resume|estop|reset [--thread 1|2] [link options]"},
-      {"preview", PreviewCommand, {"--svg", "--csv", "--axes", "--inputs", "--at"}, {}, 1, 1, true,
+      {"preview", PreviewCommand, {"--svg", "--csv", "--axes", "--inputs", "--at"}, {}, 1, 1, Startup::kReadOnly,
        "preview PROGRAM|PKG [--svg FILE] [--csv FILE] [--axes XY] [--inputs 0,3,...] [--at SECONDS]"},
-      {"demo-install", DemoInstallCommand, {}, {}, 1, 1, false, "demo-install DIR"},
+      {"demo-install", DemoInstallCommand, {}, {}, 1, 1, Startup::kNone, "demo-install DIR"},
   };
   return rows;
 }
@@ -225,16 +231,17 @@ int Main(int argc, char** argv) {
   if (!home.empty()) {
     int status = ChooseHome(home);
     if (status != kExitOk) return status;
-  } else if (row->startup && access(InstallFolder().c_str(), R_OK | X_OK) != 0) {
+  } else if (row->startup != Startup::kNone && access(InstallFolder().c_str(), R_OK | X_OK) != 0) {
     return Fail(Format(TextOf(Text::kHomeUnreadable), InstallFolder().c_str()));
   }
   if (lang.empty()) ChooseLanguage(ReadSavedUiLanguage(InstallFolder()));
   Workspace workspace(InstallFolder());
-  if (row->startup) {
+  if (row->startup != Startup::kNone) {
     // A folder that is no installation is refused before the start-up load creates anything in it.
     const std::string models = workspace.Path("\\data\\sd8.isd");
     if (!PathExists(models)) return Fail(Format(TextOf(Text::kFileMissing), models.c_str()));
-    if (RunStartupLoad(workspace) != StartupResult::kOk) return Fail(Tr(kStartupFailedText));
+    const StartupWrites writes = row->startup == Startup::kMend ? StartupWrites::kMend : StartupWrites::kReadOnly;
+    if (RunStartupLoad(workspace, {}, writes) != StartupResult::kOk) return Fail(Tr(kStartupFailedText));
     for (const SettingsProblem& problem : workspace.LoadProblems()) Err(SettingsProblemText(problem));
   }
   return row->handler(workspace, args);

@@ -78,10 +78,10 @@ ExtensionRegistry::ExtensionRegistry(std::string registry_path, std::string libr
 
 void ExtensionRegistry::Load() {
   EnsureSettingsFile(registry_path_, SettingsHeader::kShortA);
-  Load(ProfileFile(registry_path_));
+  if (Load(ProfileFile(registry_path_))) Rewrite();
 }
 
-void ExtensionRegistry::Load(const ProfileFile& file) {
+bool ExtensionRegistry::Load(const ProfileFile& file) {
   entries_.clear();
   int32_t count = file.ReadInt(kInfoSection, kCountKey, 0);
   if (count > kExtensionRegistryMaxEntries) count = kExtensionRegistryMaxEntries;
@@ -98,7 +98,7 @@ void ExtensionRegistry::Load(const ProfileFile& file) {
     }
     entries_.push_back(std::move(entry));
   }
-  if (dropped) Rewrite();
+  return dropped;
 }
 
 bool ExtensionRegistry::WriteEntry(ProfileFile& file, size_t index) const {

@@ -47,8 +47,9 @@ class ExtensionRegistry {
   // Reads the file (created with its header when missing). Entries with a code below 512 are dropped
   // and, when any was, the file is rewritten from the rest.
   void Load();
-  // The same from a document read before (nothing is created).
-  void Load(const ProfileFile& file);
+  // The same from a document read before, writing nothing; true when an entry was dropped (the caller
+  // rewrites the file when it may).
+  bool Load(const ProfileFile& file);
   // Writes "num" and one section per entry, in order.
   bool Rewrite() const;
   // What Rewrite() writes, into a document.

@@ -16,7 +16,8 @@ namespace zel {
 
 const char* const kStartupFailedText = "文件丢失或出错，无法启动程序！\r\n";
 
-StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer) {
+StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer, StartupWrites writes) {
+  const bool mend = writes == StartupWrites::kMend;
   auto step = [&](StartupStep s, const std::string& path = std::string()) {
     if (observer) observer(s, path);
   };
@@ -25,9 +26,11 @@ StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer) {
   const std::string& folder = ws.Folder();
 
   step(StartupStep::kWorkingFolders);
-  CreateWorkingFolders(folder);
-  // What writes killed half-way left behind; the files they were replacing are whole.
-  for (const char* working : kWorkingFolders) RemoveStaleTemporaryFiles(ws.Path(working));
+  if (mend) {
+    CreateWorkingFolders(folder);
+    // What writes killed half-way left behind; the files they were replacing are whole.
+    for (const char* working : kWorkingFolders) RemoveStaleTemporaryFiles(ws.Path(working));
+  }
 
   step(StartupStep::kNameTables);
   ws.Names().Reset();
@@ -58,7 +61,7 @@ StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer) {
   LoadFollowTargets(read(follow), ws.Follow());
 
   step(StartupStep::kExtensions, ws.Extensions().RegistryPath());
-  ws.Extensions().Load(read(ws.Extensions().RegistryPath()));
+  if (ws.Extensions().Load(read(ws.Extensions().RegistryPath())) && mend) ws.Extensions().Rewrite();
 
   step(StartupStep::kDisplayTexts, ws.Path("\\data\\d4.dat"));
   LoadDisplayTexts(folder, ws.Texts());

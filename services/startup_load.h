@@ -38,10 +38,16 @@ enum class StartupResult {
 // Told of each step just before it runs, with the file it reads (empty for steps without one).
 using StartupObserver = std::function<void(StartupStep step, const std::string& path)>;
 
+// What the start-up load may change in the installation. kMend: it creates missing working folders,
+// removes what killed programs of this suite left there and rewrites an extension registry whose
+// entries it dropped. kReadOnly (commands that only read): it changes no file and no folder.
+enum class StartupWrites { kMend, kReadOnly };
+
 // Runs steps 1 to 15 in order on the installation folder of `workspace`, filling it; building the
 // page-group menus (step 16) is left to the main window. Stops at the first failing step. Files that
 // could not be taken as they are end up in workspace.LoadProblems() for the window to show.
-StartupResult RunStartupLoad(Workspace& workspace, const StartupObserver& observer = {});
+StartupResult RunStartupLoad(Workspace& workspace, const StartupObserver& observer = {},
+                             StartupWrites writes = StartupWrites::kMend);
 
 // What the main window shows before it closes when the start-up load fails.
 extern const char* const kStartupFailedText;

@@ -402,6 +402,38 @@ TEST_F(ZelcTest, InspectRefusesADamagedPackageAndNotesAnOldOne) {
   }
 }
 
+TEST_F(ZelcTest, CommandsThatOnlyReadLeaveTheInstallationAsItWas) {
+  ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1"}).status, 0);
+  // What a start of the editor would mend or make: an extension entry below the first extension code
+  // (dropped, and the registry rewritten), a missing settings file and working folder, what a killed
+  // program left in tmp/.
+  ASSERT_TRUE(WriteFileAtomic(home_ + "/data/sd9.isd",
+                              std::string("[DLLINFO]\r\nnum=2\r\n[DLL_0]\r\ncmd=100\r\ncmdname=old\r\ndllname=old.so\r\n"
+                                          "[DLL_1]\r\ncmd=512\r\ncmdname=ext\r\ndllname=ext.so\r\n")));
+  RemoveFile(home_ + "/data/sd3.isd");
+  std::filesystem::remove_all(home_ + "/ExtDat");
+  ASSERT_TRUE(WriteFileAtomic(home_ + "/tmp/.zelw-999999999-0.job", std::string("left")));
+  const std::vector<std::vector<std::string>> commands = {
+      {"show", "DEMO1"},
+      {"describe", "DEMO1", "2"},
+      {"export", "DEMO1", dir_ + "/DEMO1.txt"},
+      {"dump", "DEMO1"},
+      {"dump", "DEMO1", dir_ + "/DEMO1.dump"},
+      {"inspect", "job"},
+      {"split", "job", "--out", dir_ + "/parts"},
+      {"ports"},
+      {"connection"},
+      {"preview", "DEMO1", "--csv", dir_ + "/path.csv"},
+      {"preview", "job"},
+  };
+  for (const auto& command : commands) {
+    const Tree before = TreeOf(home_);
+    ZelcResult r = Zelc(command);
+    EXPECT_EQ(r.status, 0) << command[0] << ": " << (r.err.empty() ? "" : r.err[0]);
+    EXPECT_EQ(TreeChanges(before, TreeOf(home_)), Lines{}) << command[0];
+  }
+}
+
 TEST_F(ZelcTest, PortsListsThePortsFileEntries) {
   ZelcResult r = Zelc({"ports"});
   EXPECT_EQ(r.status, 0);

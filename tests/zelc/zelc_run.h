@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace zel::test {
 
@@ -80,6 +84,37 @@ inline ZelcResult RunZelc(const std::vector<std::string>& args, const std::strin
   result.out = SplitLines(texts[0]);
   result.err = SplitLines(texts[1]);
   return result;
+}
+
+// Every file, link and folder below a folder with its bytes and its modification time (to the
+// nanosecond): what a command that only reads must leave as it was.
+using Tree = std::map<std::string, std::pair<std::string, int64_t>>;
+inline Tree TreeOf(const std::string& folder) {
+  Tree tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat st;
+    if (lstat(e.path().c_str(), &st) != 0) continue;
+    std::string bytes;
+    if (S_ISREG(st.st_mode)) ReadFileText(e.path().string(), bytes);
+    tree[e.path().string()] = {bytes, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  }
+  return tree;
+}
+
+// "changed P", "removed P" and "made P" for every difference.
+inline std::vector<std::string> TreeChanges(const Tree& before, const Tree& after) {
+  std::vector<std::string> changes;
+  for (const auto& [path, was] : before) {
+    auto now = after.find(path);
+    if (now == after.end()) {
+      changes.push_back("removed " + path);
+    } else if (now->second != was) {
+      changes.push_back("changed " + path);
+    }
+  }
+  for (const auto& entry : after)
+    if (!before.count(entry.first)) changes.push_back("made " + entry.first);
+  return changes;
 }
 
 // A demo installation below a mkdtemp folder, removed afterwards.

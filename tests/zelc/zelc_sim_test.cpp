@@ -302,6 +302,23 @@ TEST_F(ZelcSimTest, RegistersFollowTheCommandBox) {
   EXPECT_EQ(sim_.Value("get register 2 0x91"), "0xfffd");  // low word of -3
 }
 
+TEST_F(ZelcSimTest, CommandsThatOnlyTalkToTheControllerLeaveTheInstallationAsItWas) {
+  StartSim();
+  const std::vector<Lines> commands = {
+      {"info", "--port", "99"},
+      {"monitor", "--port", "99"},
+      {"var", "get", "5", "--port", "99"},
+      {"var", "set", "5", "7", "--port", "99"},
+      {"reg", "rd", "encsctr", "--port", "99"},
+  };
+  for (const Lines& command : commands) {
+    const Tree before = TreeOf(home_);
+    ZelcResult r = Zelc(command);
+    EXPECT_EQ(r.status, 0) << command[0] << ": " << (r.err.empty() ? "" : r.err[0]);
+    EXPECT_EQ(TreeChanges(before, TreeOf(home_)), Lines{}) << command[0];
+  }
+}
+
 // A command box text: commands end at a line break or ";", words part at blanks and commas, empty
 // commands are skipped, and the first bad command stops the run with its number.
 TEST_F(ZelcSimTest, RegisterCommandTextRunsUntilTheFirstBadCommand) {
