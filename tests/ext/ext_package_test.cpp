@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -37,28 +39,47 @@ class ExtPackageTest : public ExtInstall {
   }
 
   // "Main": an extension line whose data is one delay of 0.25 s, then `after`.
-  void SaveMain(std::vector<InstructionRecord> after = {}) {
-    InstructionRecord line(600);
-    line.SetReal(Field::kExtValue, 2.0);
-    line.SetText(Field::kExtDataPath, data_file_);
-    std::vector<InstructionRecord> records = {line};
-    records.insert(records.end(), after.begin(), after.end());
-    InstructionBody delay{};
-    PutI32(delay.data(), 14);
-    PutF64(delay.data() + 4, 0.25);
+  void SaveMain(std::vector<InstructionRecord> after = {}) { SaveProgram("Main", {0.25}, std::move(after)); }
+
+  // `name`: one extension line per entry of `seconds`, each line's data one delay of that many
+  // seconds, then `after`.
+  void SaveProgram(const std::string& name, const std::vector<double>& seconds,
+                   std::vector<InstructionRecord> after = {}) {
+    std::vector<InstructionRecord> records;
     AttachmentChunks chunks;
-    chunks.extensions.push_back({0, ExtensionData{{delay}, {}}});
-    ASSERT_EQ(WriteProgram(root_, "Main", int32_t(kModel), records, &chunks), ProgramWriteResult::kOk);
+    for (double s : seconds) {
+      InstructionRecord line(600);
+      line.SetReal(Field::kExtValue, 2.0);
+      line.SetText(Field::kExtDataPath, data_file_);
+      InstructionBody delay{};
+      PutI32(delay.data(), 14);
+      PutF64(delay.data() + 4, s);
+      chunks.extensions.push_back({int32_t(records.size()), ExtensionData{{delay}, {}}});
+      records.push_back(line);
+    }
+    records.insert(records.end(), after.begin(), after.end());
+    ASSERT_EQ(WriteProgram(root_, name, int32_t(kModel), records, &chunks), ProgramWriteResult::kOk);
   }
 
-  bool Build() {
-    ws_->Selection().slot_programs[0] = "Main";
-    ws_->Selection().package_name = "pkg";
-    zel::Build build(SnapshotBuildInput(*ws_, 0, 1));
+  bool Build() { return Build("Main", "pkg", log_); }
+
+  // The package `package` of the program `program` alone in main thread 1.
+  bool Build(const std::string& program, const std::string& package, RecordingSink& log) {
+    BuildInput input = SnapshotBuildInput(*ws_, 0, 1);
+    input.selection.slot_programs = {};
+    input.selection.slot_programs[0] = program;
+    input.selection.package_name = package;
+    zel::Build build(input);
     BuildRefusal refusal{};
     EXPECT_TRUE(build.CheckSelection(refusal));
-    EXPECT_TRUE(build.QueuePrograms(log_));
-    return build.Run(log_) == BuildOutcome::kMade;
+    EXPECT_TRUE(build.QueuePrograms(log));
+    return build.Run(log) == BuildOutcome::kMade;
+  }
+
+  std::vector<uint8_t> Package(const std::string& name) const {
+    std::vector<uint8_t> bytes;
+    ReadPackageFile(PackagePath(root_, name), bytes);
+    return bytes;
   }
 
   bool TemporaryFilesLeft() const {
@@ -98,6 +119,52 @@ TEST_F(ExtPackageTest, ThePackageHoldsTheExpandedProgram) {
   EXPECT_EQ(GetU32(image.data() + 84 + 16 + 4), 2u);
   // Program 2 is the expansion: a delay of 250 ms (0xFA).
   EXPECT_EQ(code_of(1), (std::vector<uint8_t>{12, 0, 80, 0, 0xFA, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// Builds of programs with extension lines side by side in one installation, each in a process of its
+// own, all let go at the same moment, round after round: every package holds its own program's
+// expansions (what it holds when built alone), and no temporary program is left.
+TEST_F(ExtPackageTest, BuildsSideBySideEachHoldTheirOwnExpansions) {
+  const char* const programs[] = {"A", "B", "C", "D"};
+  constexpr int kLines = 6;
+  std::vector<std::vector<uint8_t>> alone;
+  for (int p = 0; p < 4; ++p) {
+    std::vector<double> seconds;
+    for (int line = 0; line < kLines; ++line) seconds.push_back(0.01 * (1 + p * kLines + line));
+    SaveProgram(programs[p], seconds);
+    RecordingSink log;
+    ASSERT_TRUE(Build(programs[p], programs[p], log));
+    alone.push_back(Package(programs[p]));
+  }
+  for (int p = 1; p < 4; ++p) ASSERT_NE(alone[0], alone[size_t(p)]);
+
+  for (int round = 0; round < 6; ++round) {
+    for (const char* program : programs) RemoveFile(PackagePath(root_, program));
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (const char* program : programs) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(gate[1]);
+        char go;
+        if (read(gate[0], &go, 1) != 0) _exit(2);  // runs when the gate closes
+        RecordingSink log;
+        _exit(Build(program, program, log) ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    }
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(Package(programs[p]), alone[size_t(p)]) << programs[p] << " round " << round;
+    EXPECT_FALSE(TemporaryFilesLeft()) << round;
+  }
 }
 
 TEST_F(ExtPackageTest, AFailedBuildLeavesNoTemporaryProgram) {

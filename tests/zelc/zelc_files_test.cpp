@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -382,6 +383,60 @@ TEST_F(ZelcTest, InspectAndSplitReadTheBuiltPackage) {
     joined.insert(joined.end(), part.begin(), part.end());
   }
   EXPECT_EQ(joined, std::vector<uint8_t>(package.begin() + 44, package.end() - 40));  // less the checksum
+}
+
+// Splits into a user's folder killed at any moment: the next split there removes what they left and
+// keeps every file of the user's, whatever its name.
+TEST_F(ZelcTest, KilledSplitsLeaveNothingBehindAndUserFilesStay) {
+  ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1", "--t2", "DEMO2"}).status, 0);
+  const std::string parts = dir_ + "/parts";
+  ASSERT_TRUE(MakeFolder(parts));
+  // A process that has ended: a child that exited and was reaped.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string live = ".zelw-" + std::to_string(getpid()) + "-0._tmp_.bin";  // a running write
+  const Lines user_files = {"notes.tmp4000002", "_tmp_.bin.mine", ".zelw-notes", live};
+  for (const std::string& name : user_files) ASSERT_TRUE(WriteFileAtomic(parts + "/" + name, name));
+  ASSERT_TRUE(WriteFileAtomic(parts + "/.zelw-" + std::to_string(ended) + "-3._tmp_.cfgs", std::string("left")));
+
+  const std::string zelc = std::string(ZEL_INSTALL_DIR) + "/zelc";
+  for (int delay_us : {0, 500, 1000, 2000, 3000, 5000, 8000, 13000}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execl(zelc.c_str(), zelc.c_str(), "--home", home_.c_str(), "split", "job", "--out", parts.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    usleep(useconds_t(delay_us));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_EQ(Zelc({"split", "job", "--out", parts}).status, 0);
+
+  Lines left;
+  for (const auto& entry : std::filesystem::directory_iterator(parts)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  Lines expected = user_files;
+  expected.insert(expected.end(), {"_tmp_.bin", "_tmp_.cfgp", "_tmp_.cfgs"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const std::string& name : user_files) {
+    std::string text;
+    ReadFileText(parts + "/" + name, text);
+    EXPECT_EQ(text, name);
+  }
+  const std::vector<uint8_t> package = Bytes(home_ + "/build/job.zelExe");
+  std::vector<uint8_t> joined;
+  for (const char* name : {"_tmp_.cfgp", "_tmp_.cfgs", "_tmp_.bin"}) {
+    std::vector<uint8_t> part = Bytes(parts + "/" + name);
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(joined, std::vector<uint8_t>(package.begin() + 44, package.end() - 40));
 }
 
 TEST_F(ZelcTest, InspectRefusesADamagedPackageAndNotesAnOldOne) {
