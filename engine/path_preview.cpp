@@ -92,9 +92,33 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
       result.output_states.emplace_back(engine.now_ms(), outputs);
   };
 
+  // Each main thread draws its own path: the axes its lines (and the sub-threads they started) moved,
+  // the other axes where they stood at the start, since the two main threads never move the same
+  // axes. A step in which both moved adds a point to each.
+  auto main_thread_of = [&](const SegmentKey& key) {
+    if (key.thread == 0 || key.thread == 1) return key.thread;
+    for (size_t k = image.threads.size() / 2; k < image.threads.size(); ++k)
+      if (image.threads[k] != 0 && image.threads[k] == key.caller.program_id) return 1;
+    return 0;
+  };
+  struct Drawn {
+    std::array<double, kEngineAxes> position{};
+    PathPoint last_point;
+    SegmentKey current;
+    int open = -1;  // its segment being extended
+  };
+  std::array<Drawn, 2> drawn;
+  for (Drawn& d : drawn) {
+    d.position = result.start.position;
+    d.last_point = result.start;
+  }
+  auto close = [&](Drawn& d) {
+    if (d.open < 0) return;
+    std::vector<PathPoint>& points = result.segments[size_t(d.open)].points;
+    if (points.back().time_ms != d.last_point.time_ms) points.push_back(d.last_point);  // the segment's own end
+  };
+
   std::array<double, kEngineAxes> last = engine.machine().position;
-  PathPoint last_point = result.start;
-  SegmentKey current;
   std::vector<MoveView> moves;
   engine.Step(0);
   for (;;) {
@@ -141,29 +165,56 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
     }
     if (!changed) continue;
     last = engine.machine().position;
-    const SegmentKey key = KeyOf(moves, changed, engine);
-    PathPoint point{engine.now_ms(), Units(engine.machine(), settings)};
-    if (result.segments.empty() || !(key == current)) {
-      if (!result.segments.empty() && result.segments.back().points.back().time_ms != last_point.time_ms) {
-        result.segments.back().points.push_back(last_point);  // the segment's own end
-      }
-      current = key;
-      PathSegment segment;
-      segment.thread = key.thread;
-      segment.program_id = key.program_id;
-      segment.line = key.line;
-      segment.rapid = key.rapid;
-      segment.caller = key.caller;
-      segment.points.push_back(last_point);  // segments join where the previous one left off
-      result.segments.push_back(std::move(segment));
+    const std::array<double, kEngineAxes> now = Units(engine.machine(), settings);
+    // The axes each main thread moved in this step, and the line that moved them.
+    std::array<uint16_t, 2> moved{};
+    std::array<SegmentKey, 2> keys;
+    uint16_t unclaimed = changed;
+    for (const MoveView& m : moves) {
+      const uint16_t axes = uint16_t(m.axes & unclaimed);
+      if (!axes) continue;
+      const SegmentKey key{m.thread, m.program_id, m.line, m.rapid, m.caller};
+      const int main = main_thread_of(key);
+      if (!moved[size_t(main)]) keys[size_t(main)] = key;
+      moved[size_t(main)] = uint16_t(moved[size_t(main)] | axes);
+      unclaimed = uint16_t(unclaimed & ~axes);
     }
-    std::vector<PathPoint>& points = result.segments.back().points;
-    if (point.time_ms - points.back().time_ms >= options.sample_ms) points.push_back(point);
-    last_point = point;
+    if (unclaimed) {
+      const SegmentKey key = KeyOf({}, unclaimed, engine);
+      const int main = main_thread_of(key);
+      if (!moved[size_t(main)]) keys[size_t(main)] = key;
+      moved[size_t(main)] = uint16_t(moved[size_t(main)] | unclaimed);
+    }
+    for (size_t main = 0; main < drawn.size(); ++main) {
+      if (!moved[main]) continue;
+      Drawn& d = drawn[main];
+      result.main_axes[main] = uint16_t(result.main_axes[main] | moved[main]);
+      for (int k = 0; k < kEngineAxes; ++k)
+        if (moved[main] >> k & 1) d.position[size_t(k)] = now[size_t(k)];
+      const PathPoint point{engine.now_ms(), d.position};
+      if (d.open < 0 || !(keys[main] == d.current)) {
+        close(d);
+        d.current = keys[main];
+        PathSegment segment;
+        segment.thread = d.current.thread;
+        segment.program_id = d.current.program_id;
+        segment.line = d.current.line;
+        segment.rapid = d.current.rapid;
+        segment.caller = d.current.caller;
+        segment.main_thread = int(main);
+        segment.points.push_back(d.last_point);  // segments join where the thread's last one left off
+        // The thread stood there until this step.
+        const double stood_until = engine.now_ms() - options.step_ms;
+        if (stood_until > d.last_point.time_ms) segment.points.push_back({stood_until, d.last_point.position});
+        d.open = int(result.segments.size());
+        result.segments.push_back(std::move(segment));
+      }
+      std::vector<PathPoint>& points = result.segments[size_t(d.open)].points;
+      if (point.time_ms - points.back().time_ms >= options.sample_ms) points.push_back(point);
+      d.last_point = point;
+    }
   }
-  if (!result.segments.empty() && result.segments.back().points.back().time_ms != last_point.time_ms) {
-    result.segments.back().points.push_back(last_point);
-  }
+  for (Drawn& d : drawn) close(d);
   result.end_ms = engine.now_ms();
   result.outputs.assign(engine.output_history().begin(), engine.output_history().end());
   return result;
@@ -173,21 +224,24 @@ PreviewMoment MomentAt(const PreviewResult& result, double time_ms, int thread) 
   PreviewMoment moment;
   time_ms = std::clamp(time_ms, 0.0, result.end_ms);
   moment.point = result.start;
-  // The last segment begun by then; before the first move the tool stands at the start.
-  const auto& segments = result.segments;
-  auto segment = std::upper_bound(segments.begin(), segments.end(), time_ms, [](double t, const PathSegment& s) {
-    return t < s.points.front().time_ms;
-  });
-  if (segment != segments.begin()) {
-    const std::vector<PathPoint>& points = std::prev(segment)->points;
+  // Each main thread's axes where its path was then: in the last of its segments begun by then,
+  // between the points around the moment; before its first move, at the start.
+  std::array<const PathSegment*, 2> begun{};
+  for (const PathSegment& s : result.segments) {
+    if (s.points.front().time_ms <= time_ms) begun[size_t(s.main_thread & 1)] = &s;
+  }
+  for (size_t main = 0; main < begun.size(); ++main) {
+    if (!begun[main]) continue;
+    const std::vector<PathPoint>& points = begun[main]->points;
     auto after = std::upper_bound(points.begin(), points.end(), time_ms,
                                   [](double t, const PathPoint& p) { return t < p.time_ms; });
     const PathPoint& a = *std::prev(after);
-    moment.point = a;
-    if (after != points.end() && after->time_ms > a.time_ms) {
-      const double f = (time_ms - a.time_ms) / (after->time_ms - a.time_ms);
-      for (size_t k = 0; k < a.position.size(); ++k)
-        moment.point.position[k] = a.position[k] + (after->position[k] - a.position[k]) * f;
+    const double f = after != points.end() && after->time_ms > a.time_ms
+                         ? (time_ms - a.time_ms) / (after->time_ms - a.time_ms) : 0;
+    for (size_t k = 0; k < a.position.size(); ++k) {
+      if (!(result.main_axes[main] >> k & 1)) continue;
+      const double to = after != points.end() ? after->position[k] : a.position[k];
+      moment.point.position[k] = a.position[k] + (to - a.position[k]) * f;
     }
   }
   moment.point.time_ms = time_ms;

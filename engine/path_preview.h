@@ -35,6 +35,8 @@ struct PathSegment {
   bool rapid = false;
   std::vector<PathPoint> points;
   CallerLine caller;
+  // The main thread (0, 1) whose path it is: the thread itself, or the one whose program started it.
+  int main_thread = 0;
   bool Called() const { return program_id != caller.program_id || line != caller.line; }
 };
 
@@ -67,7 +69,10 @@ struct PreviewResult {
   EngineError error = EngineError::kNone;
   double end_ms = 0;
   PathPoint start;
+  // Each main thread's path moves the axes it (and the sub-threads its programs started) moved, the
+  // other axes standing where they were at the start; segments in the order they were opened.
   std::vector<PathSegment> segments;
+  std::array<uint16_t, 2> main_axes{};  // the axes each main thread moved
   std::vector<OutputEvent> outputs;
   std::vector<LineEntry> line_times;  // in time order
   // The outputs from `time_ms` on (bit i = output i), the start's first: unlike the engine's output

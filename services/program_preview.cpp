@@ -18,8 +18,9 @@ int CompileProgramPreview(const Workspace& home, const std::string& name, const 
   return CompileProgramPreview(SnapshotPreviewInput(home), name, program, sink, image);
 }
 
-int CompileProgramPreview(const BuildInput& input, const std::string& name, const ProgramData& program,
-                          BuildMessageSink& sink, std::vector<uint8_t>& image) {
+namespace {
+
+EncoderInputs PreviewInputs(const BuildInput& input, const ProgramData& program) {
   EncoderInputs inputs;
   inputs.scale = ScaleTable(input.factory);
   inputs.follow = &input.follow;
@@ -27,6 +28,21 @@ int CompileProgramPreview(const BuildInput& input, const std::string& name, cons
   inputs.variables = input.variables;
   inputs.model_axes = input.models.Axes(uint32_t(program.model));
   inputs.build_time = input.build_time;
+  return inputs;
+}
+
+}  // namespace
+
+int CompileProgramPreview(const BuildInput& input, const std::string& name, const ProgramData& program,
+                          BuildMessageSink& sink, std::vector<uint8_t>& image) {
+  SavedProgramSource saved(input.install_folder);
+  return CompilePreviewImage(name, program, PreviewInputs(input, program), saved, sink, image, input.expander.get());
+}
+
+int CompileProgramPreview(const BuildInput& input, const std::string& name, const ProgramData& program,
+                          BuildMessageSink& sink, PreviewImage& image) {
+  EncoderInputs inputs = PreviewInputs(input, program);
+  inputs.slot_names = input.selection.slot_programs;
   SavedProgramSource saved(input.install_folder);
   return CompilePreviewImage(name, program, inputs, saved, sink, image, input.expander.get());
 }

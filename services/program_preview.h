@@ -1,7 +1,7 @@
 #pragma once
-// A program compiled alone for the path preview with the installation's settings: slot 1 of main
-// thread 1, the programs it calls read from the "save" folder. zelc's preview and the editor's preview
-// pane both compile this way.
+// A program compiled for the path preview with the installation's settings, the programs it calls
+// read from the "save" folder: alone as slot 1 of main thread 1 (zelc's preview), or beside the other
+// main thread's programs as the build selection names them (the editor's preview pane).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "compile/build.h"
 #include "compile/build_message_sink.h"
 #include "core/program_file.h"
+#include "engine/preview_image.h"
 
 namespace zel {
 
@@ -21,6 +22,9 @@ BuildInput SnapshotPreviewInput(const Workspace& home);
 // 0, or the build message code of the failure, whose message went to `sink`.
 int CompileProgramPreview(const BuildInput& input, const std::string& name, const ProgramData& program,
                           BuildMessageSink& sink, std::vector<uint8_t>& image);
+// Beside the other main thread's programs of `input.selection`; see CompilePreviewImage.
+int CompileProgramPreview(const BuildInput& input, const std::string& name, const ProgramData& program,
+                          BuildMessageSink& sink, PreviewImage& image);
 int CompileProgramPreview(const Workspace& home, const std::string& name, const ProgramData& program,
                           BuildMessageSink& sink, std::vector<uint8_t>& image);
 

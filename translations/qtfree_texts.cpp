@@ -1012,6 +1012,8 @@ QT_TRANSLATE_NOOP("zel", "预览超过 %.0f 秒，停在第%d行。"); // pages/
 QT_TRANSLATE_NOOP("zel", "程序中没有可以预览的运动。"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "程序无法编译，不能预览：%s"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "程序的代码无法读取，不能预览。"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "主线程%d："); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "主线程%d的程序没有一起预览：%s"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "XY平面"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "XZ平面"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "YZ平面"); // pages/preview/preview_pane.h
@@ -1578,7 +1580,6 @@ QT_TRANSLATE_NOOP("zel", "程序文件含有无法写成文本的内容（附加
 QT_TRANSLATE_NOOP("zel", "轴名称  位置"); // app/zelc_link.cpp
 QT_TRANSLATE_NOOP("zel", "输入：0x%04X%04X"); // app/zelc_link.cpp
 QT_TRANSLATE_NOOP("zel", "输出：0x%04X%04X%04X"); // app/zelc_link.cpp
-QT_TRANSLATE_NOOP("zel", "主线程%d："); // app/zelc_link.cpp
 QT_TRANSLATE_NOOP("zel", "运行"); // app/zelc_link.cpp
 QT_TRANSLATE_NOOP("zel", "暂停："); // app/zelc_link.cpp
 QT_TRANSLATE_NOOP("zel", "  急停："); // app/zelc_link.cpp

@@ -4506,7 +4506,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Diagnosis page</translation>
     </message>
     <message>
-        <location line="+538"/>
+        <location line="+540"/>
         <source>软件启动默认界面</source>
         <translation>Page shown at start</translation>
     </message>
@@ -4526,7 +4526,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+24"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4546,7 +4546,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1172"/>
+        <location line="-1173"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -5281,12 +5281,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+161"/>
+        <location line="+163"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-159"/>
+        <location line="-161"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
@@ -5529,7 +5529,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>The program&apos;s code cannot be read, no preview.</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>确定</source>
         <translation>OK</translation>
     </message>
@@ -5544,12 +5544,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-510"/>
+        <location line="-512"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+511"/>
+        <location line="+513"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5937,7 +5937,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-676"/>
+        <location line="-678"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5947,7 +5947,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+676"/>
+        <location line="+678"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6542,7 +6542,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-814"/>
+        <location line="-816"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6552,12 +6552,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+814"/>
+        <location line="+816"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-812"/>
+        <location line="-814"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
@@ -6686,7 +6686,12 @@ Port: </translation>
         <translation>Stopped at the breakpoint of line %d</translation>
     </message>
     <message>
-        <location line="+421"/>
+        <location line="+422"/>
+        <source>主线程%d的程序没有一起预览：%s</source>
+        <translation>Main thread %d&apos;s programs are not in the preview: %s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>XY平面</source>
         <translation>XY plane</translation>
     </message>
@@ -8263,12 +8268,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1262"/>
+        <location line="-1264"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1263"/>
+        <location line="+1265"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8523,12 +8528,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-567"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+568"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>

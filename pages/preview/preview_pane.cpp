@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "compile/build_messages.h"
+#include "compile/build_selection.h"
 #include "engine/factory_engine_settings.h"
 #include "platform/translation.h"
 #include "settings/factory_settings.h"
@@ -62,15 +63,17 @@ void PreviewPane::Prepare(Run& run, std::vector<InstructionRecord> records) {
 PreviewPane::Outcome PreviewPane::Run::operator()() const {
   Outcome outcome;
   FirstFailure failure;
-  std::vector<uint8_t> bytes;
+  PreviewImage compiled;
   ProgramImageData image;
-  outcome.compiled = compile(failure, bytes) == 0;
-  if (!outcome.compiled || ParseProgramImage(bytes, image) != ImageResult::kOk) {
+  outcome.compiled = compile(failure, compiled) == 0;
+  if (!outcome.compiled || ParseProgramImage(compiled.bytes, image) != ImageResult::kOk) {
     outcome.failure = outcome.compiled ? texts::kBadImage : Format(texts::kNotCompiled, failure.text.c_str());
     outcome.compiled = false;
     return outcome;
   }
-  outcome.program_id = image.threads[0];
+  outcome.thread = compiled.thread;
+  outcome.program_id = image.threads[size_t(compiled.thread) * kSlotsPerThread];
+  outcome.left_out = std::move(compiled.left_out);
   outcome.result = RunPreview(image, settings);
   for (const PreviewPlaneChoice& choice : kPreviewPlaneChoices)
     outcome.paths[size_t(choice.plane)] = PreparedPath(outcome.result, ProjectionOf(choice.plane));
@@ -81,31 +84,36 @@ void PreviewPane::Take(Outcome outcome) {
   result_ = std::move(outcome.result);
   paths_ = std::move(outcome.paths);
   program_id_ = outcome.program_id;
+  thread_ = outcome.thread;
   playing_ = false;
   SetTimeMs(0);
   if (!outcome.compiled) {
     status_ = outcome.failure;
     return;
   }
-  // The line of the edited program: the instruction's own, or the line that called its program.
-  const int line = (result_.caller.program_id == program_id_ ? result_.caller.line : result_.line) + 1;
+  // The line of the main program that stopped: the instruction's own, or the line that called its
+  // program. A stop in the other main thread's programs says so.
+  const int line = (result_.caller.program_id != 0 ? result_.caller.line : result_.line) + 1;
+  const std::string thread =
+      result_.caller.program_id != 0 && result_.caller.program_id != program_id_ ? Format(texts::kOtherThread, 2 - thread_) : "";
   switch (result_.outcome) {
     case PreviewOutcome::kFinished:
       status_ = Format(texts::kFinished, result_.end_ms / 1000);
       break;
     case PreviewOutcome::kStuck:
-      status_ = Format(texts::kStuck, line, result_.end_ms / 1000);
+      status_ = thread + Format(texts::kStuck, line, result_.end_ms / 1000);
       break;
     case PreviewOutcome::kFault:
-      status_ = Format(texts::kFault, line);
+      status_ = thread + Format(texts::kFault, line);
       break;
     case PreviewOutcome::kTimeLimit:
-      status_ = Format(texts::kTimeLimit, result_.end_ms / 1000, line);
+      status_ = thread + Format(texts::kTimeLimit, result_.end_ms / 1000, line);
       break;
     case PreviewOutcome::kNothingToRun:
       status_ = texts::kNothingToRun;
       break;
   }
+  if (!outcome.left_out.empty()) status_ += "\n" + Format(texts::kLeftOut, 2 - thread_, outcome.left_out.c_str());
 }
 
 bool PreviewPane::Refresh() {
@@ -146,7 +154,7 @@ int PreviewPane::LineAt(PlanePoint p, double tolerance) const {
 
 void PreviewPane::SetTimeMs(double time_ms) {
   time_ms_ = std::clamp(time_ms, 0.0, result_.end_ms);
-  moment_ = MomentAt(result_, time_ms_);
+  moment_ = MomentAt(result_, time_ms_, thread_);
 }
 
 int PreviewPane::MomentLine() const {

@@ -12,6 +12,7 @@
 #include "compile/build_message_sink.h"
 #include "core/program_lines.h"
 #include "engine/path_preview.h"
+#include "engine/preview_image.h"
 #include "engine/program_image.h"
 #include "pages/preview/preview_geometry.h"
 
@@ -29,6 +30,8 @@ inline constexpr char kTimeLimit[] = "预览超过 %.0f 秒，停在第%d行。"
 inline constexpr char kNothingToRun[] = "程序中没有可以预览的运动。";
 inline constexpr char kNotCompiled[] = "程序无法编译，不能预览：%s";
 inline constexpr char kBadImage[] = "程序的代码无法读取，不能预览。";
+inline constexpr char kOtherThread[] = "主线程%d：";
+inline constexpr char kLeftOut[] = "主线程%d的程序没有一起预览：%s";
 inline constexpr char kPlaneXY[] = "XY平面";
 inline constexpr char kPlaneXZ[] = "XZ平面";
 inline constexpr char kPlaneYZ[] = "YZ平面";
@@ -77,9 +80,10 @@ PreviewSettings PreviewSettingsOf(const FactorySettings& factory);
 
 class PreviewPane {
  public:
-  // Compiles the program as edited into a program image (slot 1 of main thread 1); 0, or the build
-  // message code of the failure, whose message went to the sink. May run on another thread.
-  using CompileJob = std::function<int(BuildMessageSink& sink, std::vector<uint8_t>& image)>;
+  // Compiles the program as edited into a program image (slot 1 of its main thread, beside the other
+  // main thread's programs); 0, or the build message code of the failure, whose message went to the
+  // sink. May run on another thread.
+  using CompileJob = std::function<int(BuildMessageSink& sink, PreviewImage& image)>;
   // Takes, on the window thread, what compiling `program` needs of the installation, and gives the
   // compile.
   using Compiler = std::function<CompileJob(ProgramData program)>;
@@ -95,6 +99,8 @@ class PreviewPane {
     bool compiled = false;
     std::string failure;
     uint32_t program_id = 0;  // of the edited program in the image
+    int thread = 0;           // the main thread it runs as
+    std::string left_out;     // why the other main thread's programs are not in the run
     PreviewResult result;
     std::array<PreparedPath, kPreviewPlanes> paths;
   };
@@ -132,6 +138,9 @@ class PreviewPane {
   bool SegmentShown(size_t segment) const { return ThreadShown(result_.segments[segment].thread); }
   // Whether the run moved anything of main thread 2.
   bool HasThread2() const;
+  // The main thread (0, 1) the edited program runs as; the other one runs the programs the build
+  // selection gives it.
+  int EditedThread() const { return thread_; }
 
   // Indexes of the segments the line (0-based) of the edited program made, with those of the
   // programs it called.
@@ -166,6 +175,7 @@ class PreviewPane {
   SettingsSource settings_;
   std::array<std::string, kEngineAxes> labels_;
   uint32_t program_id_ = 0;
+  int thread_ = 0;
   PreviewResult result_;
   std::array<PreparedPath, kPreviewPlanes> paths_;
   PreviewPlane plane_ = PreviewPlane::kXY;

@@ -44,6 +44,52 @@ TEST(EnginePreview, SegmentsCarryTheirLinesAndEndAtTheTargets) {
   EXPECT_EQ(SegmentAt(r, 0, 1, 3, 7, 0.1), -1);
 }
 
+TEST(EnginePreview, EachMainThreadDrawsItsOwnAxesAndTheMomentJoinsThem) {
+  // Main thread 1 moves X to 10, main thread 2 Y to 20, both from the start at 20 units a second
+  // with the same ramps; then thread 2 waits 0.5 s and moves Y back to 15.
+  PreviewRig rig;
+  rig.Add("P", {Line({{0, 10}}, 20), End()});
+  rig.Add("Q", {Line({{1, 20}}, 20), Delay(0.5), Line({{1, 15}}, 20), End()});
+  ProgramImageData image;
+  ASSERT_EQ(ParseProgramImage(rig.Build("P", "Q"), image), ImageResult::kOk);
+  const PreviewResult r = RunPreview(image, EngineSettings());
+  ASSERT_EQ(r.outcome, PreviewOutcome::kFinished);
+  EXPECT_EQ(r.main_axes, (std::array<uint16_t, 2>{{1, 2}}));
+  ASSERT_EQ(r.segments.size(), 3u);
+  // Each thread's path keeps the other thread's axis where it stood at the start: X's move along
+  // Y = 0, Y's moves along X = 0, not one diagonal of both.
+  const struct {
+    int thread, line, axis;
+    double from, to;
+  } expected[] = {{0, 0, 0, 0, 10}, {1, 0, 1, 0, 20}, {1, 2, 1, 20, 15}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const PathSegment& s = r.segments[i];
+    EXPECT_EQ(s.thread, expected[i].thread);
+    EXPECT_EQ(s.main_thread, expected[i].thread);
+    EXPECT_EQ(s.line, expected[i].line);
+    EXPECT_DOUBLE_EQ(s.points.front().position[size_t(expected[i].axis)], expected[i].from);
+    EXPECT_DOUBLE_EQ(s.points.back().position[size_t(expected[i].axis)], expected[i].to);
+    for (const PathPoint& p : s.points) EXPECT_EQ(p.position[size_t(1 - expected[i].axis)], 0);
+  }
+  EXPECT_EQ(SegmentAt(r, 0, 1, 0.02, 12, 0.1), 1) << "Y's move stands on X = 0";
+
+  // Half way through X's move both axes have come 5 units: the same ramp, and Y is not yet slowing.
+  const PathSegment& x_move = r.segments[0];
+  const double half = (x_move.points.front().time_ms + x_move.points.back().time_ms) / 2;
+  const PreviewMoment moment = MomentAt(r, half);
+  EXPECT_NEAR(moment.point.position[0], 5, 0.011);
+  EXPECT_NEAR(moment.point.position[1], 5, 0.011);
+  EXPECT_EQ(MomentAt(r, half, 1).line, 0) << "thread 2 on its line 1";
+  // During thread 2's delay Y stands at 20 (it does not creep toward its next target), X at 10.
+  const PathSegment& back = r.segments[2];
+  const PreviewMoment waiting = MomentAt(r, back.points.front().time_ms + 250);
+  EXPECT_DOUBLE_EQ(waiting.point.position[0], 10);
+  EXPECT_DOUBLE_EQ(waiting.point.position[1], 20);
+  EXPECT_EQ(MomentAt(r, back.points.front().time_ms + 250, 1).line, 1) << "thread 2 on its delay";
+  EXPECT_DOUBLE_EQ(MomentAt(r, r.end_ms).point.position[1], 15);
+}
+
 TEST(EnginePreview, CsvEndsAtTheTargetsAndSvgDrawsEachLine) {
   PreviewRig rig;
   PreviewResult r = rig.Preview({Line({{0, 10}}, 20), Line({{1, 10}}, 20), RapidY(2), End()});

@@ -17,7 +17,7 @@ struct PaneRig : EngineRig {
   OpenProgram open;
   PreviewPane pane{open,
                    [this](ProgramData program) -> PreviewPane::CompileJob {
-                     return [this, program](BuildMessageSink& sink, std::vector<uint8_t>& image) {
+                     return [this, program](BuildMessageSink& sink, PreviewImage& image) {
                        return CompilePreviewImage("P", program, inputs, programs, sink, image);
                      };
                    },
@@ -168,6 +168,63 @@ TEST(PreviewPane, HiddenThreadsAreNotClicked) {
   rig.pane.ShowThread(0, false);
   EXPECT_EQ(rig.pane.LineAt({5, 0}, 0.1), -1);
   EXPECT_FALSE(rig.pane.HasThread2());
+}
+
+TEST(PreviewPane, TheOtherMainThreadRunsWhatTheBuildSelectionGivesIt) {
+  // P (edited) moves X to 10 and Q moves Y to 20, both at 20 units a second; slots as a build
+  // selection names them (slot 1 at 0, slot 9 at 8).
+  struct Case {
+    const char* what;
+    std::vector<std::pair<size_t, const char*>> slots;
+    int edited_thread;
+    bool thread2_moves;
+    const char* left_out;  // the status's second line starts so, or none
+  };
+  const Case cases[] = {
+      {"Q in main thread 2", {{8, "Q"}}, 0, true, nullptr},
+      {"P in main thread 2, Q in main thread 1", {{0, "Q"}, {9, "P"}}, 1, true, nullptr},
+      {"P in both threads runs once, as main thread 1", {{0, "P"}, {8, "P"}}, 0, false, nullptr},
+      {"no selection", {}, 0, false, nullptr},
+      {"main thread 2's program is missing", {{8, "NOPE"}}, 0, false, "主线程2的程序没有一起预览："},
+      {"main thread 2's program moves X too", {{8, "QX"}}, 0, false, "主线程2的程序没有一起预览："},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaneRig rig({Line({{0, 10}}, 20), End()});
+    rig.Add("Q", {Line({{1, 20}}, 20), End()});
+    rig.Add("QX", {Line({{0, 5}}, 20), End()});
+    for (const auto& [slot, name] : c.slots) rig.inputs.slot_names[slot] = name;
+    ASSERT_TRUE(rig.pane.Refresh()) << rig.pane.Status();
+    EXPECT_EQ(rig.pane.EditedThread(), c.edited_thread);
+    const std::string& status = rig.pane.Status();
+    const size_t second_line = status.find('\n');
+    if (c.left_out) {
+      ASSERT_NE(second_line, std::string::npos) << status;
+      EXPECT_EQ(status.compare(second_line + 1, std::string(c.left_out).size(), c.left_out), 0) << status;
+    } else {
+      EXPECT_EQ(second_line, std::string::npos) << status;
+    }
+    // The edited program's X move in its thread's colour, Q's Y move in the other's.
+    const int q_thread = 1 - c.edited_thread;
+    bool x_move = false, y_move = false;
+    for (const PathSegment& s : rig.pane.Result().segments) {
+      if (s.points.back().position[0] == 10) x_move = x_move || s.thread == c.edited_thread;
+      if (s.points.back().position[1] == 20) y_move = y_move || s.thread == q_thread;
+    }
+    EXPECT_TRUE(x_move);
+    EXPECT_EQ(y_move, c.thread2_moves || c.edited_thread == 1);
+    EXPECT_EQ(rig.pane.HasThread2(), c.thread2_moves);
+    // Only the edited program's lines are picked; the other thread's path is Y on X = 0.
+    rig.pane.SetPlane(PreviewPlane::kXY);
+    EXPECT_EQ(rig.pane.LineAt({5, 0}, 0.1), 0);
+    EXPECT_EQ(rig.pane.LineAt({0, 10}, 0.1), -1);
+    EXPECT_EQ(rig.pane.SegmentsOfLine(0).size(), 1u);
+    // The timeline follows the edited program's thread: half way through X's move, its line 1.
+    const PathSegment& x = rig.pane.Result().segments[rig.pane.SegmentsOfLine(0)[0]];
+    rig.pane.SetTimeMs((x.points.front().time_ms + x.points.back().time_ms) / 2);
+    EXPECT_EQ(rig.pane.MomentLine(), 0);
+    EXPECT_NEAR(rig.pane.Moment().point.position[0], 5, 0.011);
+  }
 }
 
 TEST(PreviewPane, TheTimelineAtHalfTheFirstMovePutsTheToolHalfwayOnLineOne) {

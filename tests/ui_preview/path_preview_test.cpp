@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include "compile/build_selection.h"
+#include "core/program_file.h"
+#include "core/working_folders.h"
 #include "link/commands.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
@@ -261,6 +264,46 @@ class PathPreviewTest : public QObject {
     QCOMPARE(view.Pane().Bounds().max_u, 10.0);
     view.PlaneChoice()->setCurrentIndex(3);
     QCOMPARE(view.Pane().Plane(), PreviewPlane::kIsometric);
+  }
+
+  void mainThread2RunsTheProgramTheBuildSelectionGivesIt() {
+    // Main thread 2's slot 1 holds T2, saved: Z to 30 while the edited L moves X to 10.
+    const std::vector<InstructionRecord> t2 = {LineTo(2, 30), InstructionRecord(code::kProgramEnd)};
+    CreateWorkingFolders(install_->Folder());
+    QCOMPARE(WriteProgramFile(ProgramPath(install_->Folder(), "T2"), 0x0804, t2, nullptr), ProgramWriteResult::kOk);
+    workspace_->Selection().slot_programs[8] = "T2";
+    workspace_->Program().name = "L";
+    workspace_->Program().lines.Load({LineTo(0, 10), InstructionRecord(code::kProgramEnd)}, {});
+    auto page = std::make_unique<CED_Edit>(context_, QStringLiteral("编程"), nullptr);
+    page->resize(1216, 712);
+    page->InitPage();
+    page->show();
+    QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
+    PathPreviewView& view = *page->Preview();
+    QTRY_VERIFY(view.Pane().HasThread2());
+    QVERIFY(view.ThreadSwitch(1)->isEnabled());
+    // In XZ: L's move along Z = 0 in thread 1's colour, T2's up X = 0 in thread 2's (the end line
+    // selected, so no move is highlighted).
+    page->Presenter().MoveTo(1, false);
+    page->Refresh();
+    view.PlaneChoice()->setCurrentIndex(1);
+    auto drawn = [&](double u, double v) {
+      view.SetMomentMs(0);  // the tool marker on the start, away from the middles
+      return PixelAt(view.grab().toImage(), view.ToWidget(u, v));
+    };
+    QVERIFY(Near(drawn(0, 15), PathPreviewView::ThreadColour(1)));
+    QVERIFY(Near(drawn(5, 0), PathPreviewView::ThreadColour(0)));
+    view.ThreadSwitch(1)->setChecked(false);
+    QVERIFY(!Near(drawn(0, 15), PathPreviewView::ThreadColour(1)));
+
+    // T2 moving X too cannot run beside L: L alone, and the status says why.
+    const std::vector<InstructionRecord> t2x = {LineTo(0, 5), InstructionRecord(code::kProgramEnd)};
+    QCOMPARE(WriteProgramFile(ProgramPath(install_->Folder(), "T2"), 0x0804, t2x, nullptr), ProgramWriteResult::kOk);
+    QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
+    QTest::mouseClick(page->Button(preview_pane_texts::kTitle), Qt::LeftButton);
+    QTRY_VERIFY(view.StatusLabel()->text().contains(QStringLiteral("主线程2的程序没有一起预览")));
+    QVERIFY(!view.Pane().HasThread2());
+    QVERIFY(!view.ThreadSwitch(1)->isEnabled());
   }
 
   void theControllersPositionShowsWhileAProgramRuns() {

@@ -129,7 +129,7 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
         // A program not yet saved has no name; the preview compiles it under a stand-in.
         const std::string name = ws.Program().name.empty() ? std::string("_preview_") : ws.Program().name;
         return [input = std::make_shared<BuildInput>(SnapshotPreviewInput(ws)), name,
-                program = std::move(program)](BuildMessageSink& sink, std::vector<uint8_t>& image) {
+                program = std::move(program)](BuildMessageSink& sink, PreviewImage& image) {
           return CompileProgramPreview(*input, name, program, sink, image);
         };
       },
