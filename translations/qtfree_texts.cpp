@@ -1019,6 +1019,8 @@ QT_TRANSLATE_NOOP("zel", "XZ平面"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "YZ平面"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "等轴测"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "视图"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "轴："); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "等轴测第%d轴"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "适合窗口"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "主线程1"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "主线程2"); // pages/preview/preview_pane.h
@@ -1239,7 +1241,6 @@ QT_TRANSLATE_NOOP("zel", "逻辑位置"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "补偿最高速度"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "间隙补偿距离"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "使能补偿功能"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "轴："); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "设置间隙补偿"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "取消线性补偿"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "主动轴："); // ui/diagnosis/hand_pages.cpp

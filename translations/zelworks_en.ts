@@ -4506,7 +4506,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Diagnosis page</translation>
     </message>
     <message>
-        <location line="+540"/>
+        <location line="+541"/>
         <source>软件启动默认界面</source>
         <translation>Page shown at start</translation>
     </message>
@@ -4546,7 +4546,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1173"/>
+        <location line="-1174"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -5281,12 +5281,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+165"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-161"/>
+        <location line="-163"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
@@ -5529,7 +5529,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>The program&apos;s code cannot be read, no preview.</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+22"/>
         <source>确定</source>
         <translation>OK</translation>
     </message>
@@ -5544,12 +5544,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-512"/>
+        <location line="-514"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+513"/>
+        <location line="+515"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5937,7 +5937,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-678"/>
+        <location line="-680"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5947,7 +5947,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+678"/>
+        <location line="+680"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6542,7 +6542,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-816"/>
+        <location line="-818"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6552,12 +6552,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+816"/>
+        <location line="+818"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-814"/>
+        <location line="-816"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
@@ -6716,7 +6716,7 @@ Port: </translation>
         <translation>View</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>适合窗口</source>
         <translation>Fit window</translation>
     </message>
@@ -6831,12 +6831,17 @@ Port: </translation>
         <translation>Enable compensation</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-221"/>
         <source>轴：</source>
         <translation>Axis:</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>等轴测第%d轴</source>
+        <translation>Isometric axis %d</translation>
+    </message>
+    <message>
+        <location line="+221"/>
         <source>设置间隙补偿</source>
         <translation>Set backlash compensation</translation>
     </message>
@@ -8268,12 +8273,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1264"/>
+        <location line="-1265"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1265"/>
+        <location line="+1266"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8348,12 +8353,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Device no. (1-247)</translation>
     </message>
     <message>
-        <location line="-383"/>
+        <location line="-382"/>
         <source>波特率</source>
         <translation>Baud rate</translation>
     </message>
     <message>
-        <location line="+384"/>
+        <location line="+383"/>
         <source>控制器作为主站</source>
         <translation>Controller as master</translation>
     </message>
@@ -8528,12 +8533,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="-567"/>
+        <location line="-568"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+568"/>
+        <location line="+569"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>
@@ -8639,7 +8644,7 @@ A factor of 0 switches position error correction off.</translation>
 <context>
     <name>zelworks</name>
     <message>
-        <location filename="../app/zelworks_main.cpp" line="+91"/>
+        <location filename="../app/zelworks_main.cpp" line="+94"/>
         <source>提示</source>
         <translation>Notice</translation>
     </message>

@@ -35,8 +35,9 @@ class FirstFailure : public BuildMessageSink {
 
 }  // namespace
 
-PreviewSettings PreviewSettingsOf(const FactorySettings& factory) {
+PreviewSettings PreviewSettingsOf(const FactorySettings& factory, int axes) {
   PreviewSettings settings(EngineSettingsOf(factory));
+  settings.axes = axes > 0 ? std::min(axes, kEngineAxes) : 4;
   for (size_t k = 0; k < settings.axis_labels.size() && k < factory.usua.axis.size(); ++k) {
     const UsuaAxis& axis = factory.usua.axis[k];
     const std::string name = axis.axisName.empty() ? std::string(1, kAxisLetters[k]) : axis.axisName;
@@ -57,6 +58,10 @@ void PreviewPane::Prepare(Run& run, std::vector<InstructionRecord> records) {
   const PreviewSettings settings = settings_();
   run.settings = settings.engine;
   labels_ = settings.axis_labels;
+  axes_ = settings.axes;
+  // A choice made for a machine with more axes goes back to X, Y and Z.
+  if (*std::max_element(isometric_axes_.begin(), isometric_axes_.end()) >= AxisCount()) isometric_axes_ = {{0, 1, 2}};
+  run.isometric_axes = isometric_axes_;
   status_ = texts::kRunning;
 }
 
@@ -75,8 +80,11 @@ PreviewPane::Outcome PreviewPane::Run::operator()() const {
   outcome.program_id = image.threads[size_t(compiled.thread) * kSlotsPerThread];
   outcome.left_out = std::move(compiled.left_out);
   outcome.result = RunPreview(image, settings);
-  for (const PreviewPlaneChoice& choice : kPreviewPlaneChoices)
-    outcome.paths[size_t(choice.plane)] = PreparedPath(outcome.result, ProjectionOf(choice.plane));
+  for (const PreviewPlaneChoice& choice : kPreviewPlaneChoices) {
+    const Projection projection = choice.plane == PreviewPlane::kIsometric ? ProjectionOf(choice.plane, isometric_axes)
+                                                                           : ProjectionOf(choice.plane);
+    outcome.paths[size_t(choice.plane)] = PreparedPath(outcome.result, projection);
+  }
   return outcome;
 }
 
@@ -128,6 +136,15 @@ bool PreviewPane::Refresh() {
 std::string PreviewPane::AxisLabel(int axis) const {
   const std::string& label = labels_[size_t(axis)];
   return label.empty() ? std::string(1, kAxisLetters[axis]) : label;
+}
+
+bool PreviewPane::SetIsometricAxis(int position, int axis) {
+  if (position < 0 || position > 2 || axis < 0 || axis >= AxisCount()) return false;
+  int& chosen = isometric_axes_[size_t(position)];
+  for (int& other : isometric_axes_)
+    if (other == axis) other = chosen;
+  chosen = axis;
+  return true;
 }
 
 bool PreviewPane::HasThread2() const {

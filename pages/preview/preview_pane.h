@@ -4,6 +4,7 @@
 // prepared for each plane (XY, XZ, YZ, isometric), the bounds to fit the drawing to, the segments of a
 // selected line, the line of a clicked point, the threads shown, and a timeline over the run's time
 // that tells where the tool was, the line that ran and the outputs at each moment.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -37,6 +38,8 @@ inline constexpr char kPlaneXZ[] = "XZ平面";
 inline constexpr char kPlaneYZ[] = "YZ平面";
 inline constexpr char kPlaneIsometric[] = "等轴测";
 inline constexpr char kPlane[] = "视图";
+inline constexpr char kIsometricAxes[] = "轴：";
+inline constexpr char kIsometricAxis[] = "等轴测第%d轴";
 inline constexpr char kFit[] = "适合窗口";
 inline constexpr char kThread1[] = "主线程1";
 inline constexpr char kThread2[] = "主线程2";
@@ -68,15 +71,18 @@ inline constexpr PreviewPlaneChoice kPreviewPlaneChoices[] = {
 inline constexpr int kPreviewSpeeds[] = {1, 5, 20};
 
 // What a refresh takes from the machine's settings: the engine's units, work positions and tool
-// lengths, and the axes' labels for the drawing ("X轴 cm"); a label left empty is the axis letter.
+// lengths, the axes' labels for the drawing ("X轴 cm"; a label left empty is the axis letter) and how
+// many axes the machine has.
 struct PreviewSettings {
   PreviewSettings(EngineSettings engine_settings = EngineSettings()) : engine(std::move(engine_settings)) {}
   EngineSettings engine;
   std::array<std::string, kEngineAxes> axis_labels;
+  int axes = 4;
 };
 
-// The settings of a refresh from the machine's factory settings; labels are the axis name and its unit.
-PreviewSettings PreviewSettingsOf(const FactorySettings& factory);
+// The settings of a refresh from the machine's factory settings and its axis count (0 when the model
+// is not known: 4, as a build takes it); labels are the axis name and its unit.
+PreviewSettings PreviewSettingsOf(const FactorySettings& factory, int axes);
 
 class PreviewPane {
  public:
@@ -110,6 +116,7 @@ class PreviewPane {
   struct Run {
     CompileJob compile;
     EngineSettings settings;
+    std::array<int, 3> isometric_axes{{0, 1, 2}};
     Outcome operator()() const;
   };
 
@@ -131,6 +138,15 @@ class PreviewPane {
   const PlaneBounds& Bounds() const { return Path().bounds(); }
   // The label of the axis drawn across (u) and up (v); for the isometric view, of each of the three.
   std::string AxisLabel(int axis) const;
+
+  // The three axes of the isometric view, the third drawn upward: X, Y and Z until chosen otherwise.
+  // Each is one of the machine's axes (at least three are offered); choosing an axis another position
+  // shows swaps the two. False, changing nothing, for an axis the machine does not have. The view
+  // shows the new choice after the next refresh.
+  const std::array<int, 3>& IsometricAxes() const { return isometric_axes_; }
+  bool SetIsometricAxis(int position, int axis);
+  // The axes offered for the isometric view: the machine's, at least three.
+  int AxisCount() const { return std::max(axes_, 3); }
 
   // Main thread 1 (0) and 2 (1) each shown or hidden; the other threads' moves are always shown.
   void ShowThread(int thread, bool shown) { thread_shown_[size_t(thread & 1)] = shown; }
@@ -174,6 +190,8 @@ class PreviewPane {
   Compiler compile_;
   SettingsSource settings_;
   std::array<std::string, kEngineAxes> labels_;
+  int axes_ = 4;
+  std::array<int, 3> isometric_axes_{{0, 1, 2}};
   uint32_t program_id_ = 0;
   int thread_ = 0;
   PreviewResult result_;

@@ -161,6 +161,43 @@ TEST(PreviewPane, PlanesShowTheirTwoAxesAndTheIsometricViewAllThree) {
   }
 }
 
+TEST(PreviewPane, TheIsometricViewShowsTheThreeChosenAxes) {
+  // One move to X 10, Y 20, Z 30, A 40 at once, on a machine of four axes.
+  PaneRig rig({Line({{0, 10}, {1, 20}, {2, 30}, {3, 40}}, 20), End()});
+  EXPECT_EQ(rig.pane.IsometricAxes(), (std::array<int, 3>{{0, 1, 2}}));
+  EXPECT_EQ(rig.pane.AxisCount(), 4);
+  // Each choice: the position, the axis, whether it is taken and the three axes after it.
+  const struct {
+    int position, axis;
+    bool taken;
+    std::array<int, 3> axes;
+  } choices[] = {
+      {2, 3, true, {{0, 1, 3}}},   // A upward
+      {0, 1, true, {{1, 0, 3}}},   // Y first: X takes Y's place
+      {1, 4, false, {{1, 0, 3}}},  // the machine has no fifth axis
+      {3, 0, false, {{1, 0, 3}}},  // no fourth position
+      {1, 3, true, {{1, 3, 0}}},   // A second: X goes up
+  };
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.position * 10 + c.axis);
+    EXPECT_EQ(rig.pane.SetIsometricAxis(c.position, c.axis), c.taken);
+    EXPECT_EQ(rig.pane.IsometricAxes(), c.axes);
+  }
+  // u = (first - second) cos 30, v = third + (first + second) sin 30; the path's end (Y 20, A 40,
+  // X 10) at (-20 cos 30, 40), its start at the origin.
+  ASSERT_TRUE(rig.pane.Refresh()) << rig.pane.Status();
+  rig.pane.SetPlane(PreviewPlane::kIsometric);
+  const PlaneBounds& b = rig.pane.Bounds();
+  EXPECT_NEAR(b.min_u, -20 * std::sqrt(3.0) / 2, 1e-9);
+  EXPECT_NEAR(b.max_u, 0, 1e-9);
+  EXPECT_NEAR(b.max_v, 40, 1e-9);
+  EXPECT_EQ(rig.pane.Path().projection().axes, (std::array<int, 3>{{1, 3, 0}}));
+  // The planes keep their own axes.
+  rig.pane.SetPlane(PreviewPlane::kXY);
+  EXPECT_NEAR(rig.pane.Bounds().max_u, 10, 1e-9);
+  EXPECT_NEAR(rig.pane.Bounds().max_v, 20, 1e-9);
+}
+
 TEST(PreviewPane, HiddenThreadsAreNotClicked) {
   PaneRig rig({Line({{0, 10}}, 20), End()});
   ASSERT_TRUE(rig.pane.Refresh());

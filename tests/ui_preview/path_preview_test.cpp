@@ -262,8 +262,26 @@ class PathPreviewTest : public QObject {
     QCOMPARE(view.Pane().Plane(), PreviewPlane::kXZ);
     QCOMPARE(view.Pane().Bounds().max_v, 0.0);
     QCOMPARE(view.Pane().Bounds().max_u, 10.0);
+    QVERIFY(!view.IsometricAxisChoice(0)->isVisibleTo(&view));
     view.PlaneChoice()->setCurrentIndex(3);
     QCOMPARE(view.Pane().Plane(), PreviewPlane::kIsometric);
+
+    // The isometric view's axes: X, Y, Z at first, then A chosen upward and X in Y's place; each
+    // choice offers the machine's four axes.
+    for (int position = 0; position < 3; ++position) {
+      QComboBox* choice = view.IsometricAxisChoice(position);
+      QVERIFY(choice->isVisibleTo(&view));
+      QCOMPARE(choice->count(), 4);
+      QCOMPARE(choice->currentIndex(), position);
+    }
+    QTest::keyClick(view.IsometricAxisChoice(2), Qt::Key_Down);  // Z to A
+    QTRY_COMPARE(view.Pane().Path().projection().axes, (std::array<int, 3>{{0, 1, 3}}));
+    QTest::keyClick(view.IsometricAxisChoice(1), Qt::Key_Up);  // Y to X: X moves to Y's place
+    QTRY_COMPARE(view.Pane().Path().projection().axes, (std::array<int, 3>{{1, 0, 3}}));
+    QCOMPARE(view.IsometricAxisChoice(0)->currentText(), QStringLiteral("Y"));
+    QCOMPARE(view.IsometricAxisChoice(2)->currentText(), QStringLiteral("A"));
+    // Y and X swapped: the path's end (10, 20) at u = (20 - 10) cos 30, A and Z standing at 0.
+    QVERIFY(std::abs(view.Pane().Bounds().max_u - 10 * std::sqrt(3.0) / 2) < 1e-9);
   }
 
   void mainThread2RunsTheProgramTheBuildSelectionGivesIt() {

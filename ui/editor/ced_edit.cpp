@@ -133,7 +133,7 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
           return CompileProgramPreview(*input, name, program, sink, image);
         };
       },
-      [&ws] { return PreviewSettingsOf(ws.Factory()); }, context.link, Content());
+      [&ws] { return PreviewSettingsOf(ws.Factory(), ws.Models().Axes(uint32_t(ws.Program().model))); }, context.link, Content());
   preview_->hide();
   auto go_to_line = [this](int line) {
     presenter_->MoveTo(size_t(line), false);

@@ -163,6 +163,24 @@ PathPreviewView::PathPreviewView(const OpenProgram& program, PreviewPane::Compil
     });
   }
   threads->addStretch(1);
+  // The isometric view's three axes, offered while it is shown.
+  isometric_label_ = new QLabel(Tr(texts::kIsometricAxes), this);
+  isometric_label_->setFont(SongFont(13));
+  threads->addWidget(isometric_label_);
+  for (int position = 0; position < 3; ++position) {
+    auto* choice = new QComboBox(this);
+    choice->setAccessibleName(Tr(texts::kIsometricAxis).replace(QStringLiteral("%d"), QString::number(position + 1)));
+    threads->addWidget(choice);
+    isometric_axes_[size_t(position)] = choice;
+    connect(choice, qOverload<int>(&QComboBox::activated), this, [this, position](int axis) {
+      if (!pane_.SetIsometricAxis(position, axis)) return;
+      UpdateControls();
+      // The path is prepared again for the new axes; the engine's run with it, off the window thread.
+      ever_drawn_ = false;
+      fitted_ = true;
+      RefreshNow();
+    });
+  }
   layout->addLayout(threads);
   thread_switch_[1]->setEnabled(false);  // until a run moves anything of main thread 2
 
@@ -202,6 +220,7 @@ PathPreviewView::PathPreviewView(const OpenProgram& program, PreviewPane::Compil
   connect(plane_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
     if (index < 0) return;
     pane_.SetPlane(kPreviewPlaneChoices[index].plane);
+    UpdateControls();
     FitPath();
   });
   connect(fit_, &QPushButton::clicked, this, &PathPreviewView::FitPath);
@@ -619,6 +638,21 @@ void PathPreviewView::UpdateControls() {
   play_->setEnabled(has_time);
   timeline_->setEnabled(has_time);
   fit_->setEnabled(pane_.Path().SegmentCount() > 0);
+  const bool isometric = pane_.Plane() == PreviewPlane::kIsometric;
+  isometric_label_->setVisible(isometric);
+  for (size_t position = 0; position < isometric_axes_.size(); ++position) {
+    QComboBox* choice = isometric_axes_[position];
+    choice->setVisible(isometric);
+    if (choice->count() != pane_.AxisCount()) {
+      const QSignalBlocker block(choice);
+      choice->clear();
+      for (int axis = 0; axis < pane_.AxisCount(); ++axis) choice->addItem(QString(QChar(kAxisLetters[axis])));
+    }
+    if (choice->currentIndex() != pane_.IsometricAxes()[position]) {
+      const QSignalBlocker block(choice);
+      choice->setCurrentIndex(pane_.IsometricAxes()[position]);
+    }
+  }
 }
 
 }  // namespace zel

@@ -69,6 +69,8 @@ class PathPreviewView : public QWidget {
   QLabel* MomentLabel() const { return moment_; }
   QSlider* Timeline() const { return timeline_; }
   QComboBox* PlaneChoice() const { return plane_; }
+  // The isometric view's axis at `position` (0..2), shown while the view is isometric.
+  QComboBox* IsometricAxisChoice(int position) const { return isometric_axes_[size_t(position)]; }
   QComboBox* SpeedChoice() const { return speed_; }
   QPushButton* PlayButton() const { return play_; }
   QPushButton* FitButton() const { return fit_; }
@@ -164,6 +166,8 @@ class PathPreviewView : public QWidget {
   QLabel* moment_ = nullptr;
   QLabel* time_ = nullptr;
   QComboBox* plane_ = nullptr;
+  QLabel* isometric_label_ = nullptr;
+  std::array<QComboBox*, 3> isometric_axes_{};
   QComboBox* speed_ = nullptr;
   QPushButton* fit_ = nullptr;
   QPushButton* play_ = nullptr;
