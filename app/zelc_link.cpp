@@ -146,7 +146,7 @@ class Link {
     return Fail(text.replace(text.find("%s"), 2, DescribePortOpenError(device, error)));
   }
 
-  LinkSession& session() { return session_; }
+  LinkSession& Session() { return session_; }
 
  private:
   LinkReporter reporter_;
@@ -298,7 +298,7 @@ bool ParseBaudRate(const std::string& text, int& baud) {
 int WithLink(const Workspace& home, const Arguments& args, const std::function<int(LinkSession&)>& action) {
   Link link;
   const int status = link.Open(home, args);
-  return status == kExitOk ? action(link.session()) : status;
+  return status == kExitOk ? action(link.Session()) : status;
 }
 
 int PortsCommand(Workspace& home, const Arguments&) {
@@ -342,7 +342,7 @@ int InfoCommand(Workspace& home, const Arguments& args) {
   Link link;
   int status = link.Open(home, args);
   if (status != kExitOk) return status;
-  const LinkSession& session = link.session();
+  const LinkSession& session = link.Session();
   for (const auto& row : DeviceInfoLines(session, home.Models().Find(ConnectedModelId(session))))
     Out(row.first + row.second);
   return kExitOk;
@@ -364,13 +364,13 @@ int DownloadCommand(Workspace& home, const Arguments& args) {
   Link link;
   status = link.Open(home, args);
   if (status != kExitOk) return status;
-  if (configuration) return DownloadConfiguration(home, link.session(), args);
+  if (configuration) return DownloadConfiguration(home, link.Session(), args);
 
   std::atomic<bool> busy{false};
   DownloadRequest request;
   std::string line;
-  if (!PreparePackageDownload(link.session(), name, PasswordArgument(args), busy, request, line)) return Fail(line);
-  return RunDownload(home, link.session(), request);
+  if (!PreparePackageDownload(link.Session(), name, PasswordArgument(args), busy, request, line)) return Fail(line);
+  return RunDownload(home, link.Session(), request);
 }
 
 int MonitorCommand(Workspace& home, const Arguments& args) {
@@ -380,7 +380,7 @@ int MonitorCommand(Workspace& home, const Arguments& args) {
   Link link;
   int status = link.Open(home, args);
   if (status != kExitOk) return status;
-  LinkSession& session = link.session();
+  LinkSession& session = link.Session();
   const SettingsTextNames names = TextNamesOf(home, static_cast<int32_t>(ConnectedModelId(session)));
   const int axes = AxisCountOfConnected(home, session);
   if (period == 0) return PollMonitor(session, names, axes) ? kExitOk : Fail(FailureText(session));
@@ -413,7 +413,7 @@ int VarCommand(Workspace& home, const Arguments& args) {
   Link link;
   int status = link.Open(home, args);
   if (status != kExitOk) return status;
-  LinkSession& session = link.session();
+  LinkSession& session = link.Session();
   if (set && !WriteVariable(session, uint16_t(id), value)) return Fail(FailureText(session));
   // After a write the value is read back: what the controller keeps (integers truncated).
   if (!ReadVariable(session, uint16_t(id), value)) return Fail(FailureText(session));
@@ -449,7 +449,7 @@ int RegCommand(Workspace& home, const Arguments& args) {
   Link link;
   int status = link.Open(home, args);
   if (status != kExitOk) return status;
-  return RunRegisterCommands(link.session(), text, [](const std::string& line) { Out(line); }) ? kExitOk
+  return RunRegisterCommands(link.Session(), text, [](const std::string& line) { Out(line); }) ? kExitOk
                                                                                                  : kExitFailed;
 }
 

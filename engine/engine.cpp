@@ -167,6 +167,25 @@ bool Compare(int64_t op, double a, double b) {
 
 constexpr uint16_t kSlaveHolding = 2;
 
+int OpCodeOf(const uint8_t* p) { return GetU16(p + kOpCodeOffset); }
+
+// Instruction handlers are found by type code in a table of this many slots.
+constexpr size_t kTypeCodeSlots = size_t(code::kTimer) + 1;
+
+template <typename Row, size_t N>
+constexpr bool CodesAscend(const Row (&rows)[N]) {
+  for (size_t i = 1; i < N; ++i)
+    if (rows[i].code <= rows[i - 1].code) return false;
+  return rows[0].code >= 0 && size_t(rows[N - 1].code) < kTypeCodeSlots;
+}
+
+template <typename Row, size_t N>
+constexpr auto HandlersByCode(const Row (&rows)[N]) {
+  std::array<decltype(Row::handler), kTypeCodeSlots> table{};
+  for (const Row& row : rows) table[size_t(row.code)] = row.handler;
+  return table;
+}
+
 // Run-state codes as the code carries them (the dialog's state + 1).
 enum RunStateCode : int64_t {
   kRunStart1 = 1, kRunStop1, kRunExit1, kRunStart2, kRunStop2, kRunExit2,
@@ -392,7 +411,7 @@ void Engine::RunThread(int t) {
 
 // ---- threads
 
-void Engine::Fail(Thread& th, EngineError error) {
+bool Engine::Fail(Thread& th, EngineError error) {
   th.error = error;
   th.alive = false;
   th.wait = WaitKind::kNone;
@@ -400,28 +419,20 @@ void Engine::Fail(Thread& th, EngineError error) {
     range_active_ = false;
     th.in_range = false;
   }
+  return false;
 }
 
 bool Engine::Jump(Thread& th, int32_t line) {
   const auto& starts = image_.programs[size_t(th.program)].starts;
-  if (line < 0 || size_t(line) >= starts.size()) {
-    Fail(th, EngineError::kLineOutside);
-    return false;
-  }
+  if (line < 0 || size_t(line) >= starts.size()) return Fail(th, EngineError::kLineOutside);
   th.pc = uint32_t(line);
   return true;
 }
 
 bool Engine::Call(Thread& th, uint32_t program_id) {
   const int program = image_.IndexOf(program_id);
-  if (program < 0) {
-    Fail(th, EngineError::kProgramMissing);
-    return false;
-  }
-  if (th.returns.size() >= size_t(kCallDepth)) {
-    Fail(th, EngineError::kCallTooDeep);
-    return false;
-  }
+  if (program < 0) return Fail(th, EngineError::kProgramMissing);
+  if (th.returns.size() >= size_t(kCallDepth)) return Fail(th, EngineError::kCallTooDeep);
   th.returns.push_back({th.program, th.pc + 1});
   th.program = program;
   th.pc = 0;
@@ -564,424 +575,430 @@ bool Engine::ResumeWait(Thread& th, int t) {
   return true;
 }
 
+// One row per instruction kind the engine runs, in the order of the type codes.
+constexpr Engine::InstructionRow Engine::kInstructionRows[] = {
+    {code::kEmpty, &Engine::ExecEmpty},
+    {code::kLine, &Engine::ExecLine},
+    {code::kArc, &Engine::ExecArc},
+    {code::kPointToPoint, &Engine::ExecPointToPoint},
+    {code::kPresetMove, &Engine::ExecPresetMove},
+    {code::kVelocity, &Engine::ExecVelocity},
+    {code::kElectronicGear, &Engine::ExecCoupling},
+    {code::kHome, &Engine::ExecHome},
+    {code::kGantry, &Engine::ExecCoupling},
+    {code::kLineVelocity, &Engine::ExecVelocity},
+    {code::kStopVelocity, &Engine::ExecStopVelocity},
+    {code::kSetLineVelocity, &Engine::ExecSetLineVelocity},
+    {code::kInput, &Engine::ExecInput},
+    {code::kOutput, &Engine::ExecOutput},
+    {code::kAnalogInput, &Engine::ExecAnalogInput},
+    {code::kAnalogOutput, &Engine::ExecAnalogOutput},
+    {code::kPwmOutput, &Engine::ExecPwmOutput},
+    {code::kCompareOutput, &Engine::ExecCompareOutput},
+    {code::kDelay, &Engine::ExecDelay},
+    {code::kRunState, &Engine::ExecRunState},
+    {code::kLoop, &Engine::ExecLoop},
+    {code::kCall, &Engine::ExecCall},
+    {code::kIfVariable, &Engine::ExecIfVariable},
+    {code::kWaitVariable, &Engine::ExecWaitVariable},
+    {code::kJump, &Engine::ExecJump},
+    {code::kSetVariable, &Engine::ExecSetVariable},
+    {code::kProgramEnd, &Engine::ExecProgramEnd},
+    {code::kSetPosition, &Engine::ExecSetPosition},
+    {code::kCoordinateSystem, &Engine::ExecCoordinateSystem},
+    {code::kSavePosition, &Engine::ExecSavePosition},
+    {code::kToolCompensation, &Engine::ExecToolCompensation},
+    {code::kSlaveWrite, &Engine::ExecSlaveAccess},
+    {code::kSlaveRead, &Engine::ExecSlaveAccess},
+    {code::kSetParameter, &Engine::ExecSetParameter},
+    {code::kTimer, &Engine::ExecTimer},
+};
+
 bool Engine::Execute(Thread& th, int t) {
+  static_assert(CodesAscend(kInstructionRows), "one row per type code, in the order of the codes");
+  static constexpr auto kHandlers = HandlersByCode(kInstructionRows);
   const ImageProgram& program = image_.programs[size_t(th.program)];
   if (th.pc >= program.starts.size()) {  // ran past the last line: the program ends there
     th.wait = WaitKind::kProgramEnd;
     return ResumeWait(th, t);
   }
   const uint8_t* p = program.code.data() + program.starts[th.pc];
-  const int code = GetU16(p + kOpCodeOffset);
-  const Layout& l = L();
+  const int code = OpCodeOf(p);
   if (code != code::kLine && code != code::kArc && code != code::kPresetMove) th.carry_speed = 0;
+  const InstructionHandler handler = code >= 0 && size_t(code) < kHandlers.size() ? kHandlers[size_t(code)] : nullptr;
+  if (handler == nullptr) return Fail(th, EngineError::kUnknownOpcode);
+  return (this->*handler)(th, t, p);
+}
 
-  switch (code) {
-    case code::kEmpty:
-      break;
-    case code::kProgramEnd:
-      th.wait = WaitKind::kProgramEnd;
-      return ResumeWait(th, t);
-    case code::kLine:
-    case code::kArc:
-    case code::kPointToPoint:
-    case code::kPresetMove:
-    case code::kVelocity:
-    case code::kElectronicGear:
-    case code::kHome:
-    case code::kGantry:
-    case code::kLineVelocity:
-    case code::kStopVelocity:
-    case code::kSetLineVelocity:
-      return ExecuteMotion(th, t, code, p);
-    case code::kInput: {
-      const int64_t port = Int(p, l.in_port);
-      if (port < 0 || port >= kEngineInputs + kEngineAxisPorts) {
-        Fail(th, EngineError::kBadPort);
-        return false;
-      }
-      th.input_last = port < kEngineInputs ? uint8_t((machine_.inputs >> port) & 1)
-                                           : machine_.axis_ports[size_t(port - kEngineInputs)];
-      const int64_t state = Int(p, l.in_state);
-      th.deadline = now_ms_ + double(Int(p, l.in_time));
-      th.wait = WaitKind::kInput;
-      // A level is tested at once; an edge needs a change after the line has started.
-      if (state < kInputRising) return ResumeWait(th, t);
-      return false;
-    }
-    case code::kOutput: {
-      const int64_t port = Int(p, l.out_port);
-      if (port < 0 || port >= kEngineOutputs) {
-        Fail(th, EngineError::kBadPort);
-        return false;
-      }
-      const bool on = Int(p, l.out_state) != 0;
-      if (on) {
-        machine_.outputs |= uint64_t(1) << port;
-      } else {
-        machine_.outputs &= ~(uint64_t(1) << port);
-      }
-      RecordOutput(t, int(th.pc), int(port), on);
-      break;
-    }
-    case code::kAnalogInput: {
-      const int64_t channel = Int(p, l.ad_channel);
-      if (channel < 0 || channel >= int64_t(machine_.analog_in.size())) {
-        Fail(th, EngineError::kBadPort);
-        return false;
-      }
-      const bool on = (GetU16(p + op::kAdOnAndModule) & 0xFF) != 0;
-      const int64_t id = GetU16(p + op::kAdVariable);
-      if (on && Int(p, l.ad_mode) == 0) {
-        if (!VariableOk(id)) {
-          Fail(th, EngineError::kBadVariable);
-          return false;
-        }
-        machine_.SetVariable(int(id), machine_.analog_in[size_t(channel)] * 10.0 / 4096.0);
-      }
-      break;
-    }
-    case code::kAnalogOutput: {
-      const int64_t channel = Int(p, l.da_channel);
-      if (channel < 0 || channel >= kEngineAnalogChannels) {
-        Fail(th, EngineError::kBadPort);
-        return false;
-      }
-      const uint16_t bit = uint16_t(1u << channel);
-      if (Int(p, l.da_on) == 0) {
-        machine_.analog_out_enabled &= uint16_t(~bit);
-        machine_.analog_out[size_t(channel)] = 0;
-        break;
-      }
-      machine_.analog_out_enabled |= bit;
-      const int64_t source = Int(p, l.da_source);
-      if (source == kSourceConstant) {
-        machine_.analog_out[size_t(channel)] = int32_t(Int(p, l.da_voltage));
-      } else if (source == kSourceVariable) {
-        const int64_t id = Int(p, l.da_var);
-        if (!VariableOk(id)) {
-          Fail(th, EngineError::kBadVariable);
-          return false;
-        }
-        const double raw = std::trunc(machine_.Variable(int(id)) * 4096 / 10);
-        machine_.analog_out[size_t(channel)] = int32_t(std::clamp(raw, -4095.0, 4095.0));
-      }
-      break;
-    }
-    case code::kPwmOutput: {
-      const int64_t channel = Int(p, l.pwm_channel);
-      if (channel < 0 || channel >= kEngineAnalogChannels) {
-        Fail(th, EngineError::kBadPort);
-        return false;
-      }
-      const uint16_t bit = uint16_t(1u << channel);
-      if (Int(p, l.pwm_on) == 0) {
-        machine_.pwm_enabled &= uint16_t(~bit);
-        break;
-      }
-      machine_.pwm_enabled |= bit;
-      const int64_t duty_source = Int(p, l.pwm_duty_source), freq_source = Int(p, l.pwm_freq_source);
-      const int64_t duty_var = Int(p, l.pwm_duty_var), freq_var = Int(p, l.pwm_freq_var);
-      if ((duty_source == kSourceVariable && !VariableOk(duty_var)) ||
-          (freq_source == kSourceVariable && !VariableOk(freq_var))) {
-        Fail(th, EngineError::kBadVariable);
-        return false;
-      }
-      if (duty_source == kSourceConstant) machine_.pwm_duty[size_t(channel)] = uint16_t(Int(p, l.pwm_duty));
-      if (duty_source == kSourceVariable) {
-        const double raw = std::trunc(machine_.Variable(int(duty_var)) * 65536 / 100);
-        machine_.pwm_duty[size_t(channel)] = uint16_t(std::clamp(raw, 0.0, 65535.0));
-      }
-      if (freq_source == kSourceConstant) machine_.pwm_frequency[size_t(channel)] = uint32_t(Int(p, l.pwm_freq));
-      if (freq_source == kSourceVariable) {
-        const double raw = std::trunc(machine_.Variable(int(freq_var)) * 65536 / 1000);
-        machine_.pwm_frequency[size_t(channel)] = uint32_t(std::max(raw, 0.0));
-      }
-      break;
-    }
-    case code::kCompareOutput: {
-      const int64_t axis = Int(p, l.cmp_axis);
-      if (!IsAxis(axis)) {
-        Fail(th, EngineError::kBadAxis);
-        return false;
-      }
-      machine_.compare_on[size_t(axis)] = Int(p, l.cmp_on) != 0;
-      break;
-    }
-    case code::kDelay:
-      th.deadline = now_ms_ + double(Int(p, l.delay));
-      th.wait = WaitKind::kDelay;
-      return ResumeWait(th, t);
-    case code::kRunState: {
-      const int64_t state = Int(p, l.run_state);
-      ++th.pc;  // a state change may end this very thread; it goes on after the line
-      switch (state) {
-        case kRunStart1: StartMain(0); break;
-        case kRunStop1: StopMain(0); break;
-        case kRunExit1: ExitMain(0); break;
-        case kRunStart2: StartMain(1); break;
-        case kRunStop2: StopMain(1); break;
-        case kRunExit2: ExitMain(1); break;
-        case kRunPause: PauseAt(th, t, th.pc - 1); break;
-        case kRunResume: paused_ = false; break;
-        case kRunEmergency: SetEmergencyStop(true); break;
-        case kRunEmergencyRelease: emergency_ = false; break;
-        default:
-          Fail(th, EngineError::kBadOperation);
-          return false;
-      }
-      return th.alive;
-    }
-    case code::kLoop: {
-      int64_t count = Int(p, l.loop_count);
-      if (Int(p, l.loop_var) != 0) {
-        if (!VariableOk(count)) {
-          Fail(th, EngineError::kBadVariable);
-          return false;
-        }
-        count = int64_t(machine_.Variable(int(count)));
-      }
-      const int32_t start = GetI32(p + op::kLoopStart);
-      auto it = std::find_if(th.loops.begin(), th.loops.end(), [&](const LoopCounter& c) {
-        return c.program == th.program && c.pc == th.pc;
-      });
-      // The body has run once when the loop line is first reached: count - 1 more runs.
-      if (it == th.loops.end()) {
-        if (count <= 1) break;
-        th.loops.push_back({th.program, th.pc, int32_t(count - 2)});
-        return Jump(th, start);
-      }
-      if (it->remaining > 0) {
-        --it->remaining;
-        return Jump(th, start);
-      }
-      th.loops.erase(it);
-      break;
-    }
-    case code::kCall: {
-      const uint32_t id = GetU16(p + op::kCallProgram);
-      const int64_t mode = Int(p, l.call_mode);
-      if (mode == 0) return Call(th, id);
-      const int program = image_.IndexOf(id);
-      if (program < 0) {
-        Fail(th, EngineError::kProgramMissing);
-        return false;
-      }
-      bool running = false;
-      for (const Thread& other : threads_) running = running || (other.alive && other.root_program == program);
-      if (mode != 1 || !running) StartSub(program, program, &th);
-      break;
-    }
-    case code::kIfVariable: {
-      const int64_t id = Int(p, l.if_var);
-      const double operand = GetF64(p + op::kIfOperand);
-      const bool with_var = Int(p, l.if_with_var) != 0;
-      if (!VariableOk(id) || (with_var && !VariableOk(int64_t(operand)))) {
-        Fail(th, EngineError::kBadVariable);
-        return false;
-      }
-      const double b = with_var ? machine_.Variable(int(operand)) : operand;
-      if (!Compare(Int(p, l.if_cmp), machine_.Variable(int(id)), b)) break;
-      const int64_t action = Int(p, l.if_action);
-      if (action == 0) return Call(th, GetU32(p + op::kIfProgram));
-      if (action == 1) return Jump(th, int32_t(Int(p, l.if_line)));
-      break;
-    }
-    case code::kWaitVariable: {
-      const int64_t id = Int(p, l.wait_var);
-      const bool with_var = Int(p, l.wait_with_var) > 0;
-      if (!VariableOk(id) || (with_var && !VariableOk(int64_t(GetF64(p + op::kWaitOperand))))) {
-        Fail(th, EngineError::kBadVariable);
-        return false;
-      }
-      th.deadline = now_ms_ + double(Int(p, l.wait_timeout));
-      th.wait = WaitKind::kVariable;
-      return ResumeWait(th, t);
-    }
-    case code::kJump:
-      return Jump(th, int32_t(Int(p, l.jump_line)));
-    case code::kSetVariable: {
-      const int64_t target = Int(p, l.sv_target), a_id = Int(p, l.sv_a), b_id = Int(p, l.sv_b);
-      const int64_t operation = Int(p, l.sv_op);
-      const double c = Real(p, l.sv_const);
-      const bool uses_a = operation >= 1 && operation <= 6;
-      const bool uses_b = operation == 2 || operation == 3 || operation == 4 || operation == 6 || operation == 7;
-      if (!VariableOk(target) || (uses_a && !VariableOk(a_id)) || (uses_b && !VariableOk(b_id))) {
-        Fail(th, EngineError::kBadVariable);
-        return false;
-      }
-      const double a = uses_a ? machine_.Variable(int(a_id)) : 0;
-      const double b = uses_b ? machine_.Variable(int(b_id)) : 0;
-      double value = 0;
-      switch (operation) {
-        case 0: value = c; break;
-        case 1: value = a + c; break;
-        case 2: value = a + b; break;
-        case 3: value = a - b; break;
-        case 4: value = a * b; break;
-        case 5: value = a * c; break;
-        case 6:
-        case 7:
-          // A division by zero stops the thread rather than leave an undefined value behind.
-          if (b == 0) {
-            Fail(th, EngineError::kDivideByZero);
-            return false;
-          }
-          value = (operation == 6 ? a : c) / b;
-          if (target < kEngineFloatVariableFirst && a_id < kEngineFloatVariableFirst && operation == 6 &&
-              b_id < kEngineFloatVariableFirst) {
-            value = std::trunc(value);
-          }
-          break;
-        default:
-          Fail(th, EngineError::kBadOperation);
-          return false;
-      }
-      machine_.SetVariable(int(target), value);
-      break;
-    }
-    case code::kSetPosition: {
-      const int64_t axis = Int(p, l.sp_axis);
-      if (!IsAxis(axis)) {
-        Fail(th, EngineError::kBadAxis);
-        return false;
-      }
-      const int32_t value = GetI32(p + op::kSetPosValue);
-      double pulses = value;
-      if (Int(p, l.sp_var) != 0) {
-        if (!VariableOk(value)) {
-          Fail(th, EngineError::kBadVariable);
-          return false;
-        }
-        pulses = UnitToPulses(int(axis), machine_.Variable(value));
-      }
-      if (AxesBusy(uint16_t(1u << axis))) {
-        th.wait_axes = uint16_t(1u << axis);
-        th.wait = WaitKind::kAxesFree;
-        return false;
-      }
-      machine_.position[size_t(axis)] = pulses;
-      break;
-    }
-    case code::kCoordinateSystem: {
-      int64_t number = Int(p, l.coord_number);
-      if (Int(p, l.coord_var) != 0) {
-        if (!VariableOk(number)) {
-          Fail(th, EngineError::kBadVariable);
-          return false;
-        }
-        number = int64_t(machine_.Variable(int(number))) - 1;  // variables count systems from 1
-      }
-      const bool known = settings_.coordinate_origins.empty()
-                             ? number >= 0 && number < 32
-                             : number >= 0 && size_t(number) < settings_.coordinate_origins.size();
-      if (!known) {
-        Fail(th, EngineError::kNoPreset);
-        return false;
-      }
-      machine_.coordinate_system = int32_t(number);
-      break;
-    }
-    case code::kSavePosition: {
-      const int64_t id = Int(p, l.save_var), axis = Int(p, l.save_axis);
-      if (!IsAxis(axis)) {
-        Fail(th, EngineError::kBadAxis);
-        return false;
-      }
-      if (!VariableOk(id)) {
-        Fail(th, EngineError::kBadVariable);
-        return false;
-      }
-      machine_.SetVariable(int(id), machine_.position[size_t(axis)] / settings_.distance[size_t(axis)] -
-                                        CoordinateOffset(int(axis)) / settings_.distance[size_t(axis)]);
-      break;
-    }
-    case code::kToolCompensation: {
-      const int64_t axis = Int(p, l.tool_axis);
-      if (!IsAxis(axis)) {
-        Fail(th, EngineError::kBadAxis);
-        return false;
-      }
-      int64_t number = Int(p, l.tool_number);
-      if (Int(p, l.tool_apply) == 0) {
-        machine_.tool_compensation[size_t(axis)] = 0;
-        break;
-      }
-      if (Int(p, l.tool_var) != 0) {
-        if (!VariableOk(number)) {
-          Fail(th, EngineError::kBadVariable);
-          return false;
-        }
-        number = int64_t(machine_.Variable(int(number))) - 1;
-      }
-      if (number < 0 || size_t(number) >= settings_.tool_lengths.size()) {
-        Fail(th, EngineError::kNoPreset);
-        return false;
-      }
-      machine_.tool_compensation[size_t(axis)] = int32_t(number + 1);
-      break;
-    }
-    case code::kSlaveWrite:
-    case code::kSlaveRead: {
-      const bool write = code == code::kSlaveWrite;
-      const uint16_t address = uint16_t(Int(p, write ? l.sw_addr : l.sr_addr));
-      // Register kinds as the slave bus numbers them: 0 coil, 1 discrete input, 2 holding, 3 input. A
-      // write names a coil (0) or a holding register (1).
-      uint16_t kind = uint16_t(Int(p, write ? l.sw_kind : l.sr_kind));
-      if (write && kind == 1) kind = kSlaveHolding;
-      const uint16_t reg = uint16_t(Int(p, write ? l.sw_reg : l.sr_reg));
-      auto device = machine_.slaves.find(address);
-      if (device == machine_.slaves.end()) {
-        if (!machine_.slaves_all_answer) {
-          Fail(th, EngineError::kSlaveNoAnswer);
-          return false;
-        }
-        device = machine_.slaves.emplace(address, std::map<std::pair<uint16_t, uint16_t>, int32_t>{}).first;
-      }
-      if (write) {
-        int64_t value = Int(p, l.sw_value);
-        if (Int(p, l.sw_const) == 0) {
-          if (!VariableOk(value)) {
-            Fail(th, EngineError::kBadVariable);
-            return false;
-          }
-          value = int64_t(machine_.Variable(int(value)));
-        }
-        device->second[{kind, reg}] = int32_t(value);
-      } else {
-        const int64_t id = Int(p, l.sr_var);
-        if (!VariableOk(id)) {
-          Fail(th, EngineError::kBadVariable);
-          return false;
-        }
-        auto value = device->second.find({kind, reg});
-        machine_.SetVariable(int(id), value == device->second.end() ? 0 : value->second);
-      }
-      break;
-    }
-    case code::kSetParameter:
-      register_writes_.push_back({GetU16(p + op::kParamAddr), GetU16(p + op::kParamAxis), GetU32(p + op::kParamBit),
-                                  GetI32(p + op::kParamValue)});
-      break;
-    case code::kTimer: {
-      const int64_t number = Int(p, l.timer_number);
-      if (number < 0 || number >= kEngineTimers) {
-        Fail(th, EngineError::kBadTimer);
-        return false;
-      }
-      const int program = image_.IndexOf(GetU16(p + op::kTimerProgram));
-      if (program < 0) {
-        Fail(th, EngineError::kProgramMissing);
-        return false;
-      }
-      timers_[size_t(number)] = {true, now_ms_ + double(Int(p, l.timer_delay)), program};
-      break;
-    }
-    default:
-      Fail(th, EngineError::kUnknownOpcode);
-      return false;
-  }
+bool Engine::NextLine(Thread& th) {
   ++th.pc;
   return true;
+}
+
+bool Engine::ExecEmpty(Thread& th, int t, const uint8_t* p) {
+  return NextLine(th);
+}
+
+bool Engine::ExecProgramEnd(Thread& th, int t, const uint8_t* p) {
+  th.wait = WaitKind::kProgramEnd;
+  return ResumeWait(th, t);
+}
+
+bool Engine::ExecInput(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t port = Int(p, l.in_port);
+  if (port < 0 || port >= kEngineInputs + kEngineAxisPorts) return Fail(th, EngineError::kBadPort);
+  th.input_last = port < kEngineInputs ? uint8_t((machine_.inputs >> port) & 1)
+                                       : machine_.axis_ports[size_t(port - kEngineInputs)];
+  const int64_t state = Int(p, l.in_state);
+  th.deadline = now_ms_ + double(Int(p, l.in_time));
+  th.wait = WaitKind::kInput;
+  // A level is tested at once; an edge needs a change after the line has started.
+  if (state < kInputRising) return ResumeWait(th, t);
+  return false;
+}
+
+bool Engine::ExecOutput(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t port = Int(p, l.out_port);
+  if (port < 0 || port >= kEngineOutputs) return Fail(th, EngineError::kBadPort);
+  const bool on = Int(p, l.out_state) != 0;
+  if (on) {
+    machine_.outputs |= uint64_t(1) << port;
+  } else {
+    machine_.outputs &= ~(uint64_t(1) << port);
+  }
+  RecordOutput(t, int(th.pc), int(port), on);
+  return NextLine(th);
+}
+
+bool Engine::ExecAnalogInput(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t channel = Int(p, l.ad_channel);
+  if (channel < 0 || channel >= int64_t(machine_.analog_in.size())) return Fail(th, EngineError::kBadPort);
+  const bool on = (GetU16(p + op::kAdOnAndModule) & 0xFF) != 0;
+  const int64_t id = GetU16(p + op::kAdVariable);
+  if (on && Int(p, l.ad_mode) == 0) {
+    if (!VariableOk(id)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    machine_.SetVariable(int(id), machine_.analog_in[size_t(channel)] * 10.0 / 4096.0);
+  }
+  return NextLine(th);
+}
+
+bool Engine::ExecAnalogOutput(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t channel = Int(p, l.da_channel);
+  if (channel < 0 || channel >= kEngineAnalogChannels) return Fail(th, EngineError::kBadPort);
+  const uint16_t bit = uint16_t(1u << channel);
+  if (Int(p, l.da_on) == 0) {
+    machine_.analog_out_enabled &= uint16_t(~bit);
+    machine_.analog_out[size_t(channel)] = 0;
+    return NextLine(th);
+  }
+  machine_.analog_out_enabled |= bit;
+  const int64_t source = Int(p, l.da_source);
+  if (source == kSourceConstant) {
+    machine_.analog_out[size_t(channel)] = int32_t(Int(p, l.da_voltage));
+  } else if (source == kSourceVariable) {
+    const int64_t id = Int(p, l.da_var);
+    if (!VariableOk(id)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    const double raw = std::trunc(machine_.Variable(int(id)) * 4096 / 10);
+    machine_.analog_out[size_t(channel)] = int32_t(std::clamp(raw, -4095.0, 4095.0));
+  }
+  return NextLine(th);
+}
+
+bool Engine::ExecPwmOutput(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t channel = Int(p, l.pwm_channel);
+  if (channel < 0 || channel >= kEngineAnalogChannels) return Fail(th, EngineError::kBadPort);
+  const uint16_t bit = uint16_t(1u << channel);
+  if (Int(p, l.pwm_on) == 0) {
+    machine_.pwm_enabled &= uint16_t(~bit);
+    return NextLine(th);
+  }
+  machine_.pwm_enabled |= bit;
+  const int64_t duty_source = Int(p, l.pwm_duty_source), freq_source = Int(p, l.pwm_freq_source);
+  const int64_t duty_var = Int(p, l.pwm_duty_var), freq_var = Int(p, l.pwm_freq_var);
+  if ((duty_source == kSourceVariable && !VariableOk(duty_var)) ||
+      (freq_source == kSourceVariable && !VariableOk(freq_var))) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+  if (duty_source == kSourceConstant) machine_.pwm_duty[size_t(channel)] = uint16_t(Int(p, l.pwm_duty));
+  if (duty_source == kSourceVariable) {
+    const double raw = std::trunc(machine_.Variable(int(duty_var)) * 65536 / 100);
+    machine_.pwm_duty[size_t(channel)] = uint16_t(std::clamp(raw, 0.0, 65535.0));
+  }
+  if (freq_source == kSourceConstant) machine_.pwm_frequency[size_t(channel)] = uint32_t(Int(p, l.pwm_freq));
+  if (freq_source == kSourceVariable) {
+    const double raw = std::trunc(machine_.Variable(int(freq_var)) * 65536 / 1000);
+    machine_.pwm_frequency[size_t(channel)] = uint32_t(std::max(raw, 0.0));
+  }
+  return NextLine(th);
+}
+
+bool Engine::ExecCompareOutput(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t axis = Int(p, l.cmp_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  machine_.compare_on[size_t(axis)] = Int(p, l.cmp_on) != 0;
+  return NextLine(th);
+}
+
+bool Engine::ExecDelay(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  th.deadline = now_ms_ + double(Int(p, l.delay));
+  th.wait = WaitKind::kDelay;
+  return ResumeWait(th, t);
+}
+
+bool Engine::ExecRunState(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t state = Int(p, l.run_state);
+  ++th.pc;  // a state change may end this very thread; it goes on after the line
+  switch (state) {
+    case kRunStart1: StartMain(0); break;
+    case kRunStop1: StopMain(0); break;
+    case kRunExit1: ExitMain(0); break;
+    case kRunStart2: StartMain(1); break;
+    case kRunStop2: StopMain(1); break;
+    case kRunExit2: ExitMain(1); break;
+    case kRunPause: PauseAt(th, t, th.pc - 1); break;
+    case kRunResume: paused_ = false; break;
+    case kRunEmergency: SetEmergencyStop(true); break;
+    case kRunEmergencyRelease: emergency_ = false; break;
+    default:
+      return Fail(th, EngineError::kBadOperation);
+  }
+  return th.alive;
+}
+
+bool Engine::ExecLoop(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  int64_t count = Int(p, l.loop_count);
+  if (Int(p, l.loop_var) != 0) {
+    if (!VariableOk(count)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    count = int64_t(machine_.Variable(int(count)));
+  }
+  const int32_t start = GetI32(p + op::kLoopStart);
+  auto it = std::find_if(th.loops.begin(), th.loops.end(), [&](const LoopCounter& c) {
+    return c.program == th.program && c.pc == th.pc;
+  });
+  // The body has run once when the loop line is first reached: count - 1 more runs.
+  if (it == th.loops.end()) {
+    if (count <= 1) return NextLine(th);
+    th.loops.push_back({th.program, th.pc, int32_t(count - 2)});
+    return Jump(th, start);
+  }
+  if (it->remaining > 0) {
+    --it->remaining;
+    return Jump(th, start);
+  }
+  th.loops.erase(it);
+  return NextLine(th);
+}
+
+bool Engine::ExecCall(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const uint32_t id = GetU16(p + op::kCallProgram);
+  const int64_t mode = Int(p, l.call_mode);
+  if (mode == 0) return Call(th, id);
+  const int program = image_.IndexOf(id);
+  if (program < 0) {
+    return Fail(th, EngineError::kProgramMissing);
+  }
+  bool running = false;
+  for (const Thread& other : threads_) running = running || (other.alive && other.root_program == program);
+  if (mode != 1 || !running) StartSub(program, program, &th);
+  return NextLine(th);
+}
+
+bool Engine::ExecIfVariable(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t id = Int(p, l.if_var);
+  const double operand = GetF64(p + op::kIfOperand);
+  const bool with_var = Int(p, l.if_with_var) != 0;
+  if (!VariableOk(id) || (with_var && !VariableOk(int64_t(operand)))) return Fail(th, EngineError::kBadVariable);
+  const double b = with_var ? machine_.Variable(int(operand)) : operand;
+  if (!Compare(Int(p, l.if_cmp), machine_.Variable(int(id)), b)) return NextLine(th);
+  const int64_t action = Int(p, l.if_action);
+  if (action == 0) return Call(th, GetU32(p + op::kIfProgram));
+  if (action == 1) return Jump(th, int32_t(Int(p, l.if_line)));
+  return NextLine(th);
+}
+
+bool Engine::ExecWaitVariable(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t id = Int(p, l.wait_var);
+  const bool with_var = Int(p, l.wait_with_var) > 0;
+  if (!VariableOk(id) || (with_var && !VariableOk(int64_t(GetF64(p + op::kWaitOperand))))) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+  th.deadline = now_ms_ + double(Int(p, l.wait_timeout));
+  th.wait = WaitKind::kVariable;
+  return ResumeWait(th, t);
+}
+
+bool Engine::ExecJump(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  return Jump(th, int32_t(Int(p, l.jump_line)));
+}
+
+bool Engine::ExecSetVariable(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t target = Int(p, l.sv_target), a_id = Int(p, l.sv_a), b_id = Int(p, l.sv_b);
+  const int64_t operation = Int(p, l.sv_op);
+  const double c = Real(p, l.sv_const);
+  const bool uses_a = operation >= 1 && operation <= 6;
+  const bool uses_b = operation == 2 || operation == 3 || operation == 4 || operation == 6 || operation == 7;
+  if (!VariableOk(target) || (uses_a && !VariableOk(a_id)) || (uses_b && !VariableOk(b_id))) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+  const double a = uses_a ? machine_.Variable(int(a_id)) : 0;
+  const double b = uses_b ? machine_.Variable(int(b_id)) : 0;
+  double value = 0;
+  switch (operation) {
+    case 0: value = c; break;
+    case 1: value = a + c; break;
+    case 2: value = a + b; break;
+    case 3: value = a - b; break;
+    case 4: value = a * b; break;
+    case 5: value = a * c; break;
+    case 6:
+    case 7:
+      // A division by zero stops the thread rather than leave an undefined value behind.
+      if (b == 0) return Fail(th, EngineError::kDivideByZero);
+      value = (operation == 6 ? a : c) / b;
+      if (target < kEngineFloatVariableFirst && a_id < kEngineFloatVariableFirst && operation == 6 &&
+          b_id < kEngineFloatVariableFirst) {
+        value = std::trunc(value);
+      }
+      break;
+    default:
+      return Fail(th, EngineError::kBadOperation);
+  }
+  machine_.SetVariable(int(target), value);
+  return NextLine(th);
+}
+
+bool Engine::ExecSetPosition(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t axis = Int(p, l.sp_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  const int32_t value = GetI32(p + op::kSetPosValue);
+  double pulses = value;
+  if (Int(p, l.sp_var) != 0) {
+    if (!VariableOk(value)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    pulses = UnitToPulses(int(axis), machine_.Variable(value));
+  }
+  if (AxesBusyWait(th, uint16_t(1u << axis))) return false;
+  machine_.position[size_t(axis)] = pulses;
+  return NextLine(th);
+}
+
+bool Engine::ExecCoordinateSystem(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  int64_t number = Int(p, l.coord_number);
+  if (Int(p, l.coord_var) != 0) {
+    if (!VariableOk(number)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    number = int64_t(machine_.Variable(int(number))) - 1;  // variables count systems from 1
+  }
+  const bool known = settings_.coordinate_origins.empty()
+                         ? number >= 0 && number < 32
+                         : number >= 0 && size_t(number) < settings_.coordinate_origins.size();
+  if (!known) return Fail(th, EngineError::kNoPreset);
+  machine_.coordinate_system = int32_t(number);
+  return NextLine(th);
+}
+
+bool Engine::ExecSavePosition(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t id = Int(p, l.save_var), axis = Int(p, l.save_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  if (!VariableOk(id)) return Fail(th, EngineError::kBadVariable);
+  machine_.SetVariable(int(id), machine_.position[size_t(axis)] / settings_.distance[size_t(axis)] -
+                                    CoordinateOffset(int(axis)) / settings_.distance[size_t(axis)]);
+  return NextLine(th);
+}
+
+bool Engine::ExecToolCompensation(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t axis = Int(p, l.tool_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  int64_t number = Int(p, l.tool_number);
+  if (Int(p, l.tool_apply) == 0) {
+    machine_.tool_compensation[size_t(axis)] = 0;
+    return NextLine(th);
+  }
+  if (Int(p, l.tool_var) != 0) {
+    if (!VariableOk(number)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    number = int64_t(machine_.Variable(int(number))) - 1;
+  }
+  if (number < 0 || size_t(number) >= settings_.tool_lengths.size()) return Fail(th, EngineError::kNoPreset);
+  machine_.tool_compensation[size_t(axis)] = int32_t(number + 1);
+  return NextLine(th);
+}
+
+bool Engine::ExecSlaveAccess(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const bool write = OpCodeOf(p) == code::kSlaveWrite;
+  const uint16_t address = uint16_t(Int(p, write ? l.sw_addr : l.sr_addr));
+  // Register kinds as the slave bus numbers them: 0 coil, 1 discrete input, 2 holding, 3 input. A
+  // write names a coil (0) or a holding register (1).
+  uint16_t kind = uint16_t(Int(p, write ? l.sw_kind : l.sr_kind));
+  if (write && kind == 1) kind = kSlaveHolding;
+  const uint16_t reg = uint16_t(Int(p, write ? l.sw_reg : l.sr_reg));
+  auto device = machine_.slaves.find(address);
+  if (device == machine_.slaves.end()) {
+    if (!machine_.slaves_all_answer) {
+    return Fail(th, EngineError::kSlaveNoAnswer);
+  }
+    device = machine_.slaves.emplace(address, std::map<std::pair<uint16_t, uint16_t>, int32_t>{}).first;
+  }
+  if (write) {
+    int64_t value = Int(p, l.sw_value);
+    if (Int(p, l.sw_const) == 0) {
+      if (!VariableOk(value)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+      value = int64_t(machine_.Variable(int(value)));
+    }
+    device->second[{kind, reg}] = int32_t(value);
+  } else {
+    const int64_t id = Int(p, l.sr_var);
+    if (!VariableOk(id)) return Fail(th, EngineError::kBadVariable);
+    auto value = device->second.find({kind, reg});
+    machine_.SetVariable(int(id), value == device->second.end() ? 0 : value->second);
+  }
+  return NextLine(th);
+}
+
+bool Engine::ExecSetParameter(Thread& th, int t, const uint8_t* p) {
+  register_writes_.push_back({GetU16(p + op::kParamAddr), GetU16(p + op::kParamAxis), GetU32(p + op::kParamBit),
+                              GetI32(p + op::kParamValue)});
+  return NextLine(th);
+}
+
+bool Engine::ExecTimer(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t number = Int(p, l.timer_number);
+  if (number < 0 || number >= kEngineTimers) return Fail(th, EngineError::kBadTimer);
+  const int program = image_.IndexOf(GetU16(p + op::kTimerProgram));
+  if (program < 0) return Fail(th, EngineError::kProgramMissing);
+  timers_[size_t(number)] = {true, now_ms_ + double(Int(p, l.timer_delay)), program};
+  return NextLine(th);
 }
 
 // ---- motion instructions
@@ -1052,10 +1069,7 @@ int Engine::NewMove(Thread& th, int t, uint16_t axes, bool rapid, bool stops) {
 bool Engine::StartLinear(Thread& th, int t, uint16_t axes, const std::array<double, kEngineAxes>& target,
                          double speed, double accel, double decel, double v_start, double v_end, bool rapid,
                          bool stops) {
-  if (speed <= 0) {
-    Fail(th, EngineError::kNoSpeed);
-    return false;
-  }
+  if (speed <= 0) return Fail(th, EngineError::kNoSpeed);
   double length2 = 0;
   std::array<double, kEngineAxes> delta{};
   for (int k = 0; k < kEngineAxes; ++k) {
@@ -1071,240 +1085,259 @@ bool Engine::StartLinear(Thread& th, int t, uint16_t axes, const std::array<doub
   return true;
 }
 
-bool Engine::ExecuteMotion(Thread& th, int t, int code, const uint8_t* p) {
-  const Layout& l = L();
-  // Commands a moving axis cannot take yet wait until it stands.
-  auto busy = [&](uint16_t axes) {
-    if (!AxesBusy(axes)) return false;
-    th.wait_axes = axes;
-    th.wait = WaitKind::kAxesFree;
-    return true;
-  };
-  auto hold = [&](uint16_t axes) {  // the line stays current until its move has ended
-    th.wait_axes = axes;
-    th.wait = WaitKind::kMotion;
-    return ResumeWait(th, t);
-  };
-  auto fail = [&](EngineError e) {
-    Fail(th, e);
-    return false;
-  };
-
-  switch (code) {
-    case code::kLine: {
-      const uint16_t mask = uint16_t(Int(p, l.line_mask));
-      if (busy(mask)) return false;
-      const bool absolute = Int(p, l.line_abs) != 0;
-      const bool stops = Int(p, l.line_stop) != 0;
-      std::array<double, kEngineAxes> target = machine_.position;
-      size_t j = 0;
-      for (int k = 0; k < kEngineAxes; ++k) {
-        if (!(mask & (1u << k))) continue;
-        const double value = GetI32(p + op::kLineTargets + 4 * j++);
-        target[size_t(k)] = absolute ? value + CoordinateOffset(k) : machine_.position[size_t(k)] + value;
-      }
-      const double speed = Int(p, l.line_speed) / kFixed, accel = Int(p, l.line_accel) / kFixed;
-      if (!StartLinear(th, t, mask, target, speed, accel, accel, th.carry_speed, stops ? 0 : speed, false, stops)) {
-        return false;
-      }
-      return hold(mask);
-    }
-    case code::kArc: {
-      const int64_t a = Int(p, l.arc_a), b = Int(p, l.arc_b);
-      if (!IsAxis(a) || !IsAxis(b) || a == b) return fail(EngineError::kBadAxis);
-      const uint16_t sync = uint16_t(Int(p, l.arc_sync));
-      const uint16_t axes = uint16_t(sync | (1u << a) | (1u << b));
-      if (busy(axes)) return false;
-      const double speed = Int(p, l.arc_speed) / kFixed, accel = Int(p, l.arc_accel) / kFixed;
-      if (speed <= 0) return fail(EngineError::kNoSpeed);
-      const double cx = GetI32(p + op::kArcCentre), cy = GetI32(p + op::kArcCentre + 4);
-      const double ex = GetI32(p + op::kArcEnd), ey = GetI32(p + op::kArcEnd + 4);
-      // The arc starts where the axes stand and turns about the coded centre to the coded end.
-      const double sx = machine_.position[size_t(a)], sy = machine_.position[size_t(b)];
-      const double radius = std::hypot(sx - cx, sy - cy);
-      if (radius < 0.5) return fail(EngineError::kBadArc);
-      const double angle0 = std::atan2(sy - cy, sx - cx);
-      double sweep = std::atan2(ey - cy, ex - cx) - angle0;
-      if (Int(p, l.arc_dir) == 1) {
-        while (sweep <= 1e-12) sweep += 2 * kPi;
-      } else {
-        while (sweep >= -1e-12) sweep -= 2 * kPi;
-      }
-      const bool stops = Int(p, l.arc_stop) != 0;
-      const int m = NewMove(th, t, axes, false, stops);
-      Move& mv = moves_[size_t(m)];
-      mv.path = PathKind::kArc;
-      mv.arc_a = int(a);
-      mv.arc_b = int(b);
-      mv.cx = cx;
-      mv.cy = cy;
-      mv.radius = radius;
-      mv.angle0 = angle0;
-      mv.sweep = sweep;
-      mv.delta[size_t(a)] = ex - sx;
-      mv.delta[size_t(b)] = ey - sy;
-      size_t j = 0;
-      for (int k = 0; k < kEngineAxes; ++k) {
-        if (!(sync & (1u << k))) continue;
-        mv.delta[size_t(k)] = GetI32(p + op::kArcSyncTargets + 4 * j++) - machine_.position[size_t(k)];
-      }
-      mv.profile = PlanProfile(radius * std::fabs(sweep), th.carry_speed, speed, stops ? 0 : speed, accel, accel);
-      return hold(axes);
-    }
-    case code::kPointToPoint: {
-      const int64_t axis = Int(p, l.p2p_axis);
-      if (!IsAxis(axis)) return fail(EngineError::kBadAxis);
-      const uint16_t bit = uint16_t(1u << axis);
-      if (busy(bit)) return false;
-      const int k = int(axis);
-      const int64_t kind = Int(p, l.p2p_kind);
-      const bool from_var = Int(p, l.p2p_var) != 0;
-      const int32_t coded = GetI32(p + op::kP2pTarget);
-      double value = coded;
-      if (from_var) {
-        if (!VariableOk(coded)) return fail(EngineError::kBadVariable);
-        value = kind == 2 ? machine_.Variable(coded) - 1 : UnitToPulses(k, machine_.Variable(coded));
-      }
-      std::array<double, kEngineAxes> target = machine_.position;
-      if (kind == 0) {
-        target[size_t(k)] += value;
-      } else if (kind == 1) {
-        target[size_t(k)] = value + CoordinateOffset(k);
-      } else {
-        const int64_t preset = int64_t(value);
-        if (preset < 0 || size_t(preset) >= settings_.presets.size()) return fail(EngineError::kNoPreset);
-        target[size_t(k)] = UnitToPulses(k, settings_.presets[size_t(preset)][size_t(k)]) + CoordinateOffset(k);
-      }
-      const double speed = Int(p, l.p2p_speed) / kFixed;
-      if (!StartLinear(th, t, bit, target, speed, Int(p, l.p2p_accel) / kFixed, Int(p, l.p2p_decel) / kFixed,
-                       Int(p, l.p2p_vstart) / kFixed, Int(p, l.p2p_vend) / kFixed, true, true)) {
-        return false;
-      }
-      break;  // the axis moves on while the program goes on
-    }
-    case code::kPresetMove: {
-      const uint16_t mask = uint16_t(Int(p, l.pre_mask));
-      if (busy(mask)) return false;
-      int64_t preset = Int(p, l.pre_number);
-      if (Int(p, l.pre_var) != 0) {
-        if (!VariableOk(preset)) return fail(EngineError::kBadVariable);
-        preset = int64_t(machine_.Variable(int(preset))) - 1;  // variables count presets from 1
-      }
-      if (preset < 0 || size_t(preset) >= settings_.presets.size()) return fail(EngineError::kNoPreset);
-      std::array<double, kEngineAxes> target = machine_.position;
-      for (int k = 0; k < kEngineAxes; ++k) {
-        if (mask & (1u << k)) {
-          target[size_t(k)] = UnitToPulses(k, settings_.presets[size_t(preset)][size_t(k)]) + CoordinateOffset(k);
-        }
-      }
-      const bool stops = Int(p, l.pre_stop) != 0;
-      const double speed = Int(p, l.pre_speed) / kFixed, accel = Int(p, l.pre_accel) / kFixed;
-      if (!StartLinear(th, t, mask, target, speed, accel, accel, th.carry_speed, stops ? 0 : speed, false, stops)) {
-        return false;
-      }
-      return hold(mask);
-    }
-    case code::kHome: {
-      const uint16_t value = GetU16(p + op::kHomeAxes);
-      uint16_t axes = value;
-      if (GetU16(p + op::kHomeListForm) == 0) {
-        if (!IsAxis(value)) return fail(EngineError::kBadAxis);
-        axes = uint16_t(1u << value);
-      }
-      if (busy(axes)) return false;
-      // Each axis runs to its zero point at the homing speed, all of them at once.
-      for (int k = 0; k < kEngineAxes; ++k) {
-        if (!(axes & (1u << k))) continue;
-        std::array<double, kEngineAxes> target = machine_.position;
-        target[size_t(k)] = 0;
-        if (!StartLinear(th, t, uint16_t(1u << k), target, SpeedOf(k, settings_.home_speed) / kFixed, 0, 0, 0, 0,
-                         true, true)) {
-          return false;
-        }
-      }
-      return hold(axes);
-    }
-    case code::kVelocity:
-    case code::kLineVelocity: {
-      const bool line_speed = code == code::kLineVelocity;
-      const int64_t axis = Int(p, line_speed ? l.lv_axis : l.vel_axis);
-      if (!IsAxis(axis)) return fail(EngineError::kBadAxis);
-      const int k = int(axis);
-      Axis& ax = axes_[size_t(k)];
-      if (ax.mode == AxisMode::kMove && busy(uint16_t(1u << k))) return false;
-      double speed;  // 16.16 pulses per ms
-      if (line_speed) {
-        const int32_t variable = int32_t(Int(p, l.lv_radius_var));
-        double radius = Real(p, l.lv_radius);
-        if (variable > 0) {
-          if (!VariableOk(variable - 1)) return fail(EngineError::kBadVariable);
-          radius = machine_.Variable(variable - 1);
-        }
-        if (radius == 0) return fail(EngineError::kDivideByZero);
-        speed = ax.line_speed / radius;
-      } else {
-        const int32_t variable = GetI32(p + op::kVelVariable);
-        speed = GetI32(p + op::kVelSpeed);
-        if (variable > 0) {
-          if (!VariableOk(variable - 1)) return fail(EngineError::kBadVariable);
-          speed = SpeedOf(k, machine_.Variable(variable - 1));
-        }
-      }
-      const bool reverse = Int(p, line_speed ? l.lv_dir : l.vel_dir) != 0;
-      if (speed == 0) {  // speed 0 stops the axis's constant-speed motion
-        if (ax.mode == AxisMode::kVelocity) ax.mode = AxisMode::kIdle;
-        break;
-      }
-      ax.mode = AxisMode::kVelocity;
-      ax.speed = (reverse ? -1 : 1) * std::fabs(speed) / kFixed;
-      th.owned_axes |= uint16_t(1u << k);
-      break;
-    }
-    case code::kStopVelocity: {
-      const int64_t axis = Int(p, l.stop_axis);
-      if (!IsAxis(axis)) return fail(EngineError::kBadAxis);
-      if (axes_[size_t(axis)].mode == AxisMode::kVelocity) axes_[size_t(axis)].mode = AxisMode::kIdle;
-      break;
-    }
-    case code::kSetLineVelocity: {
-      const int64_t axis = Int(p, l.slv_axis);
-      if (!IsAxis(axis)) return fail(EngineError::kBadAxis);
-      axes_[size_t(axis)].line_speed = double(Int(p, l.slv_speed));
-      axes_[size_t(axis)].line_radius = Real(p, l.slv_radius);
-      break;
-    }
-    case code::kElectronicGear:
-    case code::kGantry: {
-      const bool gear = code == code::kElectronicGear;
-      const int64_t master = Int(p, gear ? l.gear_master : l.gantry_master);
-      const int64_t slave = Int(p, gear ? l.gear_slave : l.gantry_slave);
-      if (!IsAxis(master) || !IsAxis(slave) || master == slave) return fail(EngineError::kBadAxis);
-      if (busy(uint16_t(1u << slave))) return false;
-      Axis& ax = axes_[size_t(slave)];
-      const bool couple = Int(p, gear ? l.gear_couple : l.gantry_on) != 0;
-      if (!couple) {
-        if (ax.mode == AxisMode::kGear || ax.mode == AxisMode::kGantry) ax.mode = AxisMode::kIdle;
-        break;
-      }
-      double ratio = 1;
-      if (gear) {
-        const uint16_t variable = GetU16(p + op::kGearVariable);
-        ratio = double(GetI64(p + op::kGearRatio)) / 4294967296.0;
-        if (variable > 0) {
-          if (!VariableOk(variable - 1)) return fail(EngineError::kBadVariable);
-          ratio = machine_.Variable(variable - 1);
-        }
-      }
-      ax.mode = gear ? AxisMode::kGear : AxisMode::kGantry;
-      ax.master = int(master);
-      ax.ratio = ratio;
-      break;
-    }
-    default:
-      return fail(EngineError::kUnknownOpcode);
-  }
-  ++th.pc;
+// Commands a moving axis cannot take yet wait until it stands.
+bool Engine::AxesBusyWait(Thread& th, uint16_t axes) {
+  if (!AxesBusy(axes)) return false;
+  th.wait_axes = axes;
+  th.wait = WaitKind::kAxesFree;
   return true;
+}
+
+// The line stays current until its move has ended.
+bool Engine::HoldForMotion(Thread& th, int t, uint16_t axes) {
+  th.wait_axes = axes;
+  th.wait = WaitKind::kMotion;
+  return ResumeWait(th, t);
+}
+
+bool Engine::ExecLine(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const uint16_t mask = uint16_t(Int(p, l.line_mask));
+  if (AxesBusyWait(th, mask)) return false;
+  const bool absolute = Int(p, l.line_abs) != 0;
+  const bool stops = Int(p, l.line_stop) != 0;
+  std::array<double, kEngineAxes> target = machine_.position;
+  size_t j = 0;
+  for (int k = 0; k < kEngineAxes; ++k) {
+    if (!(mask & (1u << k))) continue;
+    const double value = GetI32(p + op::kLineTargets + 4 * j++);
+    target[size_t(k)] = absolute ? value + CoordinateOffset(k) : machine_.position[size_t(k)] + value;
+  }
+  const double speed = Int(p, l.line_speed) / kFixed, accel = Int(p, l.line_accel) / kFixed;
+  if (!StartLinear(th, t, mask, target, speed, accel, accel, th.carry_speed, stops ? 0 : speed, false, stops)) {
+    return false;
+  }
+  return HoldForMotion(th, t, mask);
+}
+
+bool Engine::ExecArc(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t a = Int(p, l.arc_a), b = Int(p, l.arc_b);
+  if (!IsAxis(a) || !IsAxis(b) || a == b) return Fail(th, EngineError::kBadAxis);
+  const uint16_t sync = uint16_t(Int(p, l.arc_sync));
+  const uint16_t axes = uint16_t(sync | (1u << a) | (1u << b));
+  if (AxesBusyWait(th, axes)) return false;
+  const double speed = Int(p, l.arc_speed) / kFixed, accel = Int(p, l.arc_accel) / kFixed;
+  if (speed <= 0) {
+    return Fail(th, EngineError::kNoSpeed);
+  }
+  const double cx = GetI32(p + op::kArcCentre), cy = GetI32(p + op::kArcCentre + 4);
+  const double ex = GetI32(p + op::kArcEnd), ey = GetI32(p + op::kArcEnd + 4);
+  // The arc starts where the axes stand and turns about the coded centre to the coded end.
+  const double sx = machine_.position[size_t(a)], sy = machine_.position[size_t(b)];
+  const double radius = std::hypot(sx - cx, sy - cy);
+  if (radius < 0.5) return Fail(th, EngineError::kBadArc);
+  const double angle0 = std::atan2(sy - cy, sx - cx);
+  double sweep = std::atan2(ey - cy, ex - cx) - angle0;
+  if (Int(p, l.arc_dir) == 1) {
+    while (sweep <= 1e-12) sweep += 2 * kPi;
+  } else {
+    while (sweep >= -1e-12) sweep -= 2 * kPi;
+  }
+  const bool stops = Int(p, l.arc_stop) != 0;
+  const int m = NewMove(th, t, axes, false, stops);
+  Move& mv = moves_[size_t(m)];
+  mv.path = PathKind::kArc;
+  mv.arc_a = int(a);
+  mv.arc_b = int(b);
+  mv.cx = cx;
+  mv.cy = cy;
+  mv.radius = radius;
+  mv.angle0 = angle0;
+  mv.sweep = sweep;
+  mv.delta[size_t(a)] = ex - sx;
+  mv.delta[size_t(b)] = ey - sy;
+  size_t j = 0;
+  for (int k = 0; k < kEngineAxes; ++k) {
+    if (!(sync & (1u << k))) continue;
+    mv.delta[size_t(k)] = GetI32(p + op::kArcSyncTargets + 4 * j++) - machine_.position[size_t(k)];
+  }
+  mv.profile = PlanProfile(radius * std::fabs(sweep), th.carry_speed, speed, stops ? 0 : speed, accel, accel);
+  return HoldForMotion(th, t, axes);
+}
+
+bool Engine::ExecPointToPoint(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t axis = Int(p, l.p2p_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  const uint16_t bit = uint16_t(1u << axis);
+  if (AxesBusyWait(th, bit)) return false;
+  const int k = int(axis);
+  const int64_t kind = Int(p, l.p2p_kind);
+  const bool from_var = Int(p, l.p2p_var) != 0;
+  const int32_t coded = GetI32(p + op::kP2pTarget);
+  double value = coded;
+  if (from_var) {
+    if (!VariableOk(coded)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    value = kind == 2 ? machine_.Variable(coded) - 1 : UnitToPulses(k, machine_.Variable(coded));
+  }
+  std::array<double, kEngineAxes> target = machine_.position;
+  if (kind == 0) {
+    target[size_t(k)] += value;
+  } else if (kind == 1) {
+    target[size_t(k)] = value + CoordinateOffset(k);
+  } else {
+    const int64_t preset = int64_t(value);
+    if (preset < 0 || size_t(preset) >= settings_.presets.size()) {
+    return Fail(th, EngineError::kNoPreset);
+  }
+    target[size_t(k)] = UnitToPulses(k, settings_.presets[size_t(preset)][size_t(k)]) + CoordinateOffset(k);
+  }
+  const double speed = Int(p, l.p2p_speed) / kFixed;
+  if (!StartLinear(th, t, bit, target, speed, Int(p, l.p2p_accel) / kFixed, Int(p, l.p2p_decel) / kFixed,
+                   Int(p, l.p2p_vstart) / kFixed, Int(p, l.p2p_vend) / kFixed, true, true)) {
+    return false;
+  }
+  return NextLine(th);  // the axis moves on while the program goes on
+}
+
+bool Engine::ExecPresetMove(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const uint16_t mask = uint16_t(Int(p, l.pre_mask));
+  if (AxesBusyWait(th, mask)) return false;
+  int64_t preset = Int(p, l.pre_number);
+  if (Int(p, l.pre_var) != 0) {
+    if (!VariableOk(preset)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+    preset = int64_t(machine_.Variable(int(preset))) - 1;  // variables count presets from 1
+  }
+  if (preset < 0 || size_t(preset) >= settings_.presets.size()) return Fail(th, EngineError::kNoPreset);
+  std::array<double, kEngineAxes> target = machine_.position;
+  for (int k = 0; k < kEngineAxes; ++k) {
+    if (mask & (1u << k)) {
+      target[size_t(k)] = UnitToPulses(k, settings_.presets[size_t(preset)][size_t(k)]) + CoordinateOffset(k);
+    }
+  }
+  const bool stops = Int(p, l.pre_stop) != 0;
+  const double speed = Int(p, l.pre_speed) / kFixed, accel = Int(p, l.pre_accel) / kFixed;
+  if (!StartLinear(th, t, mask, target, speed, accel, accel, th.carry_speed, stops ? 0 : speed, false, stops)) {
+    return false;
+  }
+  return HoldForMotion(th, t, mask);
+}
+
+bool Engine::ExecHome(Thread& th, int t, const uint8_t* p) {
+  const uint16_t value = GetU16(p + op::kHomeAxes);
+  uint16_t axes = value;
+  if (GetU16(p + op::kHomeListForm) == 0) {
+    if (!IsAxis(value)) {
+    return Fail(th, EngineError::kBadAxis);
+  }
+    axes = uint16_t(1u << value);
+  }
+  if (AxesBusyWait(th, axes)) return false;
+  // Each axis runs to its zero point at the homing speed, all of them at once.
+  for (int k = 0; k < kEngineAxes; ++k) {
+    if (!(axes & (1u << k))) continue;
+    std::array<double, kEngineAxes> target = machine_.position;
+    target[size_t(k)] = 0;
+    if (!StartLinear(th, t, uint16_t(1u << k), target, SpeedOf(k, settings_.home_speed) / kFixed, 0, 0, 0, 0,
+                     true, true)) {
+      return false;
+    }
+  }
+  return HoldForMotion(th, t, axes);
+}
+
+bool Engine::ExecVelocity(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const bool line_speed = OpCodeOf(p) == code::kLineVelocity;
+  const int64_t axis = Int(p, line_speed ? l.lv_axis : l.vel_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  const int k = int(axis);
+  Axis& ax = axes_[size_t(k)];
+  if (ax.mode == AxisMode::kMove && AxesBusyWait(th, uint16_t(1u << k))) return false;
+  double speed;  // 16.16 pulses per ms
+  if (line_speed) {
+    const int32_t variable = int32_t(Int(p, l.lv_radius_var));
+    double radius = Real(p, l.lv_radius);
+    if (variable > 0) {
+      if (!VariableOk(variable - 1)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+      radius = machine_.Variable(variable - 1);
+    }
+    if (radius == 0) return Fail(th, EngineError::kDivideByZero);
+    speed = ax.line_speed / radius;
+  } else {
+    const int32_t variable = GetI32(p + op::kVelVariable);
+    speed = GetI32(p + op::kVelSpeed);
+    if (variable > 0) {
+      if (!VariableOk(variable - 1)) {
+      return Fail(th, EngineError::kBadVariable);
+    }
+      speed = SpeedOf(k, machine_.Variable(variable - 1));
+    }
+  }
+  const bool reverse = Int(p, line_speed ? l.lv_dir : l.vel_dir) != 0;
+  if (speed == 0) {  // speed 0 stops the axis's constant-speed motion
+    if (ax.mode == AxisMode::kVelocity) ax.mode = AxisMode::kIdle;
+    return NextLine(th);
+  }
+  ax.mode = AxisMode::kVelocity;
+  ax.speed = (reverse ? -1 : 1) * std::fabs(speed) / kFixed;
+  th.owned_axes |= uint16_t(1u << k);
+  return NextLine(th);
+}
+
+bool Engine::ExecStopVelocity(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t axis = Int(p, l.stop_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  if (axes_[size_t(axis)].mode == AxisMode::kVelocity) axes_[size_t(axis)].mode = AxisMode::kIdle;
+  return NextLine(th);
+}
+
+bool Engine::ExecSetLineVelocity(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const int64_t axis = Int(p, l.slv_axis);
+  if (!IsAxis(axis)) return Fail(th, EngineError::kBadAxis);
+  axes_[size_t(axis)].line_speed = double(Int(p, l.slv_speed));
+  axes_[size_t(axis)].line_radius = Real(p, l.slv_radius);
+  return NextLine(th);
+}
+
+bool Engine::ExecCoupling(Thread& th, int t, const uint8_t* p) {
+  const Layout& l = L();
+  const bool gear = OpCodeOf(p) == code::kElectronicGear;
+  const int64_t master = Int(p, gear ? l.gear_master : l.gantry_master);
+  const int64_t slave = Int(p, gear ? l.gear_slave : l.gantry_slave);
+  if (!IsAxis(master) || !IsAxis(slave) || master == slave) return Fail(th, EngineError::kBadAxis);
+  if (AxesBusyWait(th, uint16_t(1u << slave))) return false;
+  Axis& ax = axes_[size_t(slave)];
+  const bool couple = Int(p, gear ? l.gear_couple : l.gantry_on) != 0;
+  if (!couple) {
+    if (ax.mode == AxisMode::kGear || ax.mode == AxisMode::kGantry) ax.mode = AxisMode::kIdle;
+    return NextLine(th);
+  }
+  double ratio = 1;
+  if (gear) {
+    const uint16_t variable = GetU16(p + op::kGearVariable);
+    ratio = double(GetI64(p + op::kGearRatio)) / 4294967296.0;
+    if (variable > 0) {
+      if (!VariableOk(variable - 1)) {
+    return Fail(th, EngineError::kBadVariable);
+  }
+      ratio = machine_.Variable(variable - 1);
+    }
+  }
+  ax.mode = gear ? AxisMode::kGear : AxisMode::kGantry;
+  ax.master = int(master);
+  ax.ratio = ratio;
+  return NextLine(th);
 }
 
 // ---- motion

@@ -299,7 +299,8 @@ class Engine {
   // Executes the instruction at the thread's pc; false when the thread must wait or has stopped.
   bool Execute(Thread& th, int t);
   bool ResumeWait(Thread& th, int t);
-  void Fail(Thread& th, EngineError error);
+  // Stops the thread with `error`; false, for a handler to return.
+  bool Fail(Thread& th, EngineError error);
   void EndProgram(Thread& th, int t);
   bool Jump(Thread& th, int32_t line);
   bool Call(Thread& th, uint32_t program_id);
@@ -320,7 +321,52 @@ class Engine {
                    double speed, double accel, double decel, double v_start, double v_end, bool rapid,
                    bool stops);
   bool AxesBusy(uint16_t axes) const;
-  bool ExecuteMotion(Thread& th, int t, int code, const uint8_t* p);
+  // True, with the thread set to wait, while any of `axes` still moves.
+  bool AxesBusyWait(Thread& th, uint16_t axes);
+  bool HoldForMotion(Thread& th, int t, uint16_t axes);
+
+  // One handler per instruction kind, found by the record's type code: `p` is the instruction's
+  // code; the result is Execute's.
+  using InstructionHandler = bool (Engine::*)(Thread& th, int t, const uint8_t* p);
+  struct InstructionRow {
+    int code;
+    InstructionHandler handler;
+  };
+  static const InstructionRow kInstructionRows[];
+  // The line is done: the thread goes on with the next one.
+  bool NextLine(Thread& th);
+  bool ExecEmpty(Thread& th, int t, const uint8_t* p);
+  bool ExecLine(Thread& th, int t, const uint8_t* p);
+  bool ExecArc(Thread& th, int t, const uint8_t* p);
+  bool ExecPointToPoint(Thread& th, int t, const uint8_t* p);
+  bool ExecPresetMove(Thread& th, int t, const uint8_t* p);
+  bool ExecVelocity(Thread& th, int t, const uint8_t* p);  // also the line velocity
+  bool ExecCoupling(Thread& th, int t, const uint8_t* p);  // electronic gear and gantry
+  bool ExecHome(Thread& th, int t, const uint8_t* p);
+  bool ExecStopVelocity(Thread& th, int t, const uint8_t* p);
+  bool ExecSetLineVelocity(Thread& th, int t, const uint8_t* p);
+  bool ExecInput(Thread& th, int t, const uint8_t* p);
+  bool ExecOutput(Thread& th, int t, const uint8_t* p);
+  bool ExecAnalogInput(Thread& th, int t, const uint8_t* p);
+  bool ExecAnalogOutput(Thread& th, int t, const uint8_t* p);
+  bool ExecPwmOutput(Thread& th, int t, const uint8_t* p);
+  bool ExecCompareOutput(Thread& th, int t, const uint8_t* p);
+  bool ExecDelay(Thread& th, int t, const uint8_t* p);
+  bool ExecRunState(Thread& th, int t, const uint8_t* p);
+  bool ExecLoop(Thread& th, int t, const uint8_t* p);
+  bool ExecCall(Thread& th, int t, const uint8_t* p);
+  bool ExecIfVariable(Thread& th, int t, const uint8_t* p);
+  bool ExecWaitVariable(Thread& th, int t, const uint8_t* p);
+  bool ExecJump(Thread& th, int t, const uint8_t* p);
+  bool ExecSetVariable(Thread& th, int t, const uint8_t* p);
+  bool ExecProgramEnd(Thread& th, int t, const uint8_t* p);
+  bool ExecSetPosition(Thread& th, int t, const uint8_t* p);
+  bool ExecCoordinateSystem(Thread& th, int t, const uint8_t* p);
+  bool ExecSavePosition(Thread& th, int t, const uint8_t* p);
+  bool ExecToolCompensation(Thread& th, int t, const uint8_t* p);
+  bool ExecSlaveAccess(Thread& th, int t, const uint8_t* p);  // slave write and read
+  bool ExecSetParameter(Thread& th, int t, const uint8_t* p);
+  bool ExecTimer(Thread& th, int t, const uint8_t* p);
 
   double UnitToPulses(int axis, double units) const { return units * settings_.distance[size_t(axis)]; }
   double SpeedOf(int axis, double units_per_time) const;  // 16.16 pulses per ms

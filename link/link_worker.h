@@ -58,7 +58,6 @@ class LinkWorker : private LinkObserver {
   // observer back. Safe to call twice; the destructor calls it.
   void Stop();
 
-  LinkSession& session() { return session_; }
   // True on the worker's own thread: a job may post more jobs but must not wait for them.
   bool OnWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
