@@ -4,6 +4,7 @@
 
 #include "link/commands.h"
 #include "pages/monitor/monitor_texts.h"
+#include "pages/preview/preview_pane.h"
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/instruction_text_names.h"
@@ -48,6 +49,7 @@ MainMonitor::MainMonitor(Workspace& workspace, int axes)
 }
 
 std::string MainMonitor::AxisName(int axis) const { return workspace_.Factory().usua.axis[size_t(axis)].axisName; }
+std::string MainMonitor::AxisLabel(int axis) const { return AxisLabelOf(workspace_.Factory(), axis); }
 
 void MainMonitor::Shown() {
   for (std::string& p : positions_) p.clear();

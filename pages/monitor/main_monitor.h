@@ -78,6 +78,8 @@ class MainMonitor {
 
   int Axes() const { return axes_; }
   std::string AxisName(int axis) const;
+  // The axis's name with its unit, for the plane track's axes ("X轴 mm").
+  std::string AxisLabel(int axis) const;
 
   // The page is shown: every cell is written by the next cycle, the feed rate is read again.
   void Shown();

@@ -202,14 +202,4 @@ Ticks TicksFor(double low, double high, double scale, double min_pixels) {
   return ticks;
 }
 
-void EqualScaleRanges(double& low_u, double& high_u, double& low_v, double& high_v, double width, double height) {
-  if (width <= 0 || height <= 0) return;
-  const double per_pixel = std::max((high_u - low_u) / width, (high_v - low_v) / height);
-  const double mid_u = (low_u + high_u) / 2, mid_v = (low_v + high_v) / 2;
-  low_u = mid_u - per_pixel * width / 2;
-  high_u = mid_u + per_pixel * width / 2;
-  low_v = mid_v - per_pixel * height / 2;
-  high_v = mid_v + per_pixel * height / 2;
-}
-
 }  // namespace zel

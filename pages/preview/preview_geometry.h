@@ -115,8 +115,4 @@ struct Ticks {
 };
 Ticks TicksFor(double low, double high, double scale, double min_pixels);
 
-// The ranges around [low_u, high_u] x [low_v, high_v] with the same units per pixel across a plot of
-// width x height pixels: the narrower direction widens about its middle. For charts that take ranges.
-void EqualScaleRanges(double& low_u, double& high_u, double& low_v, double& high_v, double width, double height);
-
 }  // namespace zel

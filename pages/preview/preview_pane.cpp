@@ -38,12 +38,16 @@ class FirstFailure : public BuildMessageSink {
 PreviewSettings PreviewSettingsOf(const FactorySettings& factory, int axes) {
   PreviewSettings settings(EngineSettingsOf(factory));
   settings.axes = axes > 0 ? std::min(axes, kEngineAxes) : 4;
-  for (size_t k = 0; k < settings.axis_labels.size() && k < factory.usua.axis.size(); ++k) {
-    const UsuaAxis& axis = factory.usua.axis[k];
-    const std::string name = axis.axisName.empty() ? std::string(1, kAxisLetters[k]) : axis.axisName;
-    settings.axis_labels[k] = axis.unit.empty() ? name : name + " " + axis.unit;
-  }
+  for (size_t k = 0; k < settings.axis_labels.size() && k < factory.usua.axis.size(); ++k)
+    settings.axis_labels[k] = AxisLabelOf(factory, int(k));
   return settings;
+}
+
+std::string AxisLabelOf(const FactorySettings& factory, int axis) {
+  if (axis < 0 || size_t(axis) >= factory.usua.axis.size()) return std::string(1, kAxisLetters[axis & 15]);
+  const UsuaAxis& a = factory.usua.axis[size_t(axis)];
+  const std::string name = a.axisName.empty() ? std::string(1, kAxisLetters[axis]) : a.axisName;
+  return a.unit.empty() ? name : name + " " + a.unit;
 }
 
 PreviewPane::PreviewPane(const OpenProgram& program, Compiler compile, SettingsSource settings)

@@ -80,6 +80,9 @@ struct PreviewSettings {
   int axes = 4;
 };
 
+// The label of an axis in drawings: its name (its letter when it has none) and its unit, "X轴 mm".
+std::string AxisLabelOf(const FactorySettings& factory, int axis);
+
 // The settings of a refresh from the machine's factory settings and its axis count (0 when the model
 // is not known: 4, as a build takes it); labels are the axis name and its unit.
 PreviewSettings PreviewSettingsOf(const FactorySettings& factory, int axes);

@@ -133,16 +133,5 @@ TEST(PreviewGeometry, TicksAreRoundStepsAtLeastTheirSpacingApart) {
   }
 }
 
-TEST(PreviewGeometry, EqualScaleRangesWidenTheNarrowerDirection) {
-  // 10 across and 20 up on 200 x 100 pixels: 0.2 units a pixel, so 40 across about 5.
-  double lu = 0, hu = 10, lv = 0, hv = 20;
-  EqualScaleRanges(lu, hu, lv, hv, 200, 100);
-  EXPECT_DOUBLE_EQ(lu, -15);
-  EXPECT_DOUBLE_EQ(hu, 25);
-  EXPECT_DOUBLE_EQ(lv, 0);
-  EXPECT_DOUBLE_EQ(hv, 20);
-  EXPECT_DOUBLE_EQ((hu - lu) / 200, (hv - lv) / 100);
-}
-
 }  // namespace
 }  // namespace zel

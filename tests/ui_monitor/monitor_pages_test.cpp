@@ -28,7 +28,7 @@
 #include "ui/monitor/monitor_common.h"
 #include "ui/monitor/monitor_scope.h"
 
-#include <QValueAxis>
+#include <QImage>
 #include <cmath>
 #include "ui/styled_controls.h"
 
@@ -171,7 +171,7 @@ class MonitorPagesTest : public QObject {
 
   void planeTrackKeepsOneScaleSoACircleStaysRound() {
     // A circle of radius 10 about (50, 0), sampled as the poll would hand it, in a wide plot.
-    MonitorScope scope({"X", "Y"}, messages_, nullptr);
+    MonitorScope scope({"X", "Y"}, {"X轴 mm", "Y轴 mm"}, messages_, nullptr);
     scope.resize(1200, 360);
     scope.show();
     for (int i = 0; i <= 72; ++i) {
@@ -179,15 +179,29 @@ class MonitorPagesTest : public QObject {
       scope.Add(i * 0.1, {50 + 10 * std::cos(a), 10 * std::sin(a)}, 1.0);
     }
     scope.Redraw();
-    QTest::qWait(50);
-    const QSizeF area = scope.PlaneArea();
-    QVERIFY(area.width() > 50 && area.height() > 50);
-    const QValueAxis* x = scope.PlaneAxis(false);
-    const QValueAxis* y = scope.PlaneAxis(true);
-    const double across = (x->max() - x->min()) / area.width(), up = (y->max() - y->min()) / area.height();
-    QVERIFY2(std::abs(across / up - 1) < 0.01, qPrintable(QStringLiteral("%1 and %2 units a pixel").arg(across).arg(up)));
-    // The whole circle shows.
-    QVERIFY(x->min() <= 40 && x->max() >= 60 && y->min() <= -10 && y->max() >= 10);
+    PlaneTrack& track = *scope.Plane();
+    QCOMPARE(track.Points(), 73);
+    // On the drawn image the circle is as wide as it is high, and all of it lies inside the frame.
+    const QImage image = track.grab().toImage();
+    const QColor ink = PlaneTrack::PathColour();
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) > 40) continue;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    const QRectF frame = track.Frame();
+    QVERIFY(frame.width() > 100 && frame.height() > 100);
+    QVERIFY(left > frame.left() && right < frame.right() && top > frame.top() && bottom < frame.bottom());
+    const double across = right - left, up = bottom - top;
+    QVERIFY2(std::abs(across - up) <= 2, qPrintable(QStringLiteral("%1 across, %2 up").arg(across).arg(up)));
+    // By hand: 20 units fill the frame's narrower side less two margins of 8 pixels.
+    const double side = std::min(frame.width(), frame.height()) - 16;
+    QVERIFY2(std::abs(up - side) <= 3, qPrintable(QStringLiteral("%1 for %2").arg(up).arg(side)));
+    // The centre (50, 0) in the middle of the frame.
+    QVERIFY(std::abs(track.View().PixelX(50) - frame.center().x()) < 1);
+    QVERIFY(std::abs(track.View().PixelY(0) - frame.center().y()) < 1);
   }
 
   void mainPageButtonsSendTheirCommands() {

@@ -168,7 +168,7 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
   // The scope.
   std::vector<std::string> names;
   for (int axis = 0; axis < presenter_.Axes(); ++axis) names.push_back(presenter_.AxisName(axis));
-  scope_ = new MonitorScope(names, *context.messages, Content());
+  scope_ = new MonitorScope(names, {presenter_.AxisLabel(0), presenter_.AxisLabel(1)}, *context.messages, Content());
   layout->addWidget(scope_, 1);
 
   clock_.start();

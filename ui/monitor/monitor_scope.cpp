@@ -7,6 +7,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@
 #include "platform/file.h"
 #include "ui/page_context.h"
 #include "ui/monitor/monitor_common.h"
+#include "ui/palette.h"
+#include "ui/preview/plot_axes.h"
 #include "ui/styled_controls.h"
 
 namespace zel {
@@ -28,6 +31,8 @@ constexpr const char* kExportCsv = "导出CSV";
 constexpr const char* kPlaneTitle = "平面轨迹";
 constexpr const char* kExportFailed = "导出失败！";
 constexpr size_t kDrawnPoints = 300;
+// The plane track's title above its frame, and its margins.
+constexpr double kTitleHeight = 24, kTrackPad = 8;
 
 // A range around [low, high] that is never empty.
 void FitAxis(QValueAxis* axis, double low, double high) {
@@ -37,17 +42,6 @@ void FitAxis(QValueAxis* axis, double low, double high) {
   }
   const double margin = (high - low) * 0.05;
   axis->setRange(low - margin, high + margin);
-}
-
-// Ticks at round steps, anchored at 0, as the path preview draws them.
-void TickAxis(QValueAxis* axis, double pixels) {
-  const double range = axis->max() - axis->min();
-  if (!(range > 0) || pixels <= 0) return;
-  const Ticks ticks = TicksFor(axis->min(), axis->max(), pixels / range, 50);
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0);
-  axis->setTickInterval(ticks.step);
-  axis->setLabelFormat(ticks.step >= 1 ? "%.0f" : ticks.step >= 0.1 ? "%.1f" : "%.2f");
 }
 
 QChartView* MakeView(QChart* chart, QWidget* parent) {
@@ -62,7 +56,65 @@ QChartView* MakeView(QChart* chart, QWidget* parent) {
 
 }  // namespace
 
-MonitorScope::MonitorScope(const std::vector<std::string>& axis_names, MessageBox& messages, QWidget* parent)
+// ---- the plane track
+
+PlaneTrack::PlaneTrack(const QString& across_label, const QString& up_label, QWidget* parent)
+    : QWidget(parent), across_label_(across_label), up_label_(up_label) {
+  setAccessibleName(MonTr(kPlaneTitle));
+  setMinimumHeight(220);
+}
+
+QColor PlaneTrack::PathColour() { return QColor(20, 100, 215); }
+
+QRectF PlaneTrack::Frame() const { return PlotFrame(QRectF(rect()).adjusted(0, kTitleHeight, -kTrackPad, 0)); }
+
+int PlaneTrack::Points() const {
+  int points = 0;
+  for (const QList<QPointF>& stretch : stretches_) points += int(stretch.size());
+  return points;
+}
+
+void PlaneTrack::Show(std::vector<QList<QPointF>> stretches, const PlaneBounds& bounds) {
+  stretches_ = std::move(stretches);
+  bounds_ = bounds;
+  Fit();
+}
+
+// The samples' bounds as large as they fit at one scale, a margin inside the frame.
+void PlaneTrack::Fit() {
+  const QRectF area = Frame().adjusted(kTrackPad, kTrackPad, -kTrackPad, -kTrackPad);
+  view_.Fit(bounds_, area.left(), area.top(), area.width(), area.height());
+  update();
+}
+
+void PlaneTrack::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Fit();
+}
+
+void PlaneTrack::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  painter.setPen(PlotInk());
+  painter.setFont(SongFont(14, QFont::Bold));
+  painter.drawText(QRectF(0, 0, width(), kTitleHeight), Qt::AlignCenter, MonTr(kPlaneTitle));
+  if (bounds_.empty) return;
+  const QRectF frame = Frame();
+  PaintPlotAxes(painter, view_, frame, across_label_, up_label_);
+  painter.setClipRect(frame);
+  painter.setPen(QPen(PathColour(), 2));
+  for (const QList<QPointF>& stretch : stretches_) {
+    QPolygonF line;
+    line.reserve(stretch.size());
+    for (const QPointF& p : stretch) line.append(QPointF(view_.PixelX(p.x()), view_.PixelY(p.y())));
+    painter.drawPolyline(line);
+  }
+}
+
+// ---- the scope
+
+MonitorScope::MonitorScope(const std::vector<std::string>& axis_names, const std::array<std::string, 2>& plane_labels,
+                           MessageBox& messages, QWidget* parent)
     : QWidget(parent), names_(axis_names), messages_(messages) {
   time_chart_ = new QChart();
   time_axis_ = new QValueAxis();
@@ -79,19 +131,7 @@ MonitorScope::MonitorScope(const std::vector<std::string>& axis_names, MessageBo
   feed_lines_ = MakeLines(time_chart_, time_axis_, feed_axis_, MonTr("进给倍率"));
   feed_lines_.series[0]->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
 
-  plane_chart_ = new QChart();
-  plane_chart_->setTitle(MonTr(kPlaneTitle));
-  plane_x_ = new QValueAxis();
-  plane_y_ = new QValueAxis();
-  plane_chart_->addAxis(plane_x_, Qt::AlignBottom);
-  plane_chart_->addAxis(plane_y_, Qt::AlignLeft);
-  plane_lines_ = MakeLines(plane_chart_, plane_x_, plane_y_,
-                           QString::fromStdString(names_.size() >= 2 ? names_[0] + " / " + names_[1] : std::string()));
-  plane_chart_->legend()->hide();
-  // The plot area changes with the window and the labels' widths: the equal scale follows it.
-  connect(plane_chart_, &QChart::plotAreaChanged, this, [this] {
-    if (!history_.Samples().empty()) FitPlane(plane_bounds_[0], plane_bounds_[1], plane_bounds_[2], plane_bounds_[3]);
-  });
+  plane_ = new PlaneTrack(QString::fromStdString(plane_labels[0]), QString::fromStdString(plane_labels[1]), this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +146,7 @@ MonitorScope::MonitorScope(const std::vector<std::string>& axis_names, MessageBo
   layout->addLayout(buttons);
   auto* charts = new QHBoxLayout();
   charts->addWidget(MakeView(time_chart_, this), 3);
-  charts->addWidget(MakeView(plane_chart_, this), 1);
+  charts->addWidget(plane_, 1);
   layout->addLayout(charts, 1);
 
   connect(pause_, &QPushButton::clicked, this, &MonitorScope::TogglePause);
@@ -164,8 +204,7 @@ void MonitorScope::Redraw() {
   if (samples.empty()) return;
   double low = samples.front().positions.empty() ? 0 : samples.front().positions[0], high = low;
   double feed_high = 1;
-  double xl = 0, xh = 0, yl = 0, yh = 0;
-  bool plane_started = false;
+  PlaneBounds plane_bounds;
   const std::vector<ScopeStretch> stretches = history_.Stretches();
   std::vector<std::vector<QList<QPointF>>> axis_points(axis_lines_.size(),
                                                       std::vector<QList<QPointF>>(stretches.size()));
@@ -189,42 +228,21 @@ void MonitorScope::Redraw() {
       if (s.positions.size() >= 2) {
         const double x = s.positions[0], y = s.positions[1];
         plane_points[k].append(QPointF(x, y));
-        if (!plane_started) xl = xh = x, yl = yh = y, plane_started = true;
-        xl = std::min(xl, x), xh = std::max(xh, x), yl = std::min(yl, y), yh = std::max(yh, y);
+        plane_bounds.Take({x, y});
       }
     }
   }
   for (size_t axis = 0; axis < axis_lines_.size(); ++axis) axis_lines_[axis].Show(axis_points[axis]);
   feed_lines_.Show(feed_points);
-  plane_lines_.Show(plane_points);
+  plane_->Show(std::move(plane_points), plane_bounds);
   const double end = samples.back().seconds;
   time_axis_->setRange(std::max(0.0, end - ScopeHistory::kWindowSeconds), std::max(end, ScopeHistory::kWindowSeconds));
   FitAxis(position_axis_, low, high);
   feed_axis_->setRange(0, std::ceil(feed_high * 1.1 * 10) / 10);
-  FitPlane(xl, xh, yl, yh);
 }
-
-// One scale across and up, so a circle stays round: the narrower direction widens to the plot's shape.
-void MonitorScope::FitPlane(double xl, double xh, double yl, double yh) {
-  if (fitting_plane_) return;
-  fitting_plane_ = true;
-  FitAxis(plane_x_, xl, xh);
-  FitAxis(plane_y_, yl, yh);
-  const QRectF plot = plane_chart_->plotArea();
-  double low_x = plane_x_->min(), high_x = plane_x_->max(), low_y = plane_y_->min(), high_y = plane_y_->max();
-  EqualScaleRanges(low_x, high_x, low_y, high_y, plot.width(), plot.height());
-  plane_x_->setRange(low_x, high_x);
-  plane_y_->setRange(low_y, high_y);
-  TickAxis(plane_x_, plot.width());
-  TickAxis(plane_y_, plot.height());
-  plane_bounds_ = {xl, xh, yl, yh};
-  fitting_plane_ = false;
-}
-
-QSizeF MonitorScope::PlaneArea() const { return plane_chart_->plotArea().size(); }
 
 int MonitorScope::PointsOf(int axis) const { return axis_lines_[size_t(axis)].Points(); }
-int MonitorScope::PlanePoints() const { return plane_lines_.Points(); }
+int MonitorScope::PlanePoints() const { return plane_->Points(); }
 int MonitorScope::LinesOf(int axis) const {
   int lines = 0;
   for (const QLineSeries* s : axis_lines_[size_t(axis)].series) lines += s->count() > 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The scope under the main monitor page: axis positions and the feed rate of the last 60 seconds
-// over time, and the path the first two axes drove in their plane, from the samples the page's poll
+// over time, and the path the first two axes drove in their plane (at one scale, with the path
+// preview's axes, ticks and units), from the samples the page's poll
 // hands it (no exchange of its own). "暂停波形" freezes the plots; "导出CSV" writes the samples. Each
 // plot breaks where samples are missing (MarkGap, a pause): no line is drawn across a gap.
 #include <QList>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "pages/monitor/scope_history.h"
+#include "pages/preview/preview_geometry.h"
 
 class QChart;
 class QChartView;
@@ -26,13 +28,39 @@ namespace zel {
 class CMyButton;
 class MessageBox;
 
+// The plane track: the stretches of the path drawn at one scale across and up, fitted to the widget.
+class PlaneTrack : public QWidget {
+ public:
+  PlaneTrack(const QString& across_label, const QString& up_label, QWidget* parent);
+  void Show(std::vector<QList<QPointF>> stretches, const PlaneBounds& bounds);
+  int Points() const;
+  // The frame inside the axes' labels, and the mapping of units to its pixels.
+  QRectF Frame() const;
+  const PlotView& View() const { return view_; }
+  static QColor PathColour();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Fit();
+
+  QString across_label_, up_label_;
+  std::vector<QList<QPointF>> stretches_;
+  PlaneBounds bounds_;
+  PlotView view_;
+};
+
 class MonitorScope : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kRedrawMs = 200;
 
-  // A failed export is reported through `messages`.
-  MonitorScope(const std::vector<std::string>& axis_names, MessageBox& messages, QWidget* parent);
+  // `plane_labels` name the plane track's axes with their units ("X轴 mm"). A failed export is
+  // reported through `messages`.
+  MonitorScope(const std::vector<std::string>& axis_names, const std::array<std::string, 2>& plane_labels,
+               MessageBox& messages, QWidget* parent);
 
   void Add(double seconds, const std::vector<double>& positions, double feed_rate);
   // Samples are missing from here on (a failed poll, the page hidden).
@@ -49,9 +77,7 @@ class MonitorScope : public QWidget {
   int PlanePoints() const;
   // Lines drawn for an axis: one per stretch of samples between gaps.
   int LinesOf(int axis) const;
-  // The plane plot's ranges and its plot area's size in pixels.
-  QValueAxis* PlaneAxis(bool vertical) const { return vertical ? plane_y_ : plane_x_; }
-  QSizeF PlaneArea() const;
+  PlaneTrack* Plane() const { return plane_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -72,27 +98,21 @@ class MonitorScope : public QWidget {
 
   void TogglePause();
   void Export();
-  void FitPlane(double xl, double xh, double yl, double yh);
 
   std::vector<std::string> names_;
   MessageBox& messages_;
   ScopeHistory history_;
   bool drawn_ = true;
   QChart* time_chart_;
-  QChart* plane_chart_;
   std::vector<Lines> axis_lines_;
   Lines feed_lines_;
-  Lines plane_lines_;
   QValueAxis* time_axis_;
   QValueAxis* position_axis_;
   QValueAxis* feed_axis_;
-  QValueAxis* plane_x_;
-  QValueAxis* plane_y_;
+  PlaneTrack* plane_;
   CMyButton* pause_;
   CMyButton* export_;
   QTimer redraw_;
-  std::array<double, 4> plane_bounds_{};  // the samples' x and y ranges, to fit again on a resize
-  bool fitting_plane_ = false;
 };
 
 }  // namespace zel

@@ -19,6 +19,7 @@
 #include "link/run_status.h"
 #include "ui/link_client.h"
 #include "ui/palette.h"
+#include "ui/preview/plot_axes.h"
 
 namespace zel {
 
@@ -33,16 +34,12 @@ constexpr double kClickPixels = 6;
 constexpr double kDragPixels = 4;
 constexpr int kPlayTickMs = 30;
 constexpr int kLivePollMs = 200;
-// Room for the tick labels left of and below the drawing, and a margin around the path.
-constexpr double kLabelsLeft = 52, kLabelsBelow = 22, kPad = 14;
-constexpr double kTickPixels = 64;
+// A margin around the path inside the axes' frame.
+constexpr double kPad = 14;
 // A path of up to this many points is drawn at once on the window thread (a few milliseconds);
 // a larger one is drawn into an image on a worker while the last image stands in. Many short
 // overlapping moves cost far more to stroke than their count says: 15,000 points took 230 ms.
 constexpr size_t kInlinePoints = 2000;
-const QColor kInk(3, 78, 141);
-
-int Decimals(double step) { return std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 6); }
 
 // A plane's segments as painter paths: one of feed moves and one of rapid moves per thread group.
 void AddSegment(QPainterPath& path, const PreparedPath& prepared, size_t s) {
@@ -351,7 +348,7 @@ void PathPreviewView::hideEvent(QHideEvent* event) {
 }
 
 QRectF PathPreviewView::PlotArea() const {
-  return QRectF(canvas_->rect()).adjusted(kLabelsLeft + kPad, kPad, -kPad, -kLabelsBelow - kPad);
+  return QRectF(canvas_->rect()).adjusted(kPlotLabelsLeft + kPad, kPad, -kPad, -kPlotLabelsBelow - kPad);
 }
 
 QPointF PathPreviewView::ToWidget(double u, double v) const {
@@ -441,7 +438,7 @@ void PathPreviewView::Paint(QPainter& painter) {
   if (pane_.Plane() == PreviewPlane::kIsometric) {
     PaintIsometricAxes(painter, area);
   } else {
-    PaintAxes(painter, area);
+    PaintAxes(painter);
   }
 
   // The path: the image of the current view, or the last one moved and scaled to where it belongs
@@ -491,47 +488,11 @@ void PathPreviewView::Paint(QPainter& painter) {
   }
 }
 
-// A grid at the ticks of both axes, labelled in the axes' units along the left and bottom edges, with
-// the axes through 0 drawn darker.
-void PathPreviewView::PaintAxes(QPainter& painter, const QRectF& area) {
-  const QRectF frame = QRectF(canvas_->rect()).adjusted(kLabelsLeft, 0, 0, -kLabelsBelow);
-  const PlanePoint low = plot_.ToPlane(frame.left(), frame.bottom());
-  const PlanePoint high = plot_.ToPlane(frame.right(), frame.top());
-  const Ticks across = TicksFor(low.u, high.u, plot_.scale, kTickPixels);
-  const Ticks up = TicksFor(low.v, high.v, plot_.scale, kTickPixels * 0.6);
-  painter.save();
-  painter.setFont(SongFont(11));
-  const QColor grid(225, 230, 238), zero(150, 160, 175);
-  for (int i = 0; i < across.count; ++i) {
-    const double u = across.first + i * across.step;
-    const double x = plot_.PixelX(u);
-    painter.setPen(QPen(std::abs(u) < across.step / 2 ? zero : grid, 1));
-    painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
-    painter.setPen(kInk);
-    painter.drawText(QRectF(x - 40, frame.bottom() + 2, 80, kLabelsBelow - 2), Qt::AlignHCenter | Qt::AlignTop,
-                     QString::number(std::abs(u) < across.step / 2 ? 0.0 : u, 'f', Decimals(across.step)));
-  }
-  for (int i = 0; i < up.count; ++i) {
-    const double v = up.first + i * up.step;
-    const double y = plot_.PixelY(v);
-    painter.setPen(QPen(std::abs(v) < up.step / 2 ? zero : grid, 1));
-    painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
-    painter.setPen(kInk);
-    painter.drawText(QRectF(0, y - 8, kLabelsLeft - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(std::abs(v) < up.step / 2 ? 0.0 : v, 'f', Decimals(up.step)));
-  }
-  painter.setPen(QPen(zero, 1));
-  painter.drawRect(frame);
-  // The axes' names and units, inside the frame at the ends their values grow to.
+void PathPreviewView::PaintAxes(QPainter& painter) {
   const Projection& projection = pane_.Path().projection();
-  painter.setFont(SongFont(13, QFont::Bold));
-  painter.setPen(kInk);
-  const QString u_label = QString::fromStdString(pane_.AxisLabel(projection.AxisU())) + QStringLiteral(" →");
-  const QString v_label = QStringLiteral("↑ ") + QString::fromStdString(pane_.AxisLabel(projection.AxisV()));
-  painter.drawText(frame.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom, u_label);
-  painter.drawText(frame.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, v_label);
-  painter.restore();
-  (void)area;
+  PaintPlotAxes(painter, plot_, PlotFrame(QRectF(canvas_->rect())),
+                QString::fromStdString(pane_.AxisLabel(projection.AxisU())),
+                QString::fromStdString(pane_.AxisLabel(projection.AxisV())));
 }
 
 // The isometric view has no straight scale along the screen: a tripod shows the three axes'
@@ -544,15 +505,15 @@ void PathPreviewView::PaintIsometricAxes(QPainter& painter, const QRectF& area) 
   for (size_t i = 0; i < 3; ++i) {
     const QPointF direction(projection.u[i], -projection.v[i]);
     const QPointF tip = origin + direction * 26;
-    painter.setPen(QPen(kInk, 2));
+    painter.setPen(QPen(PlotInk(), 2));
     painter.drawLine(origin, tip);
     painter.drawText(tip + QPointF(direction.x() >= 0 ? 3 : -14, direction.y() > 0 ? 12 : -2),
                      QString(QChar(kAxisLetters[projection.axes[i]])));
   }
-  const Ticks bar = TicksFor(0, 1e300, plot_.scale, kTickPixels);
+  const Ticks bar = TicksFor(0, 1e300, plot_.scale, kPlotTickPixels);
   const double length = bar.step * plot_.scale;
   const QPointF start(area.right() - length, canvas_->height() - 12.0);
-  painter.setPen(QPen(kInk, 2));
+  painter.setPen(QPen(PlotInk(), 2));
   painter.drawLine(start, start + QPointF(length, 0));
   painter.drawLine(start + QPointF(0, -4), start + QPointF(0, 4));
   painter.drawLine(start + QPointF(length, -4), start + QPointF(length, 4));
@@ -561,7 +522,7 @@ void PathPreviewView::PaintIsometricAxes(QPainter& painter, const QRectF& area) 
   for (size_t i = 0; i < 3; ++i)
     units += (i ? QStringLiteral("  ") : QString()) + QString::fromStdString(pane_.AxisLabel(projection.axes[i]));
   painter.drawText(QRectF(start.x() - 200, start.y() - 20, 200 + length, 14), Qt::AlignRight | Qt::AlignBottom,
-                   QString::number(bar.step, 'f', Decimals(bar.step)));
+                   QString::number(bar.step, 'f', TickDecimals(bar.step)));
   painter.drawText(QRectF(60, canvas_->height() - 20.0, start.x() - 70, 16), Qt::AlignLeft | Qt::AlignVCenter, units);
   painter.restore();
 }

@@ -146,7 +146,7 @@ class PathPreviewView : public QWidget {
   QRectF PlotArea() const;
   void PlotChanged();
   void Paint(QPainter& painter);
-  void PaintAxes(QPainter& painter, const QRectF& area);
+  void PaintAxes(QPainter& painter);
   void PaintIsometricAxes(QPainter& painter, const QRectF& area);
   void Click(QPointF at);
   // The moment's labels and marker; `select_line` when the user moved it, so the editor follows.
