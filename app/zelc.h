@@ -55,9 +55,6 @@ enum class Text {
   kDemoDataMissing,    // path
   kDemoWritten,        // path
   kSplitWritten,       // path
-  kLockWaiting,        // "安装目录正被另一个程序使用，等待中…"
-  kLockHolder,         // pid, after kLockWaiting when the holder is known
-  kLockGaveUp,         // seconds
 };
 const char* TextOf(Text text);
 

@@ -39,9 +39,6 @@ constexpr TextRow kTexts[] = {
     {Text::kDemoDataMissing, "找不到随安装提供的文件：%s"},
     {Text::kDemoWritten, "演示安装已生成：%s"},
     {Text::kSplitWritten, "已写入：%s"},
-    {Text::kLockWaiting, "安装目录正被另一个程序使用，等待中…"},
-    {Text::kLockHolder, "（进程 %ld）"},
-    {Text::kLockGaveUp, "已等待%d秒，安装目录仍被占用，放弃。"},
 };
 
 std::mutex& OutputLock() {

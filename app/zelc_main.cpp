@@ -12,6 +12,7 @@
 #include "app/zelc.h"
 #include "link/traffic_log.h"
 #include "platform/file.h"
+#include "platform/lock_wait.h"
 #include "platform/paths.h"
 #include "services/workspace.h"
 #include "platform/program_version.h"
@@ -171,16 +172,12 @@ int UsageError(const std::string& reason) { return Usage(reason); }
 
 // Waits on a lock another program holds (the installation's build lock, its settings folder, the
 // registry) say so after a second and give up after `seconds` with the command failing.
-constexpr int kDefaultLockWaitSeconds = 60;
 void UseLockWait(int seconds) {
   LockWaitPolicy policy;
   policy.give_up_after = std::chrono::seconds(seconds);
-  policy.waiting = [seconds](long holder, bool giving_up) {
-    if (giving_up) {
-      Err(Format(TextOf(Text::kLockGaveUp), seconds));
-      return;
-    }
-    Err(std::string(TextOf(Text::kLockWaiting)) + (holder > 0 ? Format(TextOf(Text::kLockHolder), holder) : ""));
+  policy.waiting = [seconds](LockWaitEvent event, long holder) {
+    if (event == LockWaitEvent::kWaiting) Err(LockWaitingText(holder));
+    if (event == LockWaitEvent::kGaveUp) Err(LockGaveUpText(seconds));
   };
   SetLockWaitPolicy(std::move(policy));
 }

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QStringList>
 
+#include "platform/lock_wait.h"
 #include "platform/paths.h"
 #include "platform/program_version.h"
 #include "platform/user_folder.h"
+#include "ui/lock_wait_notice.h"
 #include "ui/page_context.h"
 #include "ui/ui_language.h"
 #include "ui/zelload/download_dlg.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   if (!zel::TakeLanguageOption(argc, argv, zel::InstallFolder(), language)) return 2;
   QApplication app(argc, argv);
   zel::InstallUiLanguage(app, language, zel::ProgramFolder());
+  zel::LockWaitNotice lock_waits(zel::kDefaultLockWaitSeconds);  // a held lock is waited for aloud
   const QStringList args = QApplication::arguments();
   const QString package = args.size() > 1 ? QDir::current().absoluteFilePath(args.at(1)) : QString();
   const QString simulator = QString::fromStdString(zel::ProgramFolder()) + "/zelsim";

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/lock_wait.h"
 #include "platform/paths.h"
 #include "platform/program_version.h"
 #include "platform/user_folder.h"
@@ -17,6 +18,7 @@
 #include "services/startup_load.h"
 #include "services/workspace.h"
 #include "ui/editor_link.h"
+#include "ui/lock_wait_notice.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
 #include "ui/ui_language.h"
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
   if (!zel::TakeLanguageOption(argc, argv, zel::InstallFolder(), language)) return 2;
   zel::CQorCtrApp app(argc, argv);
   zel::InstallUiLanguage(app, language, zel::ProgramFolder());
+  // Made before the workers, ended after them: a lock another program holds is waited for aloud.
+  zel::LockWaitNotice lock_waits(zel::kDefaultLockWaitSeconds);
   zel::Workspace workspace(zel::InstallFolder());
   zel::PopupMessageBox messages;
   // The editor's one link: its session, the worker every exchange goes through, the simulator's entry.

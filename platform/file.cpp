@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -141,14 +143,35 @@ LockWaitPolicy CurrentLockPolicy() {
   return g_lock_policy;
 }
 
-// The PID a lock file names; 0 for a folder or a file that names none.
-long LockHolder(int fd) {
+// The PID a lock file names; 0 for a file that names none.
+long LockFileHolder(int fd) {
   char text[24] = {};
   const ssize_t n = pread(fd, text, sizeof text - 1, 0);
   if (n <= 0) return 0;
   char* end = nullptr;
   const long pid = std::strtol(text, &end, 10);
   return end != text && pid > 0 ? pid : 0;
+}
+
+// The process holding a flock on the folder open at `fd`, from the system's lock table, whose lines read
+// "1: FLOCK  ADVISORY  WRITE 1234 08:02:5678 0 EOF" (waiters are marked "->"); 0 when none is listed.
+long FolderLockHolder(int fd) {
+  struct stat st;
+  std::ifstream table("/proc/locks");  // its size reads as 0: read to its end
+  if (fstat(fd, &st) != 0 || !table) return 0;
+  for (std::string line; std::getline(table, line);) {
+    char kind[16] = {}, mode[16] = {}, access[16] = {};
+    long pid = 0;
+    unsigned major_dev = 0, minor_dev = 0;
+    unsigned long inode = 0;
+    if (line.find("->") != std::string::npos) continue;
+    if (std::sscanf(line.c_str(), "%*d: %15s %15s %15s %ld %x:%x:%lu", kind, mode, access, &pid, &major_dev,
+                    &minor_dev, &inode) == 7 &&
+        std::string(kind) == "FLOCK" && major_dev == major(st.st_dev) && minor_dev == minor(st.st_dev) &&
+        inode == st.st_ino && pid > 0)
+      return pid;
+  }
+  return 0;
 }
 }  // namespace
 
@@ -167,6 +190,7 @@ FileLock::FileLock(const std::string& path) {
   }
   if (fd_ < 0) return;
   const LockWaitPolicy policy = CurrentLockPolicy();
+  auto holder = [this, is_file] { return is_file ? LockFileHolder(fd_) : FolderLockHolder(fd_); };
   const auto start = std::chrono::steady_clock::now();
   bool told = false;
   while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -179,17 +203,19 @@ FileLock::FileLock(const std::string& path) {
     const auto waited = std::chrono::steady_clock::now() - start;
     if (!told && waited >= policy.notice_after) {
       told = true;
-      if (policy.waiting) policy.waiting(LockHolder(fd_), false);
+      if (policy.waiting) policy.waiting(LockWaitEvent::kWaiting, holder());
     }
     if (policy.give_up_after.count() > 0 && waited >= policy.give_up_after) {
-      if (policy.waiting) policy.waiting(LockHolder(fd_), true);
+      if (policy.waiting) policy.waiting(LockWaitEvent::kGaveUp, holder());
       close(fd_);
       fd_ = -1;
       gave_up_ = true;
       return;
     }
+    if (policy.between_tries) policy.between_tries();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  if (told && policy.waiting) policy.waiting(LockWaitEvent::kGot, 0);
   if (is_file) {
     // Who holds it, for anyone who waits.
     const std::string pid = std::to_string(getpid()) + "\n";

@@ -40,14 +40,20 @@ bool ProcessRuns(long pid);
 // `folder` (not below it) when they were killed. Everything else stays. The number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
+// What a FileLock tells of a wait: it has waited `notice_after` (kWaiting); it gives up (kGaveUp);
+// it got the lock after kWaiting was told (kGot).
+enum class LockWaitEvent { kWaiting, kGaveUp, kGot };
+
 // How a FileLock waits while another process (or another lock object) holds its lock: `waiting` is
-// told once after `notice_after` (giving_up false), with the holder's PID when its lock file names one
-// (else 0); after `give_up_after` (zero: never) it is told again (giving_up true) and the wait ends
-// without the lock.
+// told after `notice_after`, with the holder's PID when it can be read (the PID its lock file names, or
+// for a folder the holder the system's lock table lists; else 0); after `give_up_after` (zero: never)
+// the wait ends without the lock. `between_tries` runs on the waiting thread between tries (every
+// 20 ms), so a window thread that waits can keep its window drawn.
 struct LockWaitPolicy {
   std::chrono::milliseconds notice_after{1000};
   std::chrono::milliseconds give_up_after{0};
-  std::function<void(long holder_pid, bool giving_up)> waiting;
+  std::function<void(LockWaitEvent event, long holder_pid)> waiting;
+  std::function<void()> between_tries;
 };
 // The policy of every FileLock of this process made from now on (the command-line tool sets it from
 // its --wait option); by default locks wait without a word and without end.

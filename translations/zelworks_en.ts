@@ -188,9 +188,27 @@
     </message>
 </context>
 <context>
+    <name>LockWaitNotice</name>
+    <message>
+        <location filename="../ui/lock_wait_notice.cpp" line="+38"/>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>安装目录被占用</source>
+        <translation>Installation folder in use</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>最多等待%1秒。</source>
+        <translation>Waiting at most %1 seconds.</translation>
+    </message>
+</context>
+<context>
     <name>zel</name>
     <message>
-        <location filename="qtfree_texts.cpp" line="+4"/>
+        <location filename="qtfree_texts.cpp" line="+7"/>
         <source>没有权限打开串口 %1：当前用户不在拥有该设备的用户组“%2”中。请执行 sudo usermod -aG %2 $USER，然后注销并重新登录。</source>
         <translation>No permission to open serial port %1: the current user is not in the group &quot;%2&quot; that owns the device. Run sudo usermod -aG %2 $USER, then log out and log in again.</translation>
     </message>
@@ -4506,12 +4524,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Diagnosis page</translation>
     </message>
     <message>
-        <location line="+541"/>
+        <location line="+543"/>
         <source>软件启动默认界面</source>
         <translation>Page shown at start</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="-1542"/>
         <source>安装目录正被另一个程序使用，等待中…</source>
         <translation>The installation folder is in use by another program; waiting…</translation>
     </message>
@@ -4526,7 +4544,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+1599"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4546,7 +4564,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1174"/>
+        <location line="-1173"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -5281,12 +5299,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+165"/>
+        <location line="+167"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-163"/>
+        <location line="-165"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
@@ -5617,7 +5635,7 @@ When the position error between master and slave axis exceeds the correction val
   %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>%1(设备已断开)</source>
         <translation>%1 (device disconnected)</translation>
     </message>
@@ -5937,7 +5955,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-680"/>
+        <location line="-682"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5947,7 +5965,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+680"/>
+        <location line="+682"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6402,7 +6420,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Choose:</translation>
     </message>
     <message>
-        <location line="-189"/>
+        <location line="-191"/>
         <source>主线程1</source>
         <translation>Main thread 1</translation>
     </message>
@@ -6412,7 +6430,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Main thread 2</translation>
     </message>
     <message>
-        <location line="+189"/>
+        <location line="+191"/>
         <source>暂停波形</source>
         <translation>Pause plot</translation>
     </message>
@@ -6542,7 +6560,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-818"/>
+        <location line="-820"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6552,12 +6570,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+818"/>
+        <location line="+820"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-816"/>
+        <location line="-818"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
@@ -6766,7 +6784,7 @@ Port: </translation>
         <translation>Controller position</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+121"/>
         <source>多台下载…</source>
         <translation>Multi-download…</translation>
     </message>
@@ -6831,7 +6849,7 @@ Port: </translation>
         <translation>Enable compensation</translation>
     </message>
     <message>
-        <location line="-221"/>
+        <location line="-223"/>
         <source>轴：</source>
         <translation>Axis:</translation>
     </message>
@@ -6841,7 +6859,17 @@ Port: </translation>
         <translation>Isometric axis %d</translation>
     </message>
     <message>
-        <location line="+221"/>
+        <location line="+28"/>
+        <source>安装目录被占用</source>
+        <translation>Installation folder in use</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>最多等待%1秒。</source>
+        <translation>Waiting at most %1 seconds.</translation>
+    </message>
+    <message>
+        <location line="+194"/>
         <source>设置间隙补偿</source>
         <translation>Set backlash compensation</translation>
     </message>
@@ -8273,12 +8301,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1265"/>
+        <location line="-1267"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1266"/>
+        <location line="+1268"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8513,7 +8541,7 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Written: %s</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+1"/>
         <source>程序文件含有无法写成文本的内容（附加数据的顺序或文件末尾多余的字节）：%s</source>
         <translation>The program file holds what cannot be written as text (the order of its extra data or bytes past its end): %s</translation>
     </message>
@@ -8533,12 +8561,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="-568"/>
+        <location line="-567"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+569"/>
+        <location line="+568"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>
@@ -8644,7 +8672,7 @@ A factor of 0 switches position error correction off.</translation>
 <context>
     <name>zelworks</name>
     <message>
-        <location filename="../app/zelworks_main.cpp" line="+94"/>
+        <location filename="../app/zelworks_main.cpp" line="+98"/>
         <source>提示</source>
         <translation>Notice</translation>
     </message>

@@ -269,6 +269,8 @@ TEST_F(ZelcTest, AHeldLockIsWaitedForAloudAndGivenUpAtTheStatedTime) {
   } cases[] = {
       {"build lock", home_ + "/tmp/.lock", {"--wait", "2", "build", "--name", "x", "--t1", "DEMO1"}},
       {"registry lock", RegistryLockPath(dir_ + "/registry.ini"), {"--wait", "2", "show", "DEMO1"}},
+      // A folder names no holder in it: the system's lock table does.
+      {"settings folder", home_ + "/data", {"--wait", "2", "connection", "--id", "3"}},
   };
   for (const Case& c : cases) {
     ZelcResult r;
@@ -288,6 +290,7 @@ TEST_F(ZelcTest, AHeldLockIsWaitedForAloudAndGivenUpAtTheStatedTime) {
     EXPECT_LT(took.count(), 8.0) << c.what;
     EXPECT_FALSE(PathExists(home_ + "/build/x.zelExe")) << c.what;
   }
+  EXPECT_EQ(Zelc({"connection"}).out, Lines{"COM99  baud 115200  id 1  zEL804A"});  // the given-up edit
   // Released after a moment: the build goes on without a word about the lock.
   ZelcResult r;
   {
