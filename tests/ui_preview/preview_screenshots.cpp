@@ -1,9 +1,11 @@
 // Screenshots of the program editor with its path preview shown, on a pick-and-place program saved in
-// a demo installation, at the page area of a 1366x768 editor window:
+// a demo installation whose build selection gives main thread 2 a feeder that moves axis A, at the
+// page area of a 1366x768 editor window:
 //   preview_screenshots OUTDIR
 // writes editor_preview_xy_1366x768.png (the XY plane, a line selected), editor_preview_isometric_
-// 1366x768.png and editor_preview_timeline_1366x768.png (the timeline half way through the run).
-// Run under Xvfb for the real fonts; needs zelc built.
+// 1366x768.png (X, Y, Z), editor_preview_two_threads_1366x768.png (the isometric view of X, Y and A:
+// the feeder's path in main thread 2's colour) and editor_preview_timeline_1366x768.png (the
+// timeline half way through the run). Run under Xvfb for the real fonts; needs zelc built.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 
+#include "compile/build_selection.h"
 #include "core/program_file.h"
 #include "pages/preview/preview_pane.h"
 #include "services/startup_load.h"
@@ -49,6 +52,15 @@ int main(int argc, char** argv) {
   const std::vector<zel::InstructionRecord> lines = zel::test::PickAndPlace();
   if (zel::WriteProgramFile(workspace.Folder() + "/save/PICK.ilc", demo.model, lines, nullptr) != zel::ProgramWriteResult::kOk)
     return 1;
+  // The feeder: A forward by rapid moves and back at feed, twice.
+  const std::vector<zel::InstructionRecord> feeder = {
+      zel::test::RapidTo(3, 120, 200), zel::test::LinearTo({{3, 40}}, 60), zel::test::RapidTo(3, 160, 200),
+      zel::test::LinearTo({{3, 0}}, 60), zel::InstructionRecord(zel::code::kProgramEnd)};
+  if (zel::WriteProgramFile(workspace.Folder() + "/save/FEEDER.ilc", demo.model, feeder, nullptr) != zel::ProgramWriteResult::kOk)
+    return 1;
+  workspace.Selection().slot_programs = {};
+  workspace.Selection().slot_programs[0] = "PICK";
+  workspace.Selection().slot_programs[8] = "FEEDER";
   zel::PopupMessageBox messages;
   zel::PageContext context;
   context.workspace = &workspace;
@@ -79,6 +91,11 @@ int main(int argc, char** argv) {
   save("xy");
   view.PlaneChoice()->setCurrentIndex(3);
   save("isometric");
+  // A upward in place of Z: the feeder's path stands on the pick-and-place's plane.
+  view.IsometricAxisChoice(2)->setCurrentIndex(3);
+  emit view.IsometricAxisChoice(2)->activated(3);
+  for (int i = 0; i < 200 && pane.Path().projection().axes[2] != 3; ++i) zel::test::WaitWithEvents(20);
+  save("two_threads");
   view.PlaneChoice()->setCurrentIndex(0);
   view.Timeline()->setValue(view.Timeline()->maximum() / 2);
   save("timeline");
