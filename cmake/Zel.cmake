@@ -31,10 +31,16 @@ function(zel_library name)
   endif()
 endfunction()
 
+# The suites on a serial line wait far longer than they compute. A clean clone has no timings of an
+# earlier run, so their cost puts them at the head of the queue, and the short CPU-bound suites fill
+# the cores to the end.
+set(ZEL_LINE_SUITE_PROPERTIES COST 10)
+
 # zel_gtest(NAME LABEL label SOURCES ... [DEPS ...] [NEEDS programs...] [SERIAL]) — a GoogleTest suite
 # run by CTest. LABEL core marks suites without Qt; ./test runs those again under the sanitizers.
-# SERIAL keeps a timing-sensitive suite (serial line, simulator) from running beside others. NEEDS
-# names the programs the suite starts (zelsim, zelc), built before it.
+# SERIAL marks a suite on a serial line (zelsim, ser2net): its cases spend their time waiting for
+# replies and time-outs, not on a core, so they run beside the others and start first. NEEDS names
+# the programs the suite starts (zelsim, zelc), built before it.
 function(zel_gtest name)
   cmake_parse_arguments(A "SERIAL" "LABEL" "SOURCES;DEPS;NEEDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -49,7 +55,7 @@ function(zel_gtest name)
   endif()
   set(props LABELS "${A_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(A_SERIAL)
-    list(APPEND props RUN_SERIAL TRUE)
+    list(APPEND props ${ZEL_LINE_SUITE_PROPERTIES})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
 endfunction()
@@ -71,7 +77,7 @@ function(zel_qtest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(A_SERIAL)
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    set_tests_properties(${name} PROPERTIES ${ZEL_LINE_SUITE_PROPERTIES})
   endif()
 endfunction()
 
