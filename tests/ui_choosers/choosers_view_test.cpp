@@ -16,8 +16,7 @@
 #include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/system_settings.h"
-#include "tests/ui/page_test_support.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "ui/choosers/ced_gvar.h"
 #include "ui/choosers/choosers.h"
 #include "ui/page_context.h"
@@ -44,39 +43,26 @@ void ClickRow(QListWidget* list, int row) {
 
 }  // namespace
 
-class ChoosersViewTest : public QObject {
+class ChoosersViewTest : public QObject, protected test::PageFixture {
   Q_OBJECT
-
- private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    QVERIFY(MakeFolder(install_->Path("save")) && MakeFolder(install_->Path("build")));
-    for (const char* program : {"save/abc.ilc", "save/abd.ilc", "save/main.ilc"}) install_->WriteFile(program, "x");
-    install_->WriteFile("build/pkg.zelExe", "x");
-    install_->WriteFile("data/sd6.isd",
+    OpenInstallation([](test::TempInstallation& install) {
+      QVERIFY(MakeFolder(install.Path("save")) && MakeFolder(install.Path("build")));
+      for (const char* program : {"save/abc.ilc", "save/abd.ilc", "save/main.ilc"}) install.WriteFile(program, "x");
+      install.WriteFile("build/pkg.zelExe", "x");
+      install.WriteFile("data/sd6.isd",
                         "[RegInfo]\r\nver=1\r\nnum=3\r\n[Reg_ID_0]\r\nisG=1\r\nname=fwversion\r\n"
                         "[Reg_ID_1]\r\nisG=0\r\nname=mcstgvel\r\n[Reg_ID_2]\r\nisG=1\r\nname=gohome\r\n");
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    });
     QVERIFY(workspace_->Registers().Load(workspace_->Path("\\data\\sd6.isd")));
     workspace_->System().gvarName[3] = "count";
     workspace_->System().gvarName[600] = "speed";
     workspace_->VariableInits().entries = {{5, 1.5}, {600, 20.0}};
-    messages_.shown.clear();
-    messages_.answers.clear();
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.link = nullptr;
-    context_.messages = &messages_;
   }
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   // ---- CPopup_File

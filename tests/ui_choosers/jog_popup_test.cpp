@@ -15,9 +15,8 @@
 #include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/system_settings.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/choosers/popup_jog.h"
 #include "ui/choosers/popup_select.h"
 #include "ui/link_client.h"
@@ -46,16 +45,12 @@ const QByteArray kStopXPlus = QByteArray::fromHex("000100000000");
 
 }  // namespace
 
-class JogPopupTest : public QObject {
+class JogPopupTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<test::SimulatorLink> sim_;
   LinkClient* link_ = nullptr;
-  test::RecordingMessages messages_;
-  PageContext context_;
 
   std::string Sim(const std::string& command) { return sim_->Control(command); }
   bool Moving(int axis) { return Sim("get moving " + std::to_string(axis)) == "ok 1"; }
@@ -87,23 +82,17 @@ class JogPopupTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     QVERIFY(workspace_->Models().Load(workspace_->Path("\\data\\sd8.isd")));
     sim_ = std::make_unique<test::SimulatorLink>();
     QVERIFY(sim_->Start());
     link_ = &sim_->Client();
-    messages_.shown.clear();
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
     context_.link = link_;
-    context_.messages = &messages_;
   }
   void cleanup() {
     link_ = nullptr;
     sim_.reset();
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void heldJogMovesAndStopsOnRelease() {

@@ -19,9 +19,8 @@
 #include "platform/text.h"
 #include "services/startup_load.h"
 #include "services/workspace.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/diagnosis/hand_adda.h"
 #include "ui/diagnosis/hand_pages.h"
 #include "ui/diagnosis/hand_reg.h"
@@ -31,15 +30,11 @@
 
 namespace zel {
 
-class HandPagesSimTest : public QObject {
+class HandPagesSimTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
   test::SimulatorLink sim_;
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
 
   QString Control(const std::string& command) { return QString::fromStdString(sim_.Control(command)); }
   // The number of an "ok VALUE" answer (hexadecimal or decimal); -1 for anything else.
@@ -55,12 +50,9 @@ class HandPagesSimTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(sim_.Start());
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     QVERIFY(RunStartupLoad(*workspace_) == StartupResult::kOk);
-    context_.workspace = workspace_.get();
     context_.link = &sim_.Client();
-    context_.messages = &messages_;
     QTRY_VERIFY(sim_.Client().Connected());
   }
 

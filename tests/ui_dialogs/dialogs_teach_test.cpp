@@ -11,44 +11,33 @@
 
 #include "pages/dialogs/motion_editors.h"
 #include "services/workspace.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/dialogs/ccmd_main.h"
 #include "ui/dialogs/cmd_dlg.h"
 #include "ui/link_client.h"
 #include "ui/page_context.h"
 
 namespace zel {
-class DialogsTeachTest : public QObject {
+class DialogsTeachTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<test::SimulatorLink> sim_;
-  test::RecordingMessages messages_;
-  PageContext context_;
 
   std::string Sim(const std::string& command) { return sim_->Control(command); }
   void Settle() { sim_->Client().Settle(); }
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     sim_ = std::make_unique<test::SimulatorLink>();
     QVERIFY(sim_->Start());
-    messages_.shown.clear();
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
     context_.link = &sim_->Client();
-    context_.messages = &messages_;
   }
   void cleanup() {
     sim_.reset();
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void teachKeyFillsTheTickedAxesThenConfirms() {

@@ -15,8 +15,7 @@
 #include "platform/paths.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
-#include "tests/ui/page_test_support.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui_dialogs/sample_lines.h"
 #include "ui/dialogs/ccmd_main.h"
 #include "ui/dialogs/cmd_dlg.h"
@@ -32,15 +31,10 @@ constexpr int kLine = 5;
 
 }  // namespace
 
-class DialogsViewTest : public QObject {
+class DialogsViewTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
-
   std::unique_ptr<CED_Edit> OpenEditor() {
     auto page = std::make_unique<CED_Edit>(context_, QStringLiteral("编程"), nullptr);
     page->resize(1216, 712);
@@ -58,19 +52,13 @@ class DialogsViewTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     MakeFolder(workspace_->Path("\\save"));
     workspace_->System().devType = 0x0804;
     workspace_->Program().model = 0x0804;
-    messages_.shown.clear();
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.messages = &messages_;
   }
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void everyTypeOpensItsEditorConfirmsAndCancels() {

@@ -33,9 +33,8 @@
 #include "services/download.h"
 #include "services/startup_load.h"
 #include "services/workspace.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "tests/ui_e2e/machine_workspace.h"
 #include "ui/choosers/choosers.h"
 #include "ui/dialogs/ccmd_main.h"
@@ -429,15 +428,11 @@ std::string Hex(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-class EveryTypeE2eTest : public QObject {
+class EveryTypeE2eTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
   test::SimulatorLink sim_;
-  PageContext context_;
   std::unique_ptr<CED_Edit> page_;
 
   // The program action, its program chooser (when `name` is given) answered by typing the name.
@@ -475,15 +470,11 @@ class EveryTypeE2eTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     QVERIFY(RunStartupLoad(*workspace_) == StartupResult::kOk);
     test::FillMachineWorkspace(*workspace_, *install_);
     QVERIFY(sim_.Start({"--model", "0x804A"}));
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
     context_.link = &sim_.Client();
-    context_.messages = &messages_;
     page_ = std::make_unique<CED_Edit>(context_, QStringLiteral("编程"), nullptr);
     page_->resize(1216, 712);
     page_->InitPage();
@@ -492,8 +483,7 @@ class EveryTypeE2eTest : public QObject {
   }
   void cleanup() {
     page_.reset();
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void aProgramOfEveryTypeWrittenInTheEditorIsBuiltAndDownloaded() {

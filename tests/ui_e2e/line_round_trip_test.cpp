@@ -8,8 +8,7 @@
 #include <memory>
 
 #include "services/workspace.h"
-#include "tests/ui/page_test_support.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui_dialogs/sample_lines.h"
 #include "tests/ui_e2e/machine_workspace.h"
 #include "ui/dialogs/ccmd_main.h"
@@ -32,27 +31,16 @@ QString ByteDifferences(const InstructionRecord& want, const InstructionRecord& 
 
 }  // namespace
 
-class LineRoundTripTest : public QObject {
+class LineRoundTripTest : public QObject, protected test::PageFixture {
   Q_OBJECT
-
- private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     test::FillMachineWorkspace(*workspace_, *install_);
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.messages = &messages_;
   }
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   // Round 1 reopens the sample lines: every field comes back as it was, but for the arc centre, which

@@ -17,8 +17,7 @@
 #include "platform/paths.h"
 #include "services/workspace.h"
 #include "settings/system_settings.h"
-#include "tests/ui/page_test_support.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/editor/ced_filemg.h"
 #include "ui/editor/program_actions_view.h"
@@ -43,14 +42,10 @@ std::vector<uint8_t> FileBytes(const OpenProgram& program) {
 
 }  // namespace
 
-class CedEditTest : public QObject {
+class CedEditTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
   std::deque<double> dialog_answers_;  // seconds entered by each confirmed dialog; none left: cancel
   int dialogs_opened_ = 0;
 
@@ -94,23 +89,16 @@ class CedEditTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     workspace_->System().devType = 0x0804;
     workspace_->Program().model = 0x0804;
     MakeFolder(workspace_->Path("\\save"));
-    messages_.shown.clear();
-    messages_.answers.clear();
     dialog_answers_.clear();
     dialogs_opened_ = 0;
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.messages = &messages_;
   }
 
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void theListFillsThePageAndShowsNumberedShortTexts() {

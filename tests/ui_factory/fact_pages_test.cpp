@@ -22,8 +22,7 @@
 #include "platform/text.h"
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
-#include "tests/ui/page_test_support.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "ui/factory/fact_axis_page.h"
 #include "ui/factory/fact_choice_pages.h"
 #include "ui/factory/fact_pages.h"
@@ -74,14 +73,10 @@ std::map<std::string, std::string> Sections(const std::string& bytes) {
 
 }  // namespace
 
-class FactPagesTest : public QObject {
+class FactPagesTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
   std::string path_;
   std::string before_;
 
@@ -105,21 +100,16 @@ class FactPagesTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    install_->WriteFile("data/sd1.isd", ToGbk(kSettingsFile));
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation([](test::TempInstallation& install) {
+      install.WriteFile("data/sd1.isd", ToGbk(kSettingsFile));
+    });
     path_ = workspace_->Path("\\data\\sd1.isd");
     QVERIFY(LoadFactorySettings(path_, workspace_->Factory()));
     before_ = FileBytes();
-    messages_.shown.clear();
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.messages = &messages_;
   }
 
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void usuallyShowsAndSavesItsSection() {

@@ -9,9 +9,8 @@
 #include <memory>
 
 #include "services/workspace.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/choosers/popup_jog.h"
 #include "ui/factory/fact_places.h"
 #include "ui/link_client.h"
@@ -19,30 +18,24 @@
 
 namespace zel {
 
-class FactPlacesSimTest : public QObject {
+class FactPlacesSimTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
   test::SimulatorLink sim_;
-  std::unique_ptr<test::TempInstallation> install_;
 
  private slots:
   void initTestCase() {
     QVERIFY(sim_.Start());
-    install_ = std::make_unique<test::TempInstallation>();
+    OpenInstallation();
+    context_.link = &sim_.Client();
   }
 
   void positionsFollowTheAxesAndTheJogMovesOne() {
-    Workspace workspace(install_->Folder());
-    test::RecordingMessages messages;
     LinkClient& link = sim_.Client();
-    PageContext context;
-    context.workspace = &workspace;
-    context.link = &link;
-    context.messages = &messages;
     QTRY_VERIFY(link.Connected());
 
-    CFact_Pos page(context, QStringLiteral("定点"), nullptr);
+    CFact_Pos page(context_, QStringLiteral("定点"), nullptr);
     page.resize(1216, 712);
     page.show();
     const int x = CFactPlacesPage::kFirstAxisColumn;
@@ -69,8 +62,8 @@ class FactPlacesSimTest : public QObject {
     page.GetButton()->click();
     QTRY_COMPARE(page.ValueField()->text(), QStringLiteral("2.500"));
     page.ModifyButton()->click();
-    QCOMPARE(workspace.Factory().workpos.pos[2].a[0], 2.5);
-    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(workspace_->Factory().workpos.pos[2].a[0], 2.5);
+    QVERIFY(messages_.shown.isEmpty());
 
     // Hidden, the page stops polling: nothing more is asked of the controller.
     page.hide();

@@ -19,9 +19,8 @@
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "tests/pages_monitor/demo_program.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/link_client.h"
 #include "ui/monitor/cmonitor_main.h"
 #include "ui/monitor/cmonitor_pages.h"
@@ -70,15 +69,11 @@ bool Lit(QTableWidgetItem* item, Lamp lamp) {
 
 }  // namespace
 
-class MonitorPagesTest : public QObject {
+class MonitorPagesTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
   test::SimulatorLink sim_;
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
 
   void Control(const std::string& command) { QCOMPARE(QString::fromStdString(sim_.Control(command)).left(2), QStringLiteral("ok")); }
   // Waits until the link worker has run everything the page queued.
@@ -89,11 +84,8 @@ class MonitorPagesTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(sim_.Start());
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
-    context_.workspace = workspace_.get();
+    OpenInstallation();
     context_.link = &sim_.Client();
-    context_.messages = &messages_;
     QTRY_VERIFY(sim_.Client().Connected());
   }
 

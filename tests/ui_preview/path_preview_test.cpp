@@ -19,10 +19,9 @@
 #include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "tests/support/sample_programs.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/pages_monitor/demo_program.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/page_context.h"
 #include "ui/preview/path_preview_view.h"
@@ -35,15 +34,10 @@ InstructionRecord LineTo(int axis, double target) { return test::LinearTo({{axis
 
 }  // namespace
 
-class PathPreviewTest : public QObject {
+class PathPreviewTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
-
   // The editor with X to 10, then Y to 20, and its preview shown.
   std::unique_ptr<CED_Edit> OpenWithPreview() {
     workspace_->Program().name = "L";
@@ -68,18 +62,13 @@ class PathPreviewTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation();
     workspace_->System().devType = 0x0804;
     workspace_->Program().model = 0x0804;
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.messages = &messages_;
   }
 
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void theButtonShowsThePathOfTheLinesAsEdited() {

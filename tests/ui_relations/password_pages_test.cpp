@@ -10,9 +10,8 @@
 #include "platform/file.h"
 #include "services/workspace.h"
 #include "settings/catalogues.h"
-#include "tests/ui/page_test_support.h"
+#include "tests/support/page_fixture.h"
 #include "tests/ui/simulator_link.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/link_client.h"
 #include "ui/popup_pw.h"
 #include "ui/relations/password_pages.h"
@@ -20,14 +19,10 @@
 
 namespace zel {
 
-class PasswordPagesTest : public QObject {
+class PasswordPagesTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
   test::SimulatorLink sim_;
 
   std::string Profiles() const {
@@ -70,16 +65,12 @@ class PasswordPagesTest : public QObject {
   void initTestCase() { QVERIFY(sim_.Start()); }
 
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    messages_.shown.clear();
-    context_ = PageContext{};
-    context_.messages = &messages_;
+    OpenInstallation();
     LoadWorkspace();
   }
 
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void factoryPasswordSavedOnLeaveAndAskedByTheGate() {

@@ -15,8 +15,7 @@
 #include "platform/text.h"
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
-#include "tests/ui/page_test_support.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "ui/choosers/choosers.h"
 #include "ui/relations/fact_relations.h"
 #include "ui/styled_controls.h"
@@ -67,14 +66,10 @@ test::PopupScript::Step PickRow(int row) {
 
 }  // namespace
 
-class RelationPagesTest : public QObject {
+class RelationPagesTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
   std::string path_;
   std::string before_;
 
@@ -93,21 +88,16 @@ class RelationPagesTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    install_->WriteFile("data/sd1.isd", ToGbk(kSettingsFile));
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation([](test::TempInstallation& install) {
+      install.WriteFile("data/sd1.isd", ToGbk(kSettingsFile));
+    });
     path_ = workspace_->Path("\\data\\sd1.isd");
     QVERIFY(LoadFactorySettings(path_, workspace_->Factory()));
     before_ = FileBytes();
-    messages_.shown.clear();
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.messages = &messages_;
   }
 
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void inputLockShowsEntriesAndWritesItsSectionOnLeave() {

@@ -18,8 +18,7 @@
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
-#include "tests/ui/page_test_support.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "ui/editor/ced_edit.h"
 #include "ui/styled_controls.h"
 #include "ui/system/popup_extdll.h"
@@ -41,14 +40,10 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
-class SysPagesTest : public QObject {
+class SysPagesTest : public QObject, protected test::PageFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempInstallation> install_;
-  std::unique_ptr<Workspace> workspace_;
-  test::RecordingMessages messages_;
-  PageContext context_;
   std::string path_;
   std::string before_;
 
@@ -57,23 +52,17 @@ class SysPagesTest : public QObject {
 
  private slots:
   void init() {
-    install_ = std::make_unique<test::TempInstallation>();
-    install_->WriteFile("data/sd2.isd", ToGbk(kSystemFile));
-    workspace_ = std::make_unique<Workspace>(install_->Folder());
+    OpenInstallation([](test::TempInstallation& install) {
+      install.WriteFile("data/sd2.isd", ToGbk(kSystemFile));
+    });
     workspace_->Extensions().Load();
     path_ = SystemSettingsPath(install_->Folder());
     QVERIFY(LoadSystemSettings(path_, workspace_->System(), workspace_->Names()));
     before_ = FileBytes(path_);
-    messages_.shown.clear();
-    messages_.answers.clear();
-    context_ = PageContext{};
-    context_.workspace = workspace_.get();
-    context_.messages = &messages_;
   }
 
   void cleanup() {
-    workspace_.reset();
-    install_.reset();
+    CloseInstallation();
   }
 
   void portNamesShowRenameAndSave() {
