@@ -37,7 +37,7 @@ StartupResult RunStartupLoad(Workspace& ws, const StartupObserver& observer, Sta
 
   step(StartupStep::kInstallationRecord);
   // A record that could not be read (its lock held past the wait) leaves nothing to check the profiles by.
-  if (!LoadInstallationRecord(folder, ws.Record())) return StartupResult::kProfileMismatch;
+  if (!LoadInstallationRecord(folder, ws.Record(), mend)) return StartupResult::kProfileMismatch;
 
   // Each settings file is read once; one that exists but cannot be taken whole is noted.
   SettingsProblems& problems = ws.LoadProblems();

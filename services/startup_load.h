@@ -39,8 +39,9 @@ enum class StartupResult {
 using StartupObserver = std::function<void(StartupStep step, const std::string& path)>;
 
 // What the start-up load may change in the installation. kMend: it creates missing working folders,
-// removes what killed programs of this suite left there and rewrites an extension registry whose
-// entries it dropped. kReadOnly (commands that only read): it changes no file and no folder.
+// removes what killed programs of this suite left there, registers the installation in the registry
+// store and rewrites an extension registry whose entries it dropped. kReadOnly (commands that only
+// read): it changes no file and no folder, in the installation or the registry store.
 enum class StartupWrites { kMend, kReadOnly };
 
 // Runs steps 1 to 15 in order on the installation folder of `workspace`, filling it; building the

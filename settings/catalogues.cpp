@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "platform/file.h"
 #include "platform/registry_store.h"
@@ -202,14 +203,18 @@ bool LoadMenuOptions(const ProfileFile& pf, MenuOptions& options) {
 
 // ---- installation record
 
-bool LoadInstallationRecord(const std::string& install_folder, InstallationRecord& record) {
+bool LoadInstallationRecord(const std::string& install_folder, InstallationRecord& record, bool may_register) {
   record = InstallationRecord{};
   const std::string store_path = RegistryStore::DefaultPath();
-  FileLock lock(RegistryLockPath(store_path));
-  if (lock.GaveUp()) return false;
+  // The store is replaced whole by every write, so a reader that writes nothing needs no lock.
+  std::unique_ptr<FileLock> lock;
+  if (may_register) {
+    lock = std::make_unique<FileLock>(RegistryLockPath(store_path));
+    if (lock->GaveUp()) return false;
+  }
   RegistryStore store(store_path);
   bool existed = false;
-  if (store.OpenKey(kParamKey, true, &existed)) {
+  if (store.OpenKey(kParamKey, may_register, &existed)) {
     const uint32_t count = existed ? store.ReadDword(kParamKey, "AppNum").value_or(0) : 0;
     bool found = false;
     for (uint32_t n = 0; n < std::min(count, kMaxRegisteredInstallations) && !found; ++n) {
@@ -221,12 +226,14 @@ bool LoadInstallationRecord(const std::string& install_folder, InstallationRecor
     }
     if (!found) {
       record.index = count;
-      store.WriteDword(kParamKey, "AppNum", count + 1);
-      store.WriteString(kParamKey, "AppDir" + std::to_string(count), install_folder);
+      if (may_register) {
+        store.WriteDword(kParamKey, "AppNum", count + 1);
+        store.WriteString(kParamKey, "AppDir" + std::to_string(count), install_folder);
+      }
     }
   }
   const std::string key = InstallationKey(record.index);
-  if (store.OpenKey(key, true, &existed) && existed) {
+  if (store.OpenKey(key, may_register, &existed) && existed) {
     record.mask = store.ReadDword(key, "Mask").value_or(record.mask);
     record.offset = store.ReadDword(key, "Offset").value_or(record.offset);
     for (int i = 0; i < 4; ++i)

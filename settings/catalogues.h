@@ -135,8 +135,10 @@ struct InstallationRecord {
   bool changed = false;           // set when a password change altered it; cleared by a save
 };
 // Finds or registers `install_folder` under SOFTWARE\Kelvane\Param and reads its PInfo%d key. A store
-// that cannot be opened leaves the defaults (index 0) and nothing is written.
-bool LoadInstallationRecord(const std::string& install_folder, InstallationRecord& record);
+// that cannot be opened leaves the defaults (index 0) and nothing is written. Without `may_register`
+// nothing is written at all (not even the lock file): a folder not yet registered gets the index its
+// registration would take, with the defaults.
+bool LoadInstallationRecord(const std::string& install_folder, InstallationRecord& record, bool may_register = true);
 // Writes Mask, Offset and Pef0..Pef3 when the record changed.
 bool SaveInstallationRecord(InstallationRecord& record);
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-// A place that does not exist: the rewrite after dropped entries writes nothing.
+// A place that does not exist: nothing is ever written there.
 constexpr const char* kNowhere = "/nonexistent/zel-fuzz/sd9.isd";
 constexpr const char* kNoLibraries = "/nonexistent/zel-fuzz/Ext";
 

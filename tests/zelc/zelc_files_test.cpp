@@ -268,7 +268,8 @@ TEST_F(ZelcTest, AHeldLockIsWaitedForAloudAndGivenUpAtTheStatedTime) {
     Lines args;
   } cases[] = {
       {"build lock", home_ + "/tmp/.lock", {"--wait", "2", "build", "--name", "x", "--t1", "DEMO1"}},
-      {"registry lock", RegistryLockPath(dir_ + "/registry.ini"), {"--wait", "2", "show", "DEMO1"}},
+      // A command that only reads takes no registry lock; one that may register the installation does.
+      {"registry lock", RegistryLockPath(dir_ + "/registry.ini"), {"--wait", "2", "build", "--name", "x", "--t1", "DEMO1"}},
       // A folder names no holder in it: the system's lock table does.
       {"settings folder", home_ + "/data", {"--wait", "2", "connection", "--id", "3"}},
   };
@@ -461,6 +462,13 @@ TEST_F(ZelcTest, InspectRefusesADamagedPackageAndNotesAnOldOne) {
 }
 
 TEST_F(ZelcTest, CommandsThatOnlyReadLeaveTheInstallationAsItWas) {
+  // The first start on an installation not yet registered: a command that only reads registers
+  // nothing either.
+  ASSERT_FALSE(PathExists(dir_ + "/registry.ini"));
+  EXPECT_EQ(Zelc({"show", "DEMO1"}).status, 0);
+  Lines beside;  // the registry store and its lock file would lie beside the installation
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, Lines{"inst"});
   ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1"}).status, 0);
   // What a start of the editor would mend or make: an extension entry below the first extension code
   // (dropped, and the registry rewritten), a missing settings file and working folder, what a killed
