@@ -1,5 +1,6 @@
 // Random instruction records through CompileProgram: whatever the bytes, the encoder stays inside its
-// buffers (the sanitizers watch) and every refusal sends exactly one message.
+// buffers (the sanitizers watch) and every refusal sends its message: exactly one, but one per finding
+// for line references that point outside the program.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,10 +23,10 @@ class FuzzPrograms : public ProgramSource {
   }
 };
 
-class CountingSink : public BuildMessageSink {
+class RecordingSink : public BuildMessageSink {
  public:
-  int count = 0;
-  void Send(int, const BuildMessageJob*) override { ++count; }
+  std::vector<int> codes;
+  void Send(int code, const BuildMessageJob*) override { codes.push_back(code); }
 };
 
 }  // namespace
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     programs.program.records.push_back(r);
   }
   ProgramQueue queue;
-  CountingSink sink;
+  RecordingSink sink;
   ProgramCompiler compiler(queue, inputs, programs, sink);
   CompileJob job;
   job.info.program = "P";
@@ -70,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   job.slot = 1;
   job.id = queue.Enqueue("P", 1, "", 0, 0);
   int result = compiler.CompileProgram(job);
-  // Exactly one message per refusal, none for a program that compiles.
-  if (sink.count != (result != 0 ? 1 : 0)) __builtin_trap();
+  // None for a program that compiles; for a refusal its own code, once, or once per finding.
+  if (result == 0 ? !sink.codes.empty() : sink.codes.empty()) __builtin_trap();
+  for (int code : sink.codes)
+    if (code != result) __builtin_trap();
+  if (result != kMsgLineReferenceOutside && sink.codes.size() > 1) __builtin_trap();
   if (job.code.size() > kCompileBufferSize) __builtin_trap();
   return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   zel::PackageHeader header;
   const int result = zel::CheckPackage(file, 0x0803, 0x02030000, header);
-  if (result < 0 || result > 5) abort();
+  if (result < zel::kSplitOk || result > zel::kSplitDamaged) abort();
   if (result != zel::kSplitOk) return 0;
   size_t offset = zel::kPackageHeaderSize;
   std::vector<uint8_t> parts[3];
