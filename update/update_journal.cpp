@@ -218,10 +218,14 @@ bool IsBelow(const std::string& real_root, const std::string& real) {
 }
 
 // A target can be replaced when its folder exists inside the installation once every symbolic link is
-// resolved, the folder may be written, and the target is no folder and no link leading out.
+// resolved, the folder may be written, and the target is no folder, no link leading out and not the
+// journal or the lock of the replacement itself.
 bool CanReplace(const std::string& real_root, const std::string& target) {
-  const std::string folder = target.substr(0, target.rfind('/'));
-  if (!IsBelow(real_root, RealPath(folder)) || access(folder.c_str(), W_OK | X_OK) != 0) return false;
+  const size_t slash = target.rfind('/');
+  const std::string folder = target.substr(0, slash), real_folder = RealPath(folder);
+  if (!IsBelow(real_root, real_folder) || access(folder.c_str(), W_OK | X_OK) != 0) return false;
+  const std::string real_target = real_folder + target.substr(slash);
+  if (real_target == UpdateJournalPath(real_root) || real_target == UpdateLockPath(real_root)) return false;
   struct stat st;
   if (lstat(target.c_str(), &st) != 0) return errno == ENOENT;
   if (S_ISLNK(st.st_mode)) return IsBelow(real_root, RealPath(target)) && !IsDirectory(target);

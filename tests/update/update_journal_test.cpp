@@ -138,6 +138,16 @@ TEST(UpdateJournal, ATargetThatCannotBeReplacedMidwayPutsTheOthersBack) {
   EXPECT_EQ(FinishInterruptedUpdate(inst.folder()), UpdateRecovery::kNone);
 }
 
+TEST(UpdateJournal, APackageNamingTheJournalOrItsLockIsRefused) {
+  for (const char16_t* name : {u"\\tool\\update.journal", u"tool/update.lock", u"tool//update.journal"}) {
+    TempInstallation inst;
+    MakeOldInstallation(inst);
+    inst.Write("tool/dup.bak", BuildPackage({{u"\\zelc", "new zelc"}, {name, "x"}}));
+    EXPECT_EQ(InstallPackage(inst.Path("tool/dup.bak"), inst.folder()), InstallResult::kCannotWrite);
+    EXPECT_EQ(FilesOf(inst), Expected(inst, false));
+  }
+}
+
 TEST(UpdateJournal, AJournalThatIsNotOursTouchesNothing) {
   const char* journals[] = {
       "something else\n",
