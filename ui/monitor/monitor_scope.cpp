@@ -98,7 +98,7 @@ void PlaneTrack::paintEvent(QPaintEvent*) {
   painter.setPen(PlotInk());
   painter.setFont(SongFont(14, QFont::Bold));
   painter.drawText(QRectF(0, 0, width(), kTitleHeight), Qt::AlignCenter, MonTr(kPlaneTitle));
-  if (bounds_.empty) return;
+  // Without samples the axes stand about the origin, so the plot reads as a plot from the start.
   const QRectF frame = Frame();
   PaintPlotAxes(painter, view_, frame, across_label_, up_label_);
   painter.setClipRect(frame);
