@@ -95,6 +95,21 @@ TEST(PreviewPane, AWaitInACalledProgramIsNamedByTheCallingLine) {
   EXPECT_EQ(rig.pane.Status().rfind("第2行的等待在预览中不会结束", 0), 0u) << rig.pane.Status();
 }
 
+TEST(PreviewPane, AWaitInTheOtherMainThreadIsNamedWithItsThread) {
+  // Main thread 2 runs W, whose line 2 pauses on input 2 (on in no preview): the status names main
+  // thread 2's line 2, not line 2 of the edited P.
+  InstructionRecord pause_on_input(code::kInput);
+  pause_on_input.SetInt(F::kInputPort, 2);
+  pause_on_input.SetInt(F::kInputState, 1);
+  pause_on_input.SetInt(F::kInputDetectAction, 2);
+  PaneRig rig({Line({{0, 10}}, 20), Line({{0, 0}}, 20), End()});
+  rig.Add("W", {Output(3, 1), pause_on_input, End()});
+  rig.inputs.slot_names[8] = "W";
+  ASSERT_TRUE(rig.pane.Refresh());
+  EXPECT_EQ(rig.pane.Result().outcome, PreviewOutcome::kStuck);
+  EXPECT_EQ(rig.pane.Status().rfind("主线程2：第2行的等待在预览中不会结束", 0), 0u) << rig.pane.Status();
+}
+
 TEST(PreviewPane, RefreshRunsTheLinesAsEditedNotAsSaved) {
   PaneRig rig({Line({{0, 10}}, 20), End()});
   ASSERT_TRUE(rig.pane.Refresh());
