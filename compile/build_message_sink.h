@@ -16,7 +16,8 @@ struct BuildMessageJob {
   int32_t current_index = 0;    // line being encoded when the message was sent
   std::string temp_program;     // newest temporary program made for an extension instruction (12)
   uint16_t target_model = 0;    // model code the build is for (103)
-  // A factory setting the build refuses (112): its key, its name, its value and its range, as texts.
+  // A factory setting the build refuses (112): its key, its name, its value and its range, as texts;
+  // a value of an instruction line (114): its name, its value and its range.
   std::string setting_key;
   std::string setting_name;
   std::string setting_value;
@@ -58,6 +59,8 @@ enum EncoderMessageCode : int {
   kMsgSettingOutOfRange = 112,
   // A line reference outside the program: one message per finding, then the build fails.
   kMsgLineReferenceOutside = 113,
+  // A value of a line its encoding cannot carry (setting_name, setting_value, setting_range name it).
+  kMsgValueOutOfRange = 114,
 };
 
 // Receives build messages synchronously, in the order they are sent. `job` is null for messages that

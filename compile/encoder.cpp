@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compile/instruction_ranges.h"
 #include "compile/opcode_layout.h"
+#include "compile/setting_ranges.h"
 #include "core/fixed_point.h"
 #include "core/instruction_record.h"
 #include "core/line_references.h"
@@ -252,6 +254,9 @@ int BitCount(uint32_t mask) {
 
 bool IsAxis(int64_t axis) { return axis >= 0 && axis < kEncoderAxes; }
 
+// PWM frequencies go out as f × 65536 / 1000 in an i32: 32768000 Hz would wrap.
+constexpr double kPwmFrequencyMax = 32767999.999;
+
 // A line of type 64 whose action is a jump keeps its target here until the program is complete.
 struct PendingTarget {
   size_t code_offset;  // of the i32 target in the code buffer
@@ -335,27 +340,71 @@ struct LineEncoder {
                                    caller_kind, line);
   }
 
-  int64_t Value(const FieldRule& r) const {
+  // The first value of the line its encoding cannot carry; the line is refused naming it rather than
+  // sent wrapped, saturated or with its sign flipped.
+  struct Overflow {
+    std::string name;
+    double value = 0;
+    ValueRange range;
+  };
+  bool overflowed = false;
+  Overflow overflow;
+
+  void Refuse(const std::string& name, double value, const ValueRange& range) {
+    if (overflowed) return;
+    overflowed = true;
+    overflow = {name, value, range};
+  }
+  void RefuseField(Field f, double value, int k, int variant = 0) {
+    Refuse(InstructionValueName(f, variant), value, InstructionValueRange(Scale(), f, k, variant));
+  }
+  // `scaled` (the field's `value` in controller units) truncated into an i32, or refused naming the field.
+  int32_t Fit(Field f, double value, double scaled, int k, int variant = 0) {
+    if (!FitsI32(scaled)) RefuseField(f, value, k, variant);
+    return TruncToI32(scaled);
+  }
+  // A value within the bounds its word holds (a word that would saturate outside them).
+  double Within(Field f, double value, double min, double max) {
+    if (!(value >= min && value <= max)) RefuseField(f, value, axis);
+    return value;
+  }
+  // A speed or acceleration taken from the settings, scaled on this line's axis.
+  int32_t FitSetting(FactoryValue setting, double value, double factor, const ValueRange& range) {
+    if (!FitsI32(factor * value)) Refuse(FactoryValueName(setting), value, range);
+    return TruncToI32(factor * value);
+  }
+
+  int32_t SelectedSpeed(const FieldRule& r) {
     const ScaleTable& s = Scale();
+    const double kv = s.Axis(axis).kv;
+    if (Int(r.a) != 0) return Fit(r.c, Real(r.c), kv * Real(r.c), axis);
+    const bool second = Int(r.b) != 0;
+    return FitSetting(second ? FactoryValue::kInterVel2 : FactoryValue::kInterVel1,
+                      second ? s.InterVel2() : s.InterVel1(), kv, AxisSpeedRange(s, axis));
+  }
+
+  int64_t Value(const FieldRule& r) {
+    const ScaleTable& s = Scale();
+    const AxisScale& a = s.Axis(axis);
     switch (r.rule) {
       case Rule::kConst: return r.arg;
       case Rule::kCopy: return Int(r.a);
       case Rule::kPlusOne: return Int(r.a) + 1;
       case Rule::kOnFlag: return Int(r.a) == 0 ? 1 : 0;
       case Rule::kReal: return 0;
-      case Rule::kMillis: return TruncToI32(Real(r.a) * 1000);
-      case Rule::kPulses: return s.Pulses(axis, Real(r.a));
-      case Rule::kSpeed: return s.Speed(axis, Real(r.a));
-      case Rule::kSelectedSpeed: return s.Speed(axis, s.SelectSpeed(Int(r.a), Int(r.b), Real(r.c)));
-      case Rule::kInterAccel: return s.Accel(axis, s.InterAccel());
-      case Rule::kAxisAccel: return s.Accel(axis, s.Axis(axis).accel);
-      case Rule::kAxisDecel: return s.Accel(axis, s.Axis(axis).decel);
-      case Rule::kAxisPresetSpeed: return s.Speed(axis, s.Axis(axis).preset_speed1);
-      case Rule::kUnitFraction: return GantryCoefficientWord(Real(r.a));
-      case Rule::kPercentFraction: return PwmDutyWord(double(Int(r.a)));
-      case Rule::kFrequency: return int32_t(PwmFrequencyWord(Real(r.a)));
-      case Rule::kVolts: return VoltsToCounts(Real(r.a));
-      case Rule::kLimitedVolts: return AnalogOutputCounts(Real(r.a));
+      case Rule::kMillis: return Fit(r.a, Real(r.a), Real(r.a) * 1000, axis);
+      case Rule::kPulses: return Fit(r.a, Real(r.a), a.distance * Real(r.a), axis);
+      case Rule::kSpeed: return Fit(r.a, Real(r.a), a.kv * Real(r.a), axis);
+      case Rule::kSelectedSpeed: return SelectedSpeed(r);
+      case Rule::kInterAccel: return FitSetting(FactoryValue::kInterAccel, s.InterAccel(), a.ka, AxisAccelRange(s, axis));
+      case Rule::kAxisAccel: return s.Accel(axis, a.accel);
+      case Rule::kAxisDecel: return s.Accel(axis, a.decel);
+      case Rule::kAxisPresetSpeed: return s.Speed(axis, a.preset_speed1);
+      case Rule::kUnitFraction: return GantryCoefficientWord(Within(r.a, Real(r.a), 0, 1));
+      case Rule::kPercentFraction: return PwmDutyWord(Within(r.a, double(Int(r.a)), 0, 100));
+      case Rule::kFrequency: return int32_t(PwmFrequencyWord(Within(r.a, Real(r.a), 0, kPwmFrequencyMax)));
+      case Rule::kVolts: return VoltsToCounts(Within(r.a, Real(r.a), -10, 10));
+      case Rule::kLimitedVolts: return AnalogOutputCounts(Within(r.a, Real(r.a), -10, 10));
       case Rule::kRegisterNumber: {
         int64_t n = Int(r.a);
         return n == 0 ? 0 : n - 1;
@@ -373,42 +422,42 @@ struct LineEncoder {
     uint8_t* p = out + r.offset;
     switch (r.put) {
       case Put::kU8: p[0] = uint8_t(Value(r)); break;
-      case Put::kU16: PutU16(p, uint16_t(Value(r))); break;
+      case Put::kU16: {
+        const int64_t v = Value(r);
+        // Pulses in a 16-bit word (the gantry's deviations) must not wrap.
+        if (r.rule == Rule::kPulses && (v < 0 || v > 0xFFFF)) RefuseField(r.a, Real(r.a), axis);
+        PutU16(p, uint16_t(v));
+        break;
+      }
       case Put::kI32: PutI32(p, int32_t(Value(r))); break;
       case Put::kF32: PutF32(p, float(Real(r.a))); break;
       case Put::kF64: PutF64(p, Real(r.a)); break;
     }
   }
 
-  int32_t Pulses(int k, double value) const { return Scale().Pulses(k, value); }
+  int32_t Pulses(Field f, int k, size_t index = 0, int variant = 0) {
+    const double value = Real(f, index);
+    return Fit(f, value, Scale().Axis(k).distance * value, k, variant);
+  }
 
-  // A follow target's range value scaled as the entry's flag asks, with the instruction's axis.
-  // `with_accel`: flag 2 scales by Ka (analog and PWM outputs); elsewhere it gives zero.
-  bool ScaleTargetRange(const FollowTarget& target, int64_t target_axis, bool with_accel, double low,
-                        double high, uint8_t* at) {
+  // A follow target's range ends (fields `low` and `high`) scaled as the entry's flag asks, with the
+  // instruction's axis. `with_accel`: flag 2 scales by Ka (analog and PWM outputs); elsewhere it gives zero.
+  bool ScaleTargetRange(const FollowTarget& target, int64_t target_axis, bool with_accel, Field low, Field high,
+                        uint8_t* at) {
     const ScaleTable& s = Scale();
-    if (target.flag == 3) {
-      PutI32(at, TruncToI32(65536 * low));
-      PutI32(at + 4, TruncToI32(65536 * high));
+    const int flag = target.flag;
+    if (flag == 3) {
+      PutI32(at, Fit(low, Real(low), 65536 * Real(low), 0, flag));
+      PutI32(at + 4, Fit(high, Real(high), 65536 * Real(high), 0, flag));
       return true;
     }
-    if (target.flag != 0 && target.flag != 1 && !(with_accel && target.flag == 2)) return true;
+    if (flag != 0 && flag != 1 && !(with_accel && flag == 2)) return true;
     if (!IsAxis(target_axis)) return false;
-    int k = int(target_axis);
-    switch (target.flag) {
-      case 0:
-        PutI32(at, s.Speed(k, low));
-        PutI32(at + 4, s.Speed(k, high));
-        break;
-      case 1:
-        PutI32(at, s.Pulses(k, low));
-        PutI32(at + 4, s.Pulses(k, high));
-        break;
-      default:
-        PutI32(at, s.Accel(k, low));
-        PutI32(at + 4, s.Accel(k, high));
-        break;
-    }
+    const int k = int(target_axis);
+    const AxisScale& a = s.Axis(k);
+    const double factor = flag == 0 ? a.kv : flag == 1 ? a.distance : a.ka;
+    PutI32(at, Fit(low, Real(low), factor * Real(low), k, flag));
+    PutI32(at + 4, Fit(high, Real(high), factor * Real(high), k, flag));
     return true;
   }
 };
@@ -425,7 +474,7 @@ int EncodeLineTargets(LineEncoder& e) {
   uint8_t* p = e.out + op::kLineTargets;
   for (int k = 0; k < kEncoderAxes; ++k) {
     if (!(mask & (1u << k))) continue;
-    PutI32(p, e.Pulses(k, e.Real(F::kLineTarget, size_t(k))));
+    PutI32(p, e.Pulses(F::kLineTarget, k, size_t(k)));
     p += 4;
   }
   return 0;
@@ -436,18 +485,18 @@ int EncodeArc(LineEncoder& e) {
   if (!IsAxis(second)) return e.Bad();
   int first = e.axis;
   int k2 = int(second);
-  PutI32(e.out + op::kArcStart, e.Pulses(first, e.Real(F::kArcStartX)));
-  PutI32(e.out + op::kArcStart + 4, e.Pulses(k2, e.Real(F::kArcStartY)));
-  PutI32(e.out + op::kArcEnd, e.Pulses(first, e.Real(F::kArcEndX)));
-  PutI32(e.out + op::kArcEnd + 4, e.Pulses(k2, e.Real(F::kArcEndY)));
-  PutI32(e.out + op::kArcCentre, e.Pulses(first, e.Real(F::kArcCentreX)));
-  PutI32(e.out + op::kArcCentre + 4, e.Pulses(k2, e.Real(F::kArcCentreY)));
+  PutI32(e.out + op::kArcStart, e.Pulses(F::kArcStartX, first));
+  PutI32(e.out + op::kArcStart + 4, e.Pulses(F::kArcStartY, k2));
+  PutI32(e.out + op::kArcEnd, e.Pulses(F::kArcEndX, first));
+  PutI32(e.out + op::kArcEnd + 4, e.Pulses(F::kArcEndY, k2));
+  PutI32(e.out + op::kArcCentre, e.Pulses(F::kArcCentreX, first));
+  PutI32(e.out + op::kArcCentre + 4, e.Pulses(F::kArcCentreY, k2));
   uint32_t sync = uint32_t(e.Int(F::kArcSyncMask));
   uint8_t* p = e.out + op::kArcSyncTargets;
   size_t j = 0;
   for (int k = 0; k < kEncoderAxes; ++k) {
     if (!(sync & (1u << k))) continue;
-    PutI32(p, e.Pulses(k, e.Real(F::kArcSyncTarget, j++)));
+    PutI32(p, e.Pulses(F::kArcSyncTarget, k, j++));
     p += 4;
   }
   e.moved = uint16_t(sync | (1u << first) | (1u << k2));
@@ -459,7 +508,7 @@ int EncodePointToPointTarget(LineEncoder& e) {
   if (e.Int(F::kP2pFromVariable) != 0) {
     target = int32_t(e.Int(F::kP2pVariable));
   } else if (e.Int(F::kP2pTargetKind) <= 1) {
-    target = e.Pulses(e.axis, e.Real(F::kP2pValue));
+    target = e.Pulses(F::kP2pValue, e.axis, 0, int(e.Int(F::kP2pTargetKind)));
   } else {
     target = int32_t(e.Int(F::kP2pPreset));
   }
@@ -472,9 +521,13 @@ int EncodeVelocity(LineEncoder& e) {
   if (source == 2) PutI32(e.out + op::kVelVariable, int32_t(e.Int(F::kVelVariable) + 1));
   const ScaleTable& s = e.Scale();
   if (source == 0) {
-    PutI32(e.out + op::kVelSpeed, s.Speed(e.axis, e.Int(F::kVelSpeedIndex) != 0 ? s.InterVel2() : s.InterVel1()));
+    const bool second = e.Int(F::kVelSpeedIndex) != 0;
+    PutI32(e.out + op::kVelSpeed, e.FitSetting(second ? FactoryValue::kInterVel2 : FactoryValue::kInterVel1,
+                                               second ? s.InterVel2() : s.InterVel1(), s.Axis(e.axis).kv,
+                                               AxisSpeedRange(s, e.axis)));
   } else if (source == 1) {
-    PutI32(e.out + op::kVelSpeed, s.Speed(e.axis, e.Real(F::kVelSpeed)));
+    const double speed = e.Real(F::kVelSpeed);
+    PutI32(e.out + op::kVelSpeed, e.Fit(F::kVelSpeed, speed, s.Axis(e.axis).kv * speed, e.axis));
   }
   return 0;
 }
@@ -483,7 +536,10 @@ int EncodeGear(LineEncoder& e) {
   int64_t master = e.Int(F::kGearMaster), slave = e.Int(F::kGearSlave);
   if (!IsAxis(master) || !IsAxis(slave)) return e.Bad();
   if (e.Int(F::kGearFromVariable) != 0) PutU16(e.out + op::kGearVariable, uint16_t(e.Int(F::kGearVariable) + 1));
-  PutI64(e.out + op::kGearRatio, TruncToI64(e.Real(F::kGearRatio) * 4294967296.0));
+  // The ratio is a 32.32 fixed-point value in an i64.
+  const double ratio = e.Real(F::kGearRatio);
+  if (!(std::fabs(std::trunc(ratio * 4294967296.0)) < 9223372036854775808.0)) e.RefuseField(F::kGearRatio, ratio, 0);
+  PutI64(e.out + op::kGearRatio, TruncToI64(ratio * 4294967296.0));
   e.moved = uint16_t((1u << master) | (1u << slave));
   return 0;
 }
@@ -551,7 +607,7 @@ int EncodeAnalogInput(LineEncoder& e) {
   PutU16(e.out + op::kAdTargetAxis, target->isG != 0 ? 0 : uint16_t(target_axis));
   if (!control) return 0;
   PutU16(e.out + op::kAdRegisterCount, uint16_t(target->reg.size()));
-  if (!e.ScaleTargetRange(*target, target_axis, false, e.Real(F::kAdTargetLow), e.Real(F::kAdTargetHigh),
+  if (!e.ScaleTargetRange(*target, target_axis, false, F::kAdTargetLow, F::kAdTargetHigh,
                           e.out + op::kAdTargetRange)) {
     return e.Bad();
   }
@@ -566,7 +622,7 @@ int EncodeAnalogOutput(LineEncoder& e) {
   const int64_t target_axis = e.Int(F::kDaAxis);
   PutU16(e.out + op::kDaTargetAddr, uint16_t(target->addr));
   PutU16(e.out + op::kDaTargetAxis, target->isG != 0 ? 0 : uint16_t(target_axis));
-  if (!e.ScaleTargetRange(*target, target_axis, true, e.Real(F::kDaTargetLow), e.Real(F::kDaTargetHigh),
+  if (!e.ScaleTargetRange(*target, target_axis, true, F::kDaTargetLow, F::kDaTargetHigh,
                           e.out + op::kDaTargetRange)) {
     return e.Bad();
   }
@@ -575,11 +631,15 @@ int EncodeAnalogOutput(LineEncoder& e) {
 
 int EncodePwm(LineEncoder& e) {
   if (e.Int(F::kPwmDutySource) == kSourceFollow) {
-    PutI32(e.out + op::kPwmFollowedRange, TruncToI32(e.Real(F::kPwmOutputLow) * 65536 / 100));
-    PutI32(e.out + op::kPwmFollowedRange + 4, TruncToI32(e.Real(F::kPwmOutputHigh) * 65536 / 100));
+    for (Field f : {F::kPwmOutputLow, F::kPwmOutputHigh})
+      PutI32(e.out + op::kPwmFollowedRange + (f == F::kPwmOutputLow ? 0 : 4),
+             e.Fit(f, e.Real(f), e.Real(f) * 65536 / 100, 0));
   } else if (e.Int(F::kPwmFrequencySource) == kSourceFollow) {
-    PutI32(e.out + op::kPwmFollowedRange, int32_t(PwmFrequencyWord(e.Real(F::kPwmOutputLow))));
-    PutI32(e.out + op::kPwmFollowedRange + 4, int32_t(PwmFrequencyWord(e.Real(F::kPwmOutputHigh))));
+    for (Field f : {F::kPwmOutputLow, F::kPwmOutputHigh}) {
+      const double frequency = e.Real(f);
+      if (!(frequency >= 0 && frequency <= kPwmFrequencyMax)) e.RefuseField(f, frequency, 0, 1);
+      PutI32(e.out + op::kPwmFollowedRange + (f == F::kPwmOutputLow ? 0 : 4), int32_t(PwmFrequencyWord(frequency)));
+    }
   }
   const FollowTargets* follow = e.Inputs().follow;
   const FollowTarget* target = follow ? FindTarget(&follow->pwm, e.Int(F::kPwmTarget)) : nullptr;
@@ -587,7 +647,7 @@ int EncodePwm(LineEncoder& e) {
   const int64_t target_axis = e.Int(F::kPwmAxis);
   PutU16(e.out + op::kPwmTargetAddr, uint16_t(target->addr));
   PutU16(e.out + op::kPwmTargetAxis, target->isG != 0 ? 0 : uint16_t(target_axis));
-  if (!e.ScaleTargetRange(*target, target_axis, true, e.Real(F::kPwmTargetLow), e.Real(F::kPwmTargetHigh),
+  if (!e.ScaleTargetRange(*target, target_axis, true, F::kPwmTargetLow, F::kPwmTargetHigh,
                           e.out + op::kPwmTargetRange)) {
     return e.Bad();
   }
@@ -639,7 +699,7 @@ int EncodeSetPosition(LineEncoder& e) {
   }
   int64_t axis = e.Int(F::kSetPosAxis);
   if (!IsAxis(axis)) return e.Bad();
-  PutI32(e.out + op::kSetPosValue, e.Pulses(int(axis), e.Real(F::kSetPosValue)));
+  PutI32(e.out + op::kSetPosValue, e.Pulses(F::kSetPosValue, int(axis)));
   return 0;
 }
 
@@ -652,7 +712,9 @@ int EncodeParameter(LineEncoder& e) {
   PutU16(e.out + op::kParamAddr, uint16_t(info->addr));
   PutU16(e.out + op::kParamAxis, info->isG != 0 ? 0 : uint16_t(e.Int(F::kParamAxis)));
   PutU32(e.out + op::kParamBit, uint32_t(info->bit));
-  PutI32(e.out + op::kParamValue, TruncToI32(double(e.Int(F::kParamValue)) * info->fac));
+  const double value = double(e.Int(F::kParamValue));
+  if (!FitsI32(value * info->fac)) e.Refuse("参数值", value, ParameterValueRange(info->fac));
+  PutI32(e.out + op::kParamValue, TruncToI32(value * info->fac));
   return 0;
 }
 
@@ -816,6 +878,13 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
     if (layout->special) {
       int result = layout->special(e);
       if (result != 0) return result;
+    }
+    if (e.overflowed) {
+      const LineEncoder::Overflow& o = e.overflow;
+      job.info.setting_name = o.name;
+      job.info.setting_value = BoundText(o.value);
+      job.info.setting_range = RangeText(o.range);
+      return Fail(kMsgValueOutOfRange, job);
     }
     const int thread = MainThreadOfSlot(job.slot);
     if (thread >= 0) axis_masks_[size_t(thread)] |= e.moved;

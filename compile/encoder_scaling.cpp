@@ -6,10 +6,11 @@
 
 namespace zel {
 
-int32_t TruncToI32(double value) {
-  double t = std::trunc(value);
-  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return INT32_MIN;
-  return int32_t(t);
+int32_t TruncToI32(double value) { return FitsI32(value) ? int32_t(std::trunc(value)) : INT32_MIN; }
+
+bool FitsI32(double value) {
+  const double t = std::trunc(value);
+  return t >= -2147483648.0 && t <= 2147483647.0;
 }
 
 int64_t TruncToI64(double value) {
@@ -24,6 +25,7 @@ ScaleTable::ScaleTable(const FactorySettings& settings) {
     const auto& usua = settings.usua.axis[k];
     const auto& vel = settings.vel.axis[k];
     SetAxis(k, usua.distF, usua.timeF, vel.accel, vel.decel, vel.axisvel1);
+    axes_[k].unit = usua.unit;
   }
   SetSystemSpeeds(settings.vel.interVel1, settings.vel.interVel2, settings.vel.interAccel);
 }
@@ -32,6 +34,7 @@ void ScaleTable::SetAxis(int axis, double distance, double time, double accel, d
                          double preset_speed1) {
   AxisScale& a = axes_[axis];
   a.distance = distance;
+  a.time = time;
   a.kv = distance * 65536.0 / time;
   a.ka = distance * 65536.0 / time / time;
   a.accel = accel;

@@ -5,6 +5,7 @@
 // the controller's expectations were fixed against exactly that rounding.
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace zel {
 
@@ -14,10 +15,14 @@ inline constexpr int kEncoderAxes = 16;
 
 // trunc toward zero; a result that does not fit (or is not a number) gives the most negative value.
 int32_t TruncToI32(double value);
+// Whether trunc(value) is an i32.
+bool FitsI32(double value);
 int64_t TruncToI64(double value);
 
 struct AxisScale {
   double distance = 0.0;  // D: pulses per unit
+  double time = 0.0;      // T: milliseconds per time unit of speeds
+  std::string unit;       // the user unit of positions ("mm"), for the texts of ranges
   double kv = 0.0;        // D * 65536 / T
   double ka = 0.0;        // D * 65536 / T / T
   double accel = 0.0;     // the axis's own acceleration, deceleration and first preset speed

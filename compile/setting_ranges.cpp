@@ -75,11 +75,6 @@ struct TimeUnit {
 };
 constexpr TimeUnit kTimeUnits[] = {{1, "毫秒"}, {1000, "秒"}, {60000, "分"}, {3600000, "小时"}};
 
-std::string TimeName(double ms) {
-  for (const TimeUnit& t : kTimeUnits)
-    if (t.ms == ms) return t.name;
-  return "单位时间";
-}
 
 // Largest magnitude whose product with `factor` still fits i32 pulses; 0 when the factor is unusable.
 double FittingMagnitude(double factor) {
@@ -91,6 +86,12 @@ double AtLeastOneStep(double factor) {
 }
 
 }  // namespace
+
+std::string SpeedUnit(const std::string& unit, double time_ms) {
+  for (const TimeUnit& t : kTimeUnits)
+    if (t.ms == time_ms) return unit + "/" + t.name;
+  return unit + "/" + "单位时间";
+}
 
 const char* FactoryValueName(FactoryValue value) { return RowOf(value).name; }
 
@@ -112,7 +113,7 @@ ValueRange FactoryValueRange(const FactorySettings& fs, FactoryValue value, int 
   const UsuaAxis& usua = fs.usua.axis[size_t(k)];
   const double distance = usua.distF, time = usua.timeF;
   const double kv = distance * 65536.0 / time, ka = kv / time;
-  const std::string speed_unit = usua.unit + "/" + TimeName(time);
+  const std::string speed_unit = SpeedUnit(usua.unit, time);
   switch (row.encoding) {
     case Encoding::kDistanceFactor: return ShownRange(0.001, 1e7, "脉冲/" + usua.unit);
     case Encoding::kTimeFactor: return ShownRange(1, 3600000, "毫秒");

@@ -50,6 +50,9 @@ const char* FactoryValueName(FactoryValue value);
 // `entry`: "a0_steptime", "pos0_a0".
 std::string FactoryValueKey(FactoryValue value, int axis, int entry = 0);
 
+// The unit of speeds of an axis: its length unit per its time unit ("mm/秒").
+std::string SpeedUnit(const std::string& unit, double time_ms);
+
 // A stored value outside its range.
 struct FactoryValueFinding {
   std::string key;    // "a0_steptime"

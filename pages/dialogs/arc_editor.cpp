@@ -122,17 +122,18 @@ StoreResult ArcEditor::StorePage(int index, InstructionRecord& r) {
   const double fx = DistanceFactor(env_, f.first_axis), fy = DistanceFactor(env_, f.second_axis);
   if (fx != fy) return StoreResult::Refuse("参与圆弧运动的2个轴的位移因子不相同！", CheckTitle::kWarning);
 
+  const int ax = f.first_axis, ay = f.second_axis;
   double sx = 0, sy = 0, ex = 0, ey = 0, v1 = 0, v2 = 0;
-  StoreResult read = ReadNumber(f.start_x, sx);
-  if (read.ok) read = ReadNumber(f.start_y, sy);
-  if (read.ok) read = ReadNumber(f.end_x, ex);
-  if (read.ok) read = ReadNumber(f.end_y, ey);
-  if (read.ok && index == kArcThreePoints) read = ReadNumber(f.third_x, v1);
-  if (read.ok && index == kArcThreePoints) read = ReadNumber(f.third_y, v2);
-  if (read.ok && index == kArcRadius) read = ReadNumber(f.radius, v1);
-  if (read.ok && index == kArcAngle) read = ReadNumber(f.angle, v1);
-  if (read.ok && index == kArcCentre) read = ReadNumber(f.centre_x, v1);
-  if (read.ok && index == kArcCentre) read = ReadNumber(f.centre_y, v2);
+  StoreResult read = ReadField(env_, f.start_x, {F::kArcStartX, ax}, sx);
+  if (read.ok) read = ReadField(env_, f.start_y, {F::kArcStartY, ay}, sy);
+  if (read.ok) read = ReadField(env_, f.end_x, {F::kArcEndX, ax}, ex);
+  if (read.ok) read = ReadField(env_, f.end_y, {F::kArcEndY, ay}, ey);
+  if (read.ok && index == kArcThreePoints) read = ReadField(env_, f.third_x, {F::kArcPageValue1, ax, kArcThirdPoint}, v1);
+  if (read.ok && index == kArcThreePoints) read = ReadField(env_, f.third_y, {F::kArcPageValue2, ay}, v2);
+  if (read.ok && index == kArcRadius) read = ReadField(env_, f.radius, {F::kArcPageValue1, ax, kArcRadiusValue}, v1);
+  if (read.ok && index == kArcAngle) read = ReadField(env_, f.angle, {F::kArcPageValue1, ax, kArcAngleValue}, v1);
+  if (read.ok && index == kArcCentre) read = ReadField(env_, f.centre_x, {F::kArcCentreX, ax}, v1);
+  if (read.ok && index == kArcCentre) read = ReadField(env_, f.centre_y, {F::kArcCentreY, ay}, v2);
   if (!read.ok) return read;
   r.SetReal(F::kArcStartX, sx);
   r.SetReal(F::kArcStartY, sy);
@@ -191,11 +192,15 @@ StoreResult ArcEditor::StorePage(int index, InstructionRecord& r) {
   r.SetInt(F::kArcSpeedMode, f.speed.custom ? 1 : 0);
   if (index == kArcThreePoints) r.SetInt(F::kArcDirection, ArcDirection3P(s, {v1 * fx, v2 * fy}, e, centre));
   if (index != kArcCentre) {
+    // A centre found far off the points (a nearly straight arc) must still be a position the axes hold.
     r.SetReal(F::kArcCentreX, Scaled(centre.x, fx));
     r.SetReal(F::kArcCentreY, Scaled(centre.y, fy));
+    StoreResult held = CheckField(env_, r.Real(F::kArcCentreX), {F::kArcCentreX, ax}, CheckTitle::kWarning);
+    if (held.ok) held = CheckField(env_, r.Real(F::kArcCentreY), {F::kArcCentreY, ay}, CheckTitle::kWarning);
+    if (!held.ok) return held;
   }
-  StoreResult speed = StoreSpeedChoice(f.speed, r, F::kArcSpeedMode, F::kArcSpeedIndex, F::kArcSpeed,
-                                       "圆弧插补速度不能为0！", CheckTitle::kError);
+  StoreResult speed = StoreSpeedChoice(env_, f.speed, r, F::kArcSpeedMode, F::kArcSpeedIndex, F::kArcSpeed, ax,
+                                       CheckTitle::kError);
   if (!speed.ok) return speed;
 
   uint16_t mask = 0;
@@ -208,8 +213,8 @@ StoreResult ArcEditor::StorePage(int index, InstructionRecord& r) {
   for (int k = 0; k < kAxisCountMax; ++k) {
     if (!((mask >> k) & 1)) continue;
     double target = 0;
-    read = ReadNumber(f.sync[size_t(k)].value, target);
-    if (!read.ok) return read;
+    read = ReadField(env_, f.sync[size_t(k)].value, {F::kArcSyncTarget, k}, target);
+    if (!read.ok) return AxisRefusal(env_, k, read);
     r.SetReal(F::kArcSyncTarget, target, slot++);
   }
   return StoreResult::Ok();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compile/instruction_ranges.h"
+#include "core/checked_value.h"
 #include "core/name_tables.h"
 #include "core/number_text.h"
 #include "settings/factory_settings.h"
@@ -13,23 +15,6 @@ namespace zel {
 
 std::string FormatInt(int64_t value) { return std::to_string(value); }
 
-StoreResult ReadNumber(const std::string& text, double& value) {
-  NumberRead read = ParseNumber(text, value);
-  if (read != NumberRead::kOk) return StoreResult::Refuse(NumberReadMessage(read));
-  return StoreResult::Ok();
-}
-
-StoreResult ReadInteger(const std::string& text, int64_t& value) {
-  double v = 0;
-  StoreResult read = ReadNumber(text, v);
-  if (!read.ok) return read;
-  const double whole = std::trunc(v);
-  if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
-    return StoreResult::Refuse(NumberReadMessage(NumberRead::kOutOfRange));
-  value = int64_t(whole);
-  return StoreResult::Ok();
-}
-
 StoreResult ReadDigits(const std::string& text, int64_t& value) {
   int32_t v = 0;
   DigitsRead read = ParseDigits(text, v);
@@ -38,6 +23,57 @@ StoreResult ReadDigits(const std::string& text, int64_t& value) {
     return StoreResult::Refuse(NumberReadMessage(NumberRead::kOutOfRange));
   value = v;
   return StoreResult::Ok();
+}
+
+namespace {
+
+std::string FieldRefusal(const ValueRange& range, FieldSpot spot) {
+  return ValueRefusal(InstructionValueName(spot.field, spot.variant), range);
+}
+
+ValueRange RangeOf(const EditorEnvironment& env, FieldSpot spot) {
+  return InstructionValueRange(ScaleTable(*env.factory), spot.field, spot.axis, spot.variant);
+}
+
+}  // namespace
+
+StoreResult ParseField(const EditorEnvironment& env, const std::string& text, FieldSpot spot, double& value,
+                       CheckTitle title) {
+  const ValueRange range = RangeOf(env, spot);
+  ValueRange any = range;
+  any.min = -HUGE_VAL;
+  any.max = HUGE_VAL;
+  if (CheckValueText(text, any, value) != ValueCheck::kOk) return StoreResult::Refuse(FieldRefusal(range, spot), title);
+  return StoreResult::Ok();
+}
+
+StoreResult CheckField(const EditorEnvironment& env, double value, FieldSpot spot, CheckTitle title) {
+  if (const char* own = CheckFieldValue(spot.field, value)) return StoreResult::Refuse(own, title);
+  const ValueRange range = RangeOf(env, spot);
+  if (!InRange(value, range)) return StoreResult::Refuse(FieldRefusal(range, spot), title);
+  return StoreResult::Ok();
+}
+
+StoreResult ReadField(const EditorEnvironment& env, const std::string& text, FieldSpot spot, double& value,
+                      CheckTitle title) {
+  double v = 0;
+  StoreResult read = ParseField(env, text, spot, v, title);
+  if (read.ok) read = CheckField(env, v, spot, title);
+  if (read.ok) value = v;
+  return read;
+}
+
+StoreResult ReadField(const EditorEnvironment& env, const std::string& text, FieldSpot spot, int64_t& value,
+                      CheckTitle title) {
+  double v = 0;
+  StoreResult read = ReadField(env, text, spot, v, title);
+  if (read.ok) value = int64_t(v);
+  return read;
+}
+
+StoreResult AxisRefusal(const EditorEnvironment& env, int axis, StoreResult refusal) {
+  refusal.message = AxisName(env, axis) + " " + refusal.message;
+  return refusal;
 }
 
 StoreResult CheckVariableId(int64_t id, const char* message, CheckTitle title) {
@@ -91,18 +127,17 @@ std::vector<std::string> CoordinateSystemEntries(const FactorySettings& factory)
   return entries;
 }
 
-StoreResult StoreSpeedChoice(const SpeedChoice& speed, InstructionRecord& r, Field mode, Field index, Field value,
-                       const char* zero_message, CheckTitle title) {
+StoreResult StoreSpeedChoice(const EditorEnvironment& env, const SpeedChoice& speed, InstructionRecord& r, Field mode,
+                             Field index, Field value, int axis, CheckTitle title) {
   r.SetInt(mode, speed.custom ? 1 : 0);
   if (!speed.custom) {
     r.SetInt(index, speed.index);
     return StoreResult::Ok();
   }
   double v = 0;
-  StoreResult read = ReadNumber(speed.value, v);
+  StoreResult read = ReadField(env, speed.value, {value, axis}, v, title);
   if (!read.ok) return read;
   r.SetReal(value, v);
-  if (v == 0) return StoreResult::Refuse(zero_message, title);
   return StoreResult::Ok();
 }
 
@@ -118,21 +153,28 @@ void TypedValue::Load(const InstructionRecord& r, Field flag, Field variable_fie
   constant = FormatNumber(r.Real(constant_field));
 }
 
-StoreResult TypedValue::Store(InstructionRecord& r, Field flag, Field variable_field, Field constant_field,
-                              double& value) const {
+StoreResult TypedValue::Store(const EditorEnvironment& env, InstructionRecord& r, Field flag, Field variable_field,
+                              FieldSpot constant_spot, double& value) const {
   r.SetInt(flag, from_variable ? 1 : 0);
   if (from_variable) {
     r.SetInt(variable_field, variable);
     return CheckVariableId(variable);
   }
-  StoreResult read = ReadConstant(value);
+  StoreResult read = ReadConstant(env, constant_spot, value);
   if (!read.ok) return read;
-  r.SetReal(constant_field, value);
+  r.SetReal(constant_spot.field, value);
   return StoreResult::Ok();
 }
 
-StoreResult TypedValue::ReadConstant(double& value) const { return ReadNumber(constant, value); }
-StoreResult TypedValue::ReadConstant(int64_t& value) const { return ReadDigits(constant, value); }
+StoreResult TypedValue::ReadConstant(const EditorEnvironment& env, FieldSpot spot, double& value,
+                                     CheckTitle title) const {
+  return ReadField(env, constant, spot, value, title);
+}
+
+StoreResult TypedValue::ReadConstant(const EditorEnvironment& env, FieldSpot spot, int64_t& value,
+                                     CheckTitle title) const {
+  return ReadField(env, constant, spot, value, title);
+}
 
 void ChosenValue::Load(const InstructionRecord& r, Field flag, Field number) {
   from_variable = r.Int(flag) == 1;

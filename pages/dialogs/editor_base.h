@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/instruction_ranges.h"
 #include "core/instruction_record.h"
 
 namespace zel {
@@ -86,12 +87,32 @@ bool HasInstructionEditor(int type);
 // ---- shared helpers of the editors
 
 std::string FormatInt(int64_t value);
-// The lenient number rule of every real-valued field; a number too long for the field is refused.
-StoreResult ReadNumber(const std::string& text, double& value);
-// An integer field read with the number rule, truncated toward zero; refused beyond 32 bits.
-StoreResult ReadInteger(const std::string& text, int64_t& value);
-// A digits-only field; empty gives 0.
+// A digits-only field (variable ids, lines); empty gives 0.
 StoreResult ReadDigits(const std::string& text, int64_t& value);
+
+// Where a typed number goes: the record field it fills, the axis whose factors scale it and the
+// field's variant (see compile/instruction_ranges.h).
+struct FieldSpot {
+  Field field;
+  int axis = 0;
+  int variant = 0;
+};
+// A number field read whole: one plain decimal number and nothing else. The instruction's own checks
+// of the field come first, with their texts; then its range, whose refusal names the field, the range
+// and the unit. `title` captions either refusal.
+StoreResult ReadField(const EditorEnvironment& env, const std::string& text, FieldSpot spot, double& value,
+                      CheckTitle title = CheckTitle::kNotice);
+StoreResult ReadField(const EditorEnvironment& env, const std::string& text, FieldSpot spot, int64_t& value,
+                      CheckTitle title = CheckTitle::kNotice);
+// The two halves of ReadField, for editors whose checks between fields come before the ranges: the
+// text alone, then the instruction's own checks and the range (also for values computed from typed
+// ones, such as an arc's centre).
+StoreResult ParseField(const EditorEnvironment& env, const std::string& text, FieldSpot spot, double& value,
+                       CheckTitle title = CheckTitle::kNotice);
+StoreResult CheckField(const EditorEnvironment& env, double value, FieldSpot spot,
+                       CheckTitle title = CheckTitle::kNotice);
+// A refusal of one axis's field (a line's target) with the axis name before it.
+StoreResult AxisRefusal(const EditorEnvironment& env, int axis, StoreResult refusal);
 // The range check of every stored variable id ("全局变量ID超出范围！" unless another text is given).
 StoreResult CheckVariableId(int64_t id, const char* message = kVariableIdOutOfRange,
                             CheckTitle title = CheckTitle::kNotice);
@@ -121,10 +142,10 @@ struct SpeedChoice {
 
   void Load(int64_t mode, int64_t speed_index, double speed);
 };
-// Stores the speed trio: the mode, then the preset index or the custom value (0 refused with the
-// type's message).
-StoreResult StoreSpeedChoice(const SpeedChoice& speed, InstructionRecord& r, Field mode, Field index,
-                             Field value, const char* zero_message, CheckTitle title = CheckTitle::kNotice);
+// Stores the speed trio: the mode, then the preset index or the custom value, read as the field of
+// `axis`, the axis whose factors scale the move.
+StoreResult StoreSpeedChoice(const EditorEnvironment& env, const SpeedChoice& speed, InstructionRecord& r, Field mode,
+                             Field index, Field value, int axis, CheckTitle title = CheckTitle::kNotice);
 
 // A value the instruction takes either as a constant given in the dialog or from a global variable at
 // run time (the "常量" / "全局变量" choice of many editors). `Constant` is the text typed into a number
@@ -141,13 +162,15 @@ struct TypedValue : ConstantOrVariable<std::string> {
   // A record that keeps the flag (1: from the variable), the variable's id and a real constant in
   // fields of their own.
   void Load(const InstructionRecord& r, Field flag, Field variable_field, Field constant_field);
-  // Writes the flag, then the variable's id (checked) or the constant read with the number rule,
-  // which `value` gets for the editor's own checks.
-  StoreResult Store(InstructionRecord& r, Field flag, Field variable_field, Field constant_field,
-                    double& value) const;
-  // The constant field read: the one place it is parsed (the number rule, or digits only).
-  StoreResult ReadConstant(double& value) const;
-  StoreResult ReadConstant(int64_t& value) const;
+  // Writes the flag, then the variable's id (checked) or the constant read as the field `constant`
+  // names, which `value` gets for the editor's own checks.
+  StoreResult Store(const EditorEnvironment& env, InstructionRecord& r, Field flag, Field variable_field,
+                    FieldSpot constant_spot, double& value) const;
+  // The constant field read: the one place it is parsed.
+  StoreResult ReadConstant(const EditorEnvironment& env, FieldSpot spot, double& value,
+                           CheckTitle title = CheckTitle::kNotice) const;
+  StoreResult ReadConstant(const EditorEnvironment& env, FieldSpot spot, int64_t& value,
+                           CheckTitle title = CheckTitle::kNotice) const;
 };
 
 // A constant chosen from a list; the record keeps the flag (1: from the variable) and one number, the

@@ -1,5 +1,7 @@
 #include "pages/dialogs/flow_editors.h"
 
+#include "compile/instruction_ranges.h"
+#include "core/checked_value.h"
 #include "core/number_text.h"
 #include "settings/catalogues.h"
 
@@ -9,7 +11,6 @@ namespace {
 
 using F = Field;
 
-constexpr int kRunStateValueMax = 255;
 constexpr int kSlaveAddresses = 247;
 
 StoreResult ReadLine(const std::string& text, int64_t& line) { return ReadDigits(text, line); }
@@ -25,10 +26,9 @@ void DelayEditor::Load(const InstructionRecord& r) { seconds = FormatNumber(r.Re
 StoreResult DelayEditor::Store(InstructionRecord& r) {
   r.SetType(code::kDelay);
   double v = 0;
-  StoreResult read = ReadNumber(seconds, v);
+  StoreResult read = ReadField(env_, seconds, {F::kDelaySeconds}, v);
   if (!read.ok) return read;
   r.SetReal(F::kDelaySeconds, v);
-  if (v < 0) return StoreResult::Refuse("延时时间不能小于0！");
   return StoreResult::Ok();
 }
 
@@ -42,11 +42,10 @@ void RunStateEditor::Load(const InstructionRecord& r) {
 StoreResult RunStateEditor::Store(InstructionRecord& r) {
   r.SetType(code::kRunState);
   r.SetInt(F::kRunStateState, state);
-  int64_t v = 0;
-  StoreResult read = ReadDigits(value, v);
-  if (!read.ok) return read;
   // The value is one byte: a larger one would be stored as some other number.
-  if (v > kRunStateValueMax) return StoreResult::Refuse(NumberReadMessage(NumberRead::kOutOfRange));
+  int64_t v = 0;
+  StoreResult read = ReadField(env_, value, {F::kRunStateValue}, v);
+  if (!read.ok) return read;
   r.SetInt(F::kRunStateValue, v);
   return StoreResult::Ok();
 }
@@ -71,10 +70,9 @@ StoreResult LoopEditor::Store(InstructionRecord& r) {
     if (!id.ok) return id;
   } else {
     int64_t n = 0;
-    StoreResult read = count.ReadConstant(n);
+    StoreResult read = count.ReadConstant(env_, {F::kLoopCount}, n, CheckTitle::kWarning);
     if (!read.ok) return read;
     r.SetInt(F::kLoopCount, n);
-    if (n <= 0) return StoreResult::Refuse("循环次数必须大于0！", CheckTitle::kWarning);
   }
   int64_t first = 0;
   StoreResult read = ReadLine(start, first);
@@ -143,7 +141,7 @@ StoreResult IfVariableEditor::Store(InstructionRecord& r) {
   StoreResult id = CheckVariableId(variable);
   if (!id.ok) return id;
   double v = 0;
-  return compared.Store(r, F::kIfWithVariable, F::kIfSecondVariable, F::kIfConstant, v);
+  return compared.Store(env_, r, F::kIfWithVariable, F::kIfSecondVariable, {F::kIfConstant}, v);
 }
 
 // ---- CCMD_Waitvar
@@ -161,8 +159,8 @@ StoreResult WaitVariableEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kWaitCompare, relation);
   r.SetInt(F::kWaitWithVariable, compared.from_variable ? 1 : 0);
   double t = 0, c = 0;
-  StoreResult read = ReadNumber(timeout, t);
-  if (read.ok && !compared.from_variable) read = compared.ReadConstant(c);
+  StoreResult read = ReadField(env_, timeout, {F::kWaitTimeout}, t);
+  if (read.ok && !compared.from_variable) read = compared.ReadConstant(env_, {F::kWaitConstant}, c);
   if (!read.ok) return read;
   r.SetReal(F::kWaitTimeout, t);
   StoreResult id = CheckVariableId(variable);
@@ -235,7 +233,7 @@ StoreResult SetVariableEditor::Store(InstructionRecord& r) {
   }
   if (uses.constant) {
     double v = 0;
-    result = ReadNumber(constant[k], v);
+    result = ReadField(env_, constant[k], {F::kSetVarConstant}, v);
     if (!result.ok) return result;
     r.SetReal(F::kSetVarConstant, v);
   }
@@ -311,7 +309,7 @@ StoreResult SlaveWriteEditor::Store(InstructionRecord& r) {
     return CheckVariableId(variable);
   }
   int64_t v = 0;
-  StoreResult read = ReadDigits(value, v);
+  StoreResult read = ReadField(env_, value, {F::kSlaveWriteValue, 0, width == 1 ? 16 : 32}, v);
   if (!read.ok) return read;
   r.SetInt(F::kSlaveWriteValue, v);
   return StoreResult::Ok();
@@ -372,10 +370,12 @@ StoreResult SetParameterEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kParamEntry, entry);
   if (entry == 0) return StoreResult::Refuse("请选择控制器参数！");
   r.SetInt(F::kParamAxis, axis);
-  int64_t v = 0;
-  StoreResult read = ReadInteger(value, v);
-  if (!read.ok) return read;
-  r.SetInt(F::kParamValue, v);
+  // The value goes out multiplied by the parameter's factor, in 32 bits.
+  const RegisterInfo* info = env_.registers ? env_.registers->Find(entry - 1) : nullptr;
+  const ValueRange range = ParameterValueRange(info ? info->fac : 1.0);
+  double v = 0;
+  if (CheckValueText(value, range, v) != ValueCheck::kOk) return StoreResult::Refuse(ValueRefusal("参数值", range));
+  r.SetInt(F::kParamValue, int64_t(v));
   return StoreResult::Ok();
 }
 
@@ -391,7 +391,7 @@ StoreResult TimerEditor::Store(InstructionRecord& r) {
   r.SetType(code::kTimer);
   r.SetInt(F::kTimerNumber, timer);
   int64_t ms = 0;
-  StoreResult read = ReadInteger(delay, ms);
+  StoreResult read = ReadField(env_, delay, {F::kTimerDelay}, ms);
   if (!read.ok) return read;
   r.SetInt(F::kTimerDelay, ms);
   r.SetText(F::kTimerProgram, program);

@@ -24,12 +24,9 @@ constexpr FollowFields kAnalogOutputFollow = {F::kDaTarget, F::kDaAxis, F::kDaTa
 constexpr FollowFields kPwmFollow = {F::kPwmTarget, F::kPwmAxis, F::kPwmTargetLow,
                                      F::kPwmTargetHigh, F::kPwmOutputLow, F::kPwmOutputHigh};
 
-// What a follow store checks: a target chosen, unequal ends of both ranges, output ends in range.
+// What a follow store refuses besides the ranges of its ends: no target chosen.
 struct FollowRules {
   const char* no_target;
-  double output_min;
-  double output_max;  // inclusive
-  const char* output_out_of_range;
 };
 
 void LoadFollow(const InstructionRecord& r, const FollowFields& f, const std::vector<FollowTarget>* list,
@@ -43,24 +40,28 @@ void LoadFollow(const InstructionRecord& r, const FollowFields& f, const std::ve
   follow.output_high = FormatNumber(r.Real(f.output_high));
 }
 
-StoreResult StoreFollow(const FollowChoice& follow, const FollowFields& f, const FollowRules& rules,
-                        InstructionRecord& r) {
+// `list` holds the targets; the chosen one's flag says how its ends are scaled.
+StoreResult StoreFollow(const EditorEnvironment& env, const std::vector<FollowTarget>* list, const FollowChoice& follow,
+                        const FollowFields& f, const FollowRules& rules, int output_variant, InstructionRecord& r) {
   if (follow.target < 0) return StoreResult::Refuse(rules.no_target);
   r.SetInt(f.target, follow.target);
   r.SetInt(f.axis, follow.axis);
-  double tl = 0, th = 0, ol = 0, oh = 0;
-  StoreResult read = ReadNumber(follow.target_low, tl);
-  if (read.ok) read = ReadNumber(follow.target_high, th);
-  if (read.ok) read = ReadNumber(follow.output_low, ol);
-  if (read.ok) read = ReadNumber(follow.output_high, oh);
-  if (!read.ok) return read;
-  r.SetReal(f.target_low, tl);
-  r.SetReal(f.target_high, th);
-  r.SetReal(f.output_low, ol);
-  r.SetReal(f.output_high, oh);
-  if (tl == th || ol == oh) return StoreResult::Refuse(kEqualEnds);
-  auto inside = [&](double v) { return v >= rules.output_min && v <= rules.output_max; };
-  if (!inside(ol) || !inside(oh)) return StoreResult::Refuse(rules.output_out_of_range);
+  const int flag = list != nullptr && follow.target < int(list->size()) ? (*list)[size_t(follow.target)].flag : 3;
+  const FieldSpot spots[4] = {{f.target_low, follow.axis, flag}, {f.target_high, follow.axis, flag},
+                              {f.output_low, 0, output_variant}, {f.output_high, 0, output_variant}};
+  const std::string* texts[4] = {&follow.target_low, &follow.target_high, &follow.output_low, &follow.output_high};
+  double v[4] = {};
+  for (size_t i = 0; i < 4; ++i) {
+    StoreResult read = ParseField(env, *texts[i], spots[i], v[i]);
+    if (!read.ok) return read;
+    r.SetReal(spots[i].field, v[i]);
+  }
+  // Equal ends are refused before either end's range.
+  if (v[0] == v[1] || v[2] == v[3]) return StoreResult::Refuse(kEqualEnds);
+  for (size_t i = 0; i < 4; ++i) {
+    StoreResult held = CheckField(env, v[i], spots[i]);
+    if (!held.ok) return held;
+  }
   return StoreResult::Ok();
 }
 
@@ -117,7 +118,7 @@ StoreResult InputEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kInputDetectAction, detect_action);
   r.SetInt(F::kInputTimeoutAction, timeout_action);
   double seconds = 0;
-  StoreResult result = ReadNumber(time, seconds);
+  StoreResult result = ReadField(env_, time, {F::kInputTime}, seconds);
   if (!result.ok) return result;
   r.SetReal(F::kInputTime, seconds);
   result = StoreJumpLine(detect_action, detect_line, F::kInputDetectLine, r);
@@ -170,8 +171,8 @@ StoreResult AnalogInputEditor::Store(InstructionRecord& r) {
     return CheckVariableId(variable);
   }
   r.SetInt(F::kAdModule, module);
-  static constexpr FollowRules kRules = {"请选择模拟量输入的控制目标！", 0, 10, "模拟量输入区间取值超出取值范围！"};
-  return StoreFollow(follow, kAnalogInputFollow, kRules, r);
+  static constexpr FollowRules kRules = {"请选择模拟量输入的控制目标！"};
+  return StoreFollow(env_, Targets(), follow, kAnalogInputFollow, kRules, 0, r);
 }
 
 // ---- CCMD_DA_Follow
@@ -197,18 +198,17 @@ StoreResult AnalogOutputEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kDaSource, source);
   if (source == kSourceConstant) {
     double v = 0;
-    StoreResult read = ReadNumber(voltage, v);
+    StoreResult read = ReadField(env_, voltage, {F::kDaVoltage}, v);
     if (!read.ok) return read;
     r.SetReal(F::kDaVoltage, v);
-    if (v < -10 || v > 10) return StoreResult::Refuse("模拟量输出超出范围！");
     return StoreResult::Ok();
   }
   if (source == kSourceVariable) {
     r.SetInt(F::kDaVariable, variable);
     return CheckVariableId(variable);
   }
-  static constexpr FollowRules kRules = {"请选择模拟量输出的跟随目标！", -10, 10, "模拟量输出区间取值超出取值范围！"};
-  return StoreFollow(follow, kAnalogOutputFollow, kRules, r);
+  static constexpr FollowRules kRules = {"请选择模拟量输出的跟随目标！"};
+  return StoreFollow(env_, Targets(), follow, kAnalogOutputFollow, kRules, 0, r);
 }
 
 // ---- CCMD_PWM_Follow
@@ -251,41 +251,32 @@ StoreResult PwmEditor::Store(InstructionRecord& r) {
 
   if (duty_source == kSourceConstant) {
     int64_t v = 0;
-    StoreResult read = ReadInteger(duty, v);
+    StoreResult read = ReadField(env_, duty, {F::kPwmDuty}, v);
     if (!read.ok) return read;
     r.SetInt(F::kPwmDuty, v);
-    if (v < 1 || v > 100) return StoreResult::Refuse("PWM占空比输出超出范围！");
   } else if (duty_source == kSourceVariable) {
     r.SetInt(F::kPwmDutyVariable, duty_variable);
     StoreResult id = CheckVariableId(duty_variable, "占空比的全局变量ID超出范围！");
     if (!id.ok) return id;
   } else {
-    static constexpr FollowRules kRules = {"请选择PWM占空比的跟随目标！", 0, 100, "PWM占空比区间取值超出取值范围！"};
-    StoreResult s = StoreFollow(follow, kPwmFollow, kRules, r);
+    static constexpr FollowRules kRules = {"请选择PWM占空比的跟随目标！"};
+    StoreResult s = StoreFollow(env_, Targets(), follow, kPwmFollow, kRules, 0, r);
     if (!s.ok) return s;
   }
 
-  // Frequencies at or above kPwmFrequencyEncodable would overflow the controller's field; the
-  // refusal names the limit.
   if (frequency_source == kSourceConstant) {
     double v = 0;
-    StoreResult read = ReadNumber(frequency, v);
+    StoreResult read = ReadField(env_, frequency, {F::kPwmFrequency}, v);
     if (!read.ok) return read;
     r.SetReal(F::kPwmFrequency, v);
-    if (v < 0 || v > 65536000.0) return StoreResult::Refuse("PWM频率超出范围！");
-    if (v >= kPwmFrequencyEncodable) return StoreResult::Refuse("PWM频率超出范围！频率必须小于32768000Hz。");
     return StoreResult::Ok();
   }
   if (frequency_source == kSourceVariable) {
     r.SetInt(F::kPwmFrequencyVariable, frequency_variable);
     return CheckVariableId(frequency_variable, "频率的全局变量ID超出范围！");
   }
-  static constexpr FollowRules kRules = {"请选择PWM频率的跟随目标！", 0, 65536000.0, "PWM频率区间取值超出取值范围！"};
-  StoreResult s = StoreFollow(follow, kPwmFollow, kRules, r);
-  if (!s.ok) return s;
-  if (r.Real(F::kPwmOutputLow) >= kPwmFrequencyEncodable || r.Real(F::kPwmOutputHigh) >= kPwmFrequencyEncodable)
-    return StoreResult::Refuse("PWM频率区间取值超出取值范围！频率必须小于32768000Hz。");
-  return StoreResult::Ok();
+  static constexpr FollowRules kRules = {"请选择PWM频率的跟随目标！"};
+  return StoreFollow(env_, Targets(), follow, kPwmFollow, kRules, 1, r);
 }
 
 // ---- CCMD_CmpOut
@@ -311,7 +302,7 @@ StoreResult CompareOutputEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kCmpPulseWidth, pulse_width);
   r.SetInt(F::kCmpMode, mode);
   double v = 0;
-  return value.Store(r, F::kCmpFromVariable, F::kCmpVariable, F::kCmpValue, v);
+  return value.Store(env_, r, F::kCmpFromVariable, F::kCmpVariable, {F::kCmpValue, axis}, v);
 }
 
 }  // namespace zel

@@ -10,10 +10,6 @@ namespace zel {
 
 struct FollowTarget;
 
-// The largest PWM frequency the controller code can carry: the frequency goes out as
-// trunc(f × 65536 / 1000) in a signed 32-bit field, so f must stay below 32 768 000 Hz.
-inline constexpr double kPwmFrequencyEncodable = 32768000.0;
-
 // CCMD_Input, type 64.
 class InputEditor : public InstructionEditor {
  public:

@@ -31,6 +31,13 @@ constexpr NullNote kNullNotes[] = {
     {code::kReserved178, ""},
 };
 
+// The axis whose factors scale a move over the axes of `mask`: its highest.
+int HighestAxis(uint16_t mask) {
+  int k = 0;
+  while (mask >>= 1) ++k;
+  return k;
+}
+
 }  // namespace
 
 int OfferedAxes(const EditorEnvironment& env) {
@@ -83,15 +90,16 @@ StoreResult LineEditor::Store(InstructionRecord& r) {
     if (!rows[size_t(k)].ticked) continue;
     mask = uint16_t(mask | (1u << k));
     double target = 0;
-    StoreResult read = ReadNumber(rows[size_t(k)].value, target);
-    if (!read.ok) return read;
+    StoreResult read = ReadField(env_, rows[size_t(k)].value, {F::kLineTarget, k}, target);
+    if (!read.ok) return AxisRefusal(env_, k, read);
     r.SetReal(F::kLineTarget, target, size_t(k));
   }
   r.SetInt(F::kLineAxisMask, mask);
   if (mask == 0) return StoreResult::Refuse("没有选择参与插补的轴！");
   r.SetInt(F::kLineAbsolute, absolute ? 1 : 0);
   r.SetInt(F::kLineStopAtEnd, stop ? 1 : 0);
-  return StoreSpeedChoice(speed, r, F::kLineSpeedMode, F::kLineSpeedIndex, F::kLineSpeed, "直线插补速度不能为0！");
+  // The move is scaled with its highest axis.
+  return StoreSpeedChoice(env_, speed, r, F::kLineSpeedMode, F::kLineSpeedIndex, F::kLineSpeed, HighestAxis(mask));
 }
 
 TeachAction LineEditor::TeachFor(int press) const {
@@ -129,16 +137,17 @@ StoreResult PointToPointEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kP2pTargetKind, kind);
   r.SetInt(F::kP2pPreset, preset);
   double value = 0, start = 0, end = 0;
-  StoreResult read = ReadNumber(kind == 1 ? position : length, value);
-  if (read.ok) read = ReadNumber(start_speed, start);
-  if (read.ok) read = ReadNumber(end_speed, end);
+  StoreResult read = StoreResult::Ok();
+  if (kind <= 1) read = ReadField(env_, kind == 1 ? position : length, {F::kP2pValue, axis, kind}, value);
+  if (read.ok) read = ReadField(env_, start_speed, {F::kP2pStartSpeed, axis}, start);
+  if (read.ok) read = ReadField(env_, end_speed, {F::kP2pEndSpeed, axis}, end);
   if (!read.ok) return read;
   r.SetReal(F::kP2pValue, value);
   r.SetReal(F::kP2pStartSpeed, start);
   r.SetReal(F::kP2pEndSpeed, end);
   r.SetInt(F::kP2pFromVariable, from_variable ? 1 : 0);
   r.SetInt(F::kP2pVariable, variable);
-  StoreResult s = StoreSpeedChoice(speed, r, F::kP2pSpeedMode, F::kP2pSpeedIndex, F::kP2pSpeed, "点到点运动速度不能为0！");
+  StoreResult s = StoreSpeedChoice(env_, speed, r, F::kP2pSpeedMode, F::kP2pSpeedIndex, F::kP2pSpeed, axis);
   if (!s.ok) return s;
   return from_variable ? CheckVariableId(variable) : StoreResult::Ok();
 }
@@ -170,11 +179,12 @@ StoreResult PresetMoveEditor::Store(InstructionRecord& r) {
   StoreResult number = preset.Store(r, F::kPresetFromVariable, F::kPresetNumber);
   if (!number.ok) return number;
   r.SetInt(F::kPresetStopAtEnd, stop ? 1 : 0);
-  StoreResult s = StoreSpeedChoice(speed, r, F::kPresetSpeedMode, F::kPresetSpeedIndex, F::kPresetSpeed, "运动速度不能为0！");
-  if (!s.ok) return s;
   uint16_t mask = 0;
   for (int k = 0; k < OfferedAxes(env_); ++k)
     if (axes[size_t(k)]) mask = uint16_t(mask | (1u << k));
+  StoreResult s = StoreSpeedChoice(env_, speed, r, F::kPresetSpeedMode, F::kPresetSpeedIndex, F::kPresetSpeed,
+                                   HighestAxis(mask));
+  if (!s.ok) return s;
   r.SetInt(F::kPresetAxisMask, mask);
   if (mask == 0) return StoreResult::Refuse("还没选择需要移动的轴！");
   return StoreResult::Ok();
@@ -199,10 +209,9 @@ StoreResult VelocityEditor::Store(InstructionRecord& r) {
   r.SetInt(F::kVelSpeedIndex, index);
   if (source == 1) {
     double v = 0;
-    StoreResult read = ReadNumber(value, v);
+    StoreResult read = ReadField(env_, value, {F::kVelSpeed, axis}, v);
     if (!read.ok) return read;
     r.SetReal(F::kVelSpeed, v);
-    if (v < 0) return StoreResult::Refuse("匀速运动的速度不能为负数！");
     return StoreResult::Ok();
   }
   r.SetInt(F::kVelVariable, variable);
@@ -225,7 +234,7 @@ StoreResult GearEditor::Store(InstructionRecord& r) {
   if (slave == master) return StoreResult::Refuse("从动轴不能与主动轴相同！");
   r.SetInt(F::kGearCouple, couple ? 1 : 0);
   double v = 0;
-  StoreResult stored = ratio.Store(r, F::kGearFromVariable, F::kGearVariable, F::kGearRatio, v);
+  StoreResult stored = ratio.Store(env_, r, F::kGearFromVariable, F::kGearVariable, {F::kGearRatio}, v);
   if (!stored.ok || ratio.from_variable) return stored;
   if (couple && v <= 0) return StoreResult::Refuse("倍率必须大于0 ！");
   return StoreResult::Ok();
@@ -298,15 +307,13 @@ StoreResult GantryEditor::Store(InstructionRecord& r) {
   if (!GantryAxesAdjacent(env_.factory->usua, master, slave)) return StoreResult::Refuse(kGantryNeighboursText);
   for (size_t i = 0; i < stop_on.size(); ++i) r.SetInt(F::kGantryStopOn, stop_on[i] ? 1 : 0, i);
   double c = 0, m = 0, v = 0;
-  StoreResult read = ReadNumber(coefficient, c);
-  if (read.ok) read = ReadNumber(max_deviation, m);
-  if (read.ok) read = ReadNumber(correction, v);
+  StoreResult read = ReadField(env_, coefficient, {F::kGantryCoefficient, slave}, c);
+  if (read.ok) read = ReadField(env_, max_deviation, {F::kGantryMaxDeviation, slave}, m);
+  if (read.ok) read = ReadField(env_, correction, {F::kGantryCorrection, slave}, v);
   if (!read.ok) return read;
   r.SetReal(F::kGantryCoefficient, c);
   r.SetReal(F::kGantryMaxDeviation, m);
   r.SetReal(F::kGantryCorrection, v);
-  if (c < 0 || m < 0) return StoreResult::Refuse("位置偏差修正系数和最大值必须大于等于0 ！");
-  if (c > 1) return StoreResult::Refuse("位置偏差修正系数必须小于等于1 ！");
   return StoreResult::Ok();
 }
 
@@ -334,10 +341,9 @@ StoreResult LineVelocityEditor::Store(InstructionRecord& r) {
   }
   r.SetInt(F::kLineVelRadiusVariable, 0);
   double v = 0;
-  StoreResult read = radius.ReadConstant(v);
+  StoreResult read = radius.ReadConstant(env_, {F::kLineVelRadius, axis}, v);
   if (!read.ok) return read;
   r.SetReal(F::kLineVelRadius, v);
-  if (v <= 0) return StoreResult::Refuse("半径必须大于0！");
   return StoreResult::Ok();
 }
 
@@ -361,8 +367,8 @@ StoreResult SetLineVelocityEditor::Store(InstructionRecord& r) {
   r.SetType(code::kSetLineVelocity);
   r.SetInt(F::kSetLineVelAxis, axis);
   double rad = 0, v = 0;
-  StoreResult read = ReadNumber(radius, rad);
-  if (read.ok) read = ReadNumber(speed, v);
+  StoreResult read = ReadField(env_, radius, {F::kSetLineVelRadius, axis}, rad);
+  if (read.ok) read = ReadField(env_, speed, {F::kSetLineVelSpeed, axis}, v);
   if (!read.ok) return read;
   r.SetReal(F::kSetLineVelRadius, rad);
   r.SetReal(F::kSetLineVelSpeed, v);
@@ -380,18 +386,15 @@ StoreResult SetPositionEditor::Store(InstructionRecord& r) {
   r.SetType(code::kSetPosition);
   r.SetInt(F::kSetPosAxis, axis);
   double v = 0;
-  return value.Store(r, F::kSetPosFromVariable, F::kSetPosVariable, F::kSetPosValue, v);
+  return value.Store(env_, r, F::kSetPosFromVariable, F::kSetPosVariable, {F::kSetPosValue, axis}, v);
 }
 
 StoreResult SetPositionEditor::PositionNow(AxisPositionNow& command) const {
   if (value.from_variable) return StoreResult::Refuse("无法确定需要改变的目标位置！请选择【使用常量】方式。");
   double v = 0;
-  StoreResult read = value.ReadConstant(v);
+  StoreResult read = value.ReadConstant(env_, {F::kSetPosValue, axis}, v);
   if (!read.ok) return read;
   const double pulses = std::trunc(v * DistanceFactor(env_, axis));
-  // A position the controller's 32-bit counter cannot hold is not sent at all.
-  if (!(pulses >= -2147483648.0 && pulses <= 2147483647.0))
-    return StoreResult::Refuse(NumberReadMessage(NumberRead::kOutOfRange));
   command.axis = axis;
   command.pulses = int32_t(pulses);
   return StoreResult::Ok();

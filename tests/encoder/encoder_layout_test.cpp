@@ -187,11 +187,11 @@ std::vector<LayoutCase> Cases() {
       {"gantry all stops",
        [] { return Gantry(0, 1.0, {1, 1, 1, 1, 1, 1}, 0.1, 0.02); },
        Le().U16(24).U16(9).U16(1).U16(0xFFFF).U16(100).U16(20).U16(0xF8DF).U16(1).U16(0).Zero(6)},
-      // Off; 0.5 x 65536 = 0x8000; 2.5 x 1000 = 2500; -0.5 x 1000 = -500 -> low half 0xFE0C;
+      // Off; 0.5 x 65536 = 0x8000; 2.5 x 1000 = 2500; 0.5 x 1000 = 500;
       // positive limit and servo alarm: 0x981C | 0x0001 | 0x0040 = 0x985D.
       {"gantry off two stops",
-       [] { return Gantry(1, 0.5, {1, 0, 0, 0, 0, 1}, 2.5, -0.5); },
-       Le().U16(24).U16(9).U16(0).U16(0x8000).U16(2500).U16(0xFE0C).U16(0x985D).U16(1).U16(0).Zero(6)},
+       [] { return Gantry(1, 0.5, {1, 0, 0, 0, 0, 1}, 2.5, 0.5); },
+       Le().U16(24).U16(9).U16(0).U16(0x8000).U16(2500).U16(500).U16(0x985D).U16(1).U16(0).Zero(6)},
       // PWM 100 % -> 100 x 65536 / 100 = 65536 -> 0xFFFF; 1000 Hz x 65536 / 1000 = 65536.
       {"pwm full duty",
        [] { return Pwm(100, 1000.0, 0, 0, 0, 0); },
@@ -211,9 +211,9 @@ std::vector<LayoutCase> Cases() {
       // Analog output: V x 4096 / 10, then held within +-4095: 10 V -> 4096 -> 4095; -10 V -> -4095;
       // 2.5 V -> 1024.
       {"analog output limits", [] { return AnalogOutput(-10, 10, 2.5); }, AnalogOutputBytes(-4095, 4095, 1024)},
-      // 9.999 V -> 4095.59 -> 4095 (already inside); -12 V -> -4915.2 -> -4915 -> -4095; -0.0025 V ->
-      // -1.024 -> -1 (toward zero).
-      {"analog output near limits", [] { return AnalogOutput(9.999, -12, -0.0025); },
+      // 9.999 V -> 4095.59 -> 4095 (already inside); -10 V -> -4096 -> -4095; -0.0025 V -> -1.024 -> -1
+      // (toward zero).
+      {"analog output near limits", [] { return AnalogOutput(9.999, -10, -0.0025); },
        AnalogOutputBytes(4095, -4095, -1)},
       // Delay 0.0015 s x 1000 = 1.5 ms -> 1.
       {"delay", [] { return Simple(code::kDelay, [](auto& r) { r.SetReal(F::kDelaySeconds, 0.0015); }); },

@@ -110,7 +110,7 @@ std::vector<CheckCase> Cases() {
       {"pwm: duty follows to 101 %", Filled<PwmEditor>(code::kPwmOutput, [](PwmEditor& e) {
          e.duty_source = 2;
          Follow(e.follow, "0", "101");
-       }), "PWM占空比区间取值超出取值范围！"},
+       }), "占空比区间上限应在 0 到 100 % 之间"},
       {"pwm: frequency variable", Filled<PwmEditor>(code::kPwmOutput, [](PwmEditor& e) {
          e.duty = "50";
          e.frequency_source = 1;
@@ -133,7 +133,7 @@ std::vector<CheckCase> Cases() {
       {"pwm: frequency the code cannot carry", Filled<PwmEditor>(code::kPwmOutput, [](PwmEditor& e) {
          e.duty = "50";
          e.frequency = "32768000";
-       }), "PWM频率超出范围！频率必须小于32768000Hz。"},
+       }), "频率应在 0 到 32767999.999 Hz 之间"},
       {"pwm: the largest frequency the code carries", Filled<PwmEditor>(code::kPwmOutput, [](PwmEditor& e) {
          e.duty = "50";
          e.frequency = "32767999.99";
@@ -142,17 +142,19 @@ std::vector<CheckCase> Cases() {
          e.duty = "50";
          e.frequency_source = 2;
          Follow(e.follow, "0", "40000000");
-       }), "PWM频率区间取值超出取值范围！频率必须小于32768000Hz。"},
+       }), "频率区间上限应在 0 到 32767999.999 Hz 之间"},
       {"compare output: variable 1024", Filled<CompareOutputEditor>(code::kCompareOutput, [](CompareOutputEditor& e) {
          e.value.from_variable = true;
          e.value.variable = 1024;
        }), kId},
       {"delay: negative", Filled<DelayEditor>(code::kDelay, [](DelayEditor& e) { e.seconds = "-0.001"; }),
        "延时时间不能小于0！"},
-      {"delay: 0", Filled<DelayEditor>(code::kDelay, [](DelayEditor& e) { e.seconds = ""; }), ""},
+      {"delay: 0", Filled<DelayEditor>(code::kDelay, [](DelayEditor& e) { e.seconds = "0"; }), ""},
+      {"delay: nothing typed is no delay of 0", Filled<DelayEditor>(code::kDelay, [](DelayEditor& e) { e.seconds = ""; }),
+       "延时时间应在 0 到 2147483.647 秒 之间"},
       {"run state: a value beyond one byte", Filled<RunStateEditor>(code::kRunState, [](RunStateEditor& e) {
          e.value = "256";
-       }), "数值超出范围！"},
+       }), "状态值应为 0 到 255 之间的整数"},
       // The loop on line 5 (index 4): start lines 1..4 pass.
       {"loop: variable first, as a warning", Filled<LoopEditor>(code::kLoop, [](LoopEditor& e) {
          e.count.from_variable = true;

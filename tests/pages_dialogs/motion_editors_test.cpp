@@ -25,15 +25,20 @@ std::vector<CheckCase> Cases() {
       {"line: own speed 0", Filled<LineEditor>(code::kLine, [](LineEditor& e) {
          e.rows[1].ticked = true;
          e.speed.custom = true;
-         e.speed.value = "abc";
+         e.speed.value = "0";
        }), "直线插补速度不能为0！"},
+      {"line: own speed no number", Filled<LineEditor>(code::kLine, [](LineEditor& e) {
+         e.rows[1].ticked = true;
+         e.speed.custom = true;
+         e.speed.value = "abc";
+       }), "直线插补速度应在 0.001 到 32767.999 cm/秒 之间"},
       {"line: speed 0 but a system speed chosen", Filled<LineEditor>(code::kLine, [](LineEditor& e) {
          e.rows[1].ticked = true;
          e.speed.value = "0";
        }), ""},
-      {"line: a target cut at 14 characters", Filled<LineEditor>(code::kLine, [](LineEditor& e) {
+      {"line: a target beyond the pulses of its axis", Filled<LineEditor>(code::kLine, [](LineEditor& e) {
          e.rows[0] = {true, "123456789012345"};
-       }), NumberReadMessage(NumberRead::kTooLong)},
+       }), "X轴 目标位置应在 -2147483.647 到 2147483.647 cm 之间"},
       {"p2p: speed 0 before a bad variable", Filled<PointToPointEditor>(code::kPointToPoint, [](PointToPointEditor& e) {
          e.speed.custom = true;
          e.speed.value = "0";
@@ -139,12 +144,13 @@ std::vector<CheckCase> Cases() {
          e.slave = 0;
          e.coefficient = "1.5";
        }), "位置偏差修正系数必须小于等于1 ！"},
-      {"gantry: negative correction value is not checked", Filled<GantryEditor>(code::kGantry, [](GantryEditor& e) {
+      // The correction goes out as pulses in a 16-bit word: below 0 it would wrap.
+      {"gantry: negative correction value", Filled<GantryEditor>(code::kGantry, [](GantryEditor& e) {
          e.master = 1;
          e.slave = 0;
          e.coefficient = "1";
          e.correction = "-3";
-       }), ""},
+       }), "位置偏差修正值应在 0 到 65.535 cm 之间"},
       {"line speed: variable 1024", Filled<LineVelocityEditor>(code::kLineVelocity, [](LineVelocityEditor& e) {
          e.radius.from_variable = true;
          e.radius.variable = 1024;
