@@ -7,6 +7,8 @@
 #include "compile/parameter_block.h"
 #include "compile/setting_ranges.h"
 #include "compile/system_block.h"
+#include "core/checked_value.h"
+#include "core/instruction_record.h"
 #include "core/program_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -79,6 +81,18 @@ bool Build::QueuePrograms(BuildMessageSink& sink) {
 }
 
 int Build::Compile(uint32_t model, BuildMessageSink& sink, const std::atomic<bool>* cancel) {
+  // An initial value its variable cannot hold (a fraction or more than 32 bits for the integer
+  // variables) would be cut short by the controller.
+  for (const VariableInitValue& v : input_.variables) {
+    const ValueRange range = VariableValueRange(v.id);
+    if (!IsVariableId(v.id) || InRange(v.value, range)) continue;
+    BuildMessageJob job;
+    job.setting_name = std::to_string(v.id);
+    job.setting_value = BoundText(v.value);
+    job.setting_range = ValueRefusal("", range);
+    sink.Send(kMsgVariableInitOutOfRange, &job);
+    return kMsgVariableInitOutOfRange;
+  }
   EncoderInputs inputs;
   inputs.scale = ScaleTable(input_.factory);
   inputs.follow = &input_.follow;

@@ -61,6 +61,9 @@ enum EncoderMessageCode : int {
   kMsgLineReferenceOutside = 113,
   // A value of a line its encoding cannot carry (setting_name, setting_value, setting_range name it).
   kMsgValueOutOfRange = 114,
+  // A global variable's initial value its variable cannot hold (setting_name: the id; setting_range:
+  // what it should be, "应为 … 之间的整数").
+  kMsgVariableInitOutOfRange = 115,
 };
 
 // Receives build messages synchronously, in the order they are sent. `job` is null for messages that

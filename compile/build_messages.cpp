@@ -85,6 +85,8 @@ const std::vector<MessageRow>& MessageTable() {
       {113, Form::kOnly, "程序文件\"%s\"%s。", {A::kProgram, A::kFinding}},
       {114, Form::kOnly, "程序文件\"%s\"的第%d行%s的值%s超出范围，应在 %s 之间。",
        {A::kProgram, A::kLine, A::kSettingName, A::kSettingValue, A::kSettingRange}},
+      {115, Form::kOnly, "全局变量%s的初始值%s超出范围，%s。",
+       {A::kSettingName, A::kSettingValue, A::kSettingRange}},
       {200, Form::kOnly, "生成成功！", {}},
       {201, Form::kOnly, "生成失败！", {}},
       {202, Form::kOnly, "生成的文件名为：%s%s", {A::kProgram, A::kPackageExt}},

@@ -107,6 +107,15 @@ std::string FactoryValueKey(FactoryValue value, int axis, int entry) {
   return key;
 }
 
+ValueRange SlaveAddressRange() { return ValueRange{1, 247, true, ""}; }
+
+ValueRange ToolLengthRange(const FactorySettings& fs) {
+  double limit = kMaxPulses;
+  for (const UsuaAxis& a : fs.usua.axis)
+    if (std::isfinite(a.distF) && a.distF > 0) limit = std::fmin(limit, FittingMagnitude(a.distF));
+  return ShownRange(-limit, limit, fs.usua.axis[0].unit);
+}
+
 ValueRange FactoryValueRange(const FactorySettings& fs, FactoryValue value, int axis) {
   const Row& row = RowOf(value);
   const int k = row.interpolation || axis < 0 || axis >= kAxisCount ? 0 : axis;
@@ -198,6 +207,18 @@ bool CheckFactoryValues(const FactorySettings& fs, int axes, FactoryValueFinding
     }
   for (FactoryValue value : {FactoryValue::kInterVel1, FactoryValue::kInterVel2, FactoryValue::kInterAccel})
     if (Outside(fs, value, 0, 0, AxisValue(fs, value, 0), finding)) return false;
+  for (int port = 0; port < kTermPortCount; ++port) {
+    const double id = fs.term.slaveAddr[size_t(port)];
+    if (InRange(id, SlaveAddressRange())) continue;
+    finding = {"SlaveAddr" + std::to_string(port), "设备号", id, SlaveAddressRange()};
+    return false;
+  }
+  for (int n = 0; n < kRecoupCount; ++n) {
+    const double length = fs.recoup.recoupH[size_t(n)];
+    if (InRange(length, ToolLengthRange(fs))) continue;
+    finding = {"recoupH" + std::to_string(n), "刀具长度补偿", length, ToolLengthRange(fs)};
+    return false;
+  }
   // Coordinate systems and work positions go to the controller for all 16 axes; their factors are
   // only sound on the axes checked above.
   for (int k = 0; k < kAxisCount; ++k) {

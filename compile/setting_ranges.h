@@ -53,6 +53,12 @@ std::string FactoryValueKey(FactoryValue value, int axis, int entry = 0);
 // The unit of speeds of an axis: its length unit per its time unit ("mm/秒").
 std::string SpeedUnit(const std::string& unit, double time_ms);
 
+// The controller's slave device id on a serial port.
+ValueRange SlaveAddressRange();
+// A tool length: it shifts positions of whichever axis a program compensates, so it stays within the
+// pulses every axis with a usable distance factor holds.
+ValueRange ToolLengthRange(const FactorySettings& settings);
+
 // A stored value outside its range.
 struct FactoryValueFinding {
   std::string key;    // "a0_steptime"
@@ -61,7 +67,7 @@ struct FactoryValueFinding {
   ValueRange range;
 };
 // Checks every value the configuration encoders send, per-axis values for the first `axes` axes,
-// coordinate systems and work positions for all. False with the first finding when one is out of range.
+// coordinate systems, work positions, slave ids and tool lengths for all. False with the first finding when one is out of range.
 bool CheckFactoryValues(const FactorySettings& settings, int axes, FactoryValueFinding& finding);
 
 }  // namespace zel

@@ -1,5 +1,7 @@
 #include "core/feed_rate_ramp.h"
 
+#include "core/checked_value.h"
+
 namespace zel {
 
 namespace {
@@ -34,6 +36,12 @@ bool FeedRateRamp::TypedChangeSends() {
   const bool by_poll = polled_write_;
   polled_write_ = false;
   return !by_poll && !held_;
+}
+
+bool FeedRateRamp::TypedRate(const std::string& text, double& rate) {
+  // Below the ramp's own floor an emptied or half-typed field (0) would stop the machine.
+  static const ValueRange kTyped{kLowestRate, 3.4e38, false, ""};
+  return CheckValueText(text, kTyped, rate) == ValueCheck::kOk;
 }
 
 }  // namespace zel

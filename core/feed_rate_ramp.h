@@ -4,6 +4,8 @@
 // tick moves the last polled value by 0.1 for the first ten steps of this press, then by 1. Going
 // down stops above 0.11 and never gives less than 0.1. The class also tells a user's typing in the
 // feed-rate field from the field being written by polling.
+#include <string>
+
 namespace zel {
 
 class FeedRateRamp {
@@ -27,6 +29,9 @@ class FeedRateRamp {
   // The field's text changed: true when the user typed it and it is to be sent, that is when
   // polling did not write it and no ramp button is held.
   bool TypedChangeSends();
+  // The feed rate typed into the field: one number from 0.1 up to what an f32 holds, read whole, so
+  // no NaN, infinity or half-typed text reaches the controller. False: nothing is sent yet.
+  static bool TypedRate(const std::string& text, double& rate);
 
  private:
   bool up_ = true;

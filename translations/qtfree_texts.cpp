@@ -372,6 +372,8 @@ QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"的第%d行指令数据错误。"); 
 QT_TRANSLATE_NOOP("zel", "程序和变量初始值太多，程序表超出范围。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "厂家设置%s（%s）的值%s超出范围，应在 %s 之间。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"%s。"); // compile/build_messages.cpp
+QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"的第%d行%s的值%s超出范围，应在 %s 之间。"); // compile/build_messages.cpp
+QT_TRANSLATE_NOOP("zel", "全局变量%s的初始值%s超出范围，%s。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成成功！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成失败！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成的文件名为：%s%s"); // compile/build_messages.cpp
@@ -406,6 +408,56 @@ QT_TRANSLATE_NOOP("zel", "生成失败！ 请先选择程序。"); // compile/bu
 QT_TRANSLATE_NOOP("zel", "主线程1和主线程2不能选择相同的程序。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "提示"); // compile/build_messages.h
 QT_TRANSLATE_NOOP("zel", "文件已经存在，是否覆盖？"); // compile/build_messages.h
+QT_TRANSLATE_NOOP("zel", "参数值"); // compile/encoder.cpp
+QT_TRANSLATE_NOOP("zel", "目标位置"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "直线插补速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "起点X"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "起点Y"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "终点X"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "终点Y"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "圆心X"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "圆心Y"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "圆弧上的点X"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "圆弧上的点Y"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "圆弧半径"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "圆弧角度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "同步轴目标位置"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "圆弧插补速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "运动距离"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "点到点运动速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "起始速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "终止速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "运动速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "匀速运动的速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "倍率"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "位置偏差修正系数"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "位置偏差最大值"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "位置偏差修正值"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "半径"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "线速度"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "检测时间"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "输入区间下限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "输入区间上限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "输出区间下限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "输出区间上限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "占空比区间下限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "占空比区间上限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "频率区间下限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "频率区间上限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "比较位置"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "延时时间"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "状态值"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "循环次数"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "比较值"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "常量"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "超时时间"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "定时时间"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "毫秒"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "写入值"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "秒"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "控制目标区间下限"); // compile/instruction_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "控制目标区间上限"); // compile/instruction_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "安装包已损坏：内容与校验和不符。"); // compile/package.h
 QT_TRANSLATE_NOOP("zel", "注意：安装包没有校验和（旧版本生成），无法确认其完整。"); // compile/package.h
 QT_TRANSLATE_NOOP("zel", "位移因子"); // compile/setting_ranges.cpp
@@ -432,12 +484,11 @@ QT_TRANSLATE_NOOP("zel", "插补速度2"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "插补加速度"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "坐标系"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "定点"); // compile/setting_ranges.cpp
-QT_TRANSLATE_NOOP("zel", "毫秒"); // compile/setting_ranges.cpp
-QT_TRANSLATE_NOOP("zel", "秒"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "分"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "小时"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "单位时间"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "脉冲/"); // compile/setting_ranges.cpp
+QT_TRANSLATE_NOOP("zel", "设备号"); // compile/setting_ranges.cpp
 QT_TRANSLATE_NOOP("zel", "无法连接设备！请检查：\r\n\t\t\t\t\t\t1、串口、波特率和设备ID是否选择正确。\r\n\t\t\t\t\t\t2、控制器是否与电脑连接。\r\n\t\t\t\t\t\t3、上述都没问题，将控制器重新上电后再试一次。"); // link/connection.cpp
 QT_TRANSLATE_NOOP("zel", "无法连接设备，打开串口失败！原因：\r\n\r\n  %s"); // link/connection.cpp
 QT_TRANSLATE_NOOP("zel", "获取串口属性"); // link/link_session.cpp
@@ -581,6 +632,8 @@ QT_TRANSLATE_NOOP("zel", "编辑的程序还没保存！\r\n\r\n是否放弃修�
 QT_TRANSLATE_NOOP("zel", "程序保存失败！"); // pages/editor/program_actions.h
 QT_TRANSLATE_NOOP("zel", "保存成功！\r\n是否打开此文本文件？"); // pages/editor/program_actions.h
 QT_TRANSLATE_NOOP("zel", "文本文件保存失败！"); // pages/editor/program_actions.h
+QT_TRANSLATE_NOOP("zel", "开始行"); // pages/debug/debug_page.h
+QT_TRANSLATE_NOOP("zel", "结束行"); // pages/debug/debug_page.h
 QT_TRANSLATE_NOOP("zel", "正在调试中..."); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "打开失败！程序中所控制的轴数多于当前系统的轴数！"); // pages/debug/debug_texts.h
 QT_TRANSLATE_NOOP("zel", "选择的程序与目标设备型号不符."); // pages/debug/debug_texts.h
@@ -658,6 +711,8 @@ QT_TRANSLATE_NOOP("zel", "全局变量初始值保存失败！"); // pages/choos
 QT_TRANSLATE_NOOP("zel", "程序文件"); // pages/choosers/file_chooser.cpp
 QT_TRANSLATE_NOOP("zel", "文本文件(*.txt)"); // pages/choosers/file_chooser.cpp
 QT_TRANSLATE_NOOP("zel", "zelExe文件"); // pages/choosers/file_chooser.cpp
+QT_TRANSLATE_NOOP("zel", "速度"); // pages/choosers/jog_controller.h
+QT_TRANSLATE_NOOP("zel", "点步距"); // pages/choosers/jog_controller.h
 QT_TRANSLATE_NOOP("zel", "变量"); // pages/choosers/variables_page.cpp
 QT_TRANSLATE_NOOP("zel", "的值"); // pages/choosers/variables_page.cpp
 QT_TRANSLATE_NOOP("zel", "程序%d"); // pages/monitor/main_monitor.cpp
@@ -723,6 +778,8 @@ QT_TRANSLATE_NOOP("zel", "ENA：表示控制器没有对相应的驱动器使能
 QT_TRANSLATE_NOOP("zel", "zel CMD：ZEL指令错误。"); // pages/diagnosis/io_diagnosis.cpp
 QT_TRANSLATE_NOOP("zel", "表示输入端口输入的是高电平，即断开"); // pages/diagnosis/io_diagnosis.h
 QT_TRANSLATE_NOOP("zel", "表示输入端口输入的是低电平，即连通"); // pages/diagnosis/io_diagnosis.h
+QT_TRANSLATE_NOOP("zel", "补偿最高速度"); // pages/diagnosis/motion_diagnosis.cpp
+QT_TRANSLATE_NOOP("zel", "间隙补偿距离"); // pages/diagnosis/motion_diagnosis.cpp
 QT_TRANSLATE_NOOP("zel", "3、位置偏差最大值取值范围：0 - %0.03lf\r\n如果主动轴与从动轴之间的位置偏差超过修正值，则控制器开始进行修正。超过最大值，则控制器报错。"); // pages/diagnosis/motion_diagnosis.cpp
 QT_TRANSLATE_NOOP("zel", "此界面主要用于测试间隙补偿"); // pages/diagnosis/motion_diagnosis.h
 QT_TRANSLATE_NOOP("zel", "此界面主要用于调整位置偏差修正系数："); // pages/diagnosis/motion_diagnosis.h
@@ -745,6 +802,7 @@ QT_TRANSLATE_NOOP("zel", "写数据失败！控制器与从站设备通信校验
 QT_TRANSLATE_NOOP("zel", "读数据失败！控制器与从站设备通信校验错误！"); // pages/diagnosis/slave_diagnosis.cpp
 QT_TRANSLATE_NOOP("zel", "写数据成功！"); // pages/diagnosis/slave_diagnosis.cpp
 QT_TRANSLATE_NOOP("zel", "控制器对其他从站的通信诊断，测试时需通过422/485串口连接从站设备。"); // pages/diagnosis/slave_diagnosis.h
+QT_TRANSLATE_NOOP("zel", "数据"); // pages/diagnosis/slave_diagnosis.h
 QT_TRANSLATE_NOOP("zel", "参与圆弧运动的2个轴不能相同！"); // pages/dialogs/arc_editor.cpp
 QT_TRANSLATE_NOOP("zel", "参与圆弧运动的2个轴的位移因子不相同！"); // pages/dialogs/arc_editor.cpp
 QT_TRANSLATE_NOOP("zel", "圆弧上的3个点不符合圆弧要求！"); // pages/dialogs/arc_editor.cpp
@@ -767,12 +825,8 @@ QT_TRANSLATE_NOOP("zel", "请选择模拟量输入的控制目标！"); // pages
 QT_TRANSLATE_NOOP("zel", "请选择模拟量输出的跟随目标！"); // pages/dialogs/io_editors.cpp
 QT_TRANSLATE_NOOP("zel", "占空比的全局变量ID超出范围！"); // pages/dialogs/io_editors.cpp
 QT_TRANSLATE_NOOP("zel", "请选择PWM占空比的跟随目标！"); // pages/dialogs/io_editors.cpp
-QT_TRANSLATE_NOOP("zel", "PWM占空比区间取值超出取值范围！"); // pages/dialogs/io_editors.cpp
-QT_TRANSLATE_NOOP("zel", "PWM频率超出范围！频率必须小于32768000Hz。"); // pages/dialogs/io_editors.cpp
 QT_TRANSLATE_NOOP("zel", "频率的全局变量ID超出范围！"); // pages/dialogs/io_editors.cpp
 QT_TRANSLATE_NOOP("zel", "请选择PWM频率的跟随目标！"); // pages/dialogs/io_editors.cpp
-QT_TRANSLATE_NOOP("zel", "PWM频率区间取值超出取值范围！"); // pages/dialogs/io_editors.cpp
-QT_TRANSLATE_NOOP("zel", "PWM频率区间取值超出取值范围！频率必须小于32768000Hz。"); // pages/dialogs/io_editors.cpp
 QT_TRANSLATE_NOOP("zel", "此行没有任何指令！"); // pages/dialogs/motion_editors.cpp
 QT_TRANSLATE_NOOP("zel", "此指令会等待程序中的所有运动结束才会执行完毕，因此程序中有匀速运动时，需要在结束前停止匀速运动。"); // pages/dialogs/motion_editors.cpp
 QT_TRANSLATE_NOOP("zel", "从动轴不能与主动轴相同！"); // pages/dialogs/motion_editors.cpp
@@ -923,9 +977,7 @@ QT_TRANSLATE_NOOP("zel", "间隙补偿"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "禁用"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "间隙补偿：单击切换启用或禁用。"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "间隙大小：反向间隙的大小，单位为轴的位移单位。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "起始速度"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "起始速度：补偿运动的起始速度。"); // pages/factory/axis_table.cpp
-QT_TRANSLATE_NOOP("zel", "终止速度"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "终止速度：补偿运动的终止速度。"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "最大速度"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "最大速度：补偿运动的最大速度。"); // pages/factory/axis_table.cpp
@@ -1006,6 +1058,7 @@ QT_TRANSLATE_NOOP("zel", "生产厂家"); // pages/factory/settings_presenters.c
 QT_TRANSLATE_NOOP("zel", "电话"); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "厂家地址"); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "网站"); // pages/factory/settings_presenters.cpp
+QT_TRANSLATE_NOOP("zel", "补偿值"); // pages/factory/settings_presenters.h
 QT_TRANSLATE_NOOP("zel", "轨迹预览"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "正在计算轨迹……"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "预览结束：%.3f 秒"); // pages/preview/preview_pane.h
@@ -1103,7 +1156,6 @@ QT_TRANSLATE_NOOP("zel", "从站诊断"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "寄存器诊断"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "常规"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "电机"); // ui/page_catalogue.cpp
-QT_TRANSLATE_NOOP("zel", "速度"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "搜零"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "轴IO"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "输入锁定"); // ui/page_catalogue.cpp
@@ -1133,8 +1185,6 @@ QT_TRANSLATE_NOOP("zel", "断点"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "选中行设置或取消断点：执行到结束时停在下一个断点行之前"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "当前程序"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "选择"); // ui/debug/ced_debug.cpp
-QT_TRANSLATE_NOOP("zel", "开始行"); // ui/debug/ced_debug.cpp
-QT_TRANSLATE_NOOP("zel", "结束行"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "当前执行的行:"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "下载密码"); // ui/debug/ced_debug.cpp
 QT_TRANSLATE_NOOP("zel", "执行一行"); // ui/debug/ced_debug.cpp
@@ -1243,16 +1293,11 @@ QT_TRANSLATE_NOOP("zel", "表示对应的错误没有发生"); // ui/diagnosis/h
 QT_TRANSLATE_NOOP("zel", "指令位置"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "反馈位置"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "逻辑位置"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "补偿最高速度"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "间隙补偿距离"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "使能补偿功能"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "设置间隙补偿"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "取消线性补偿"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "主动轴："); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "从动轴："); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "位置偏差修正系数"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "位置偏差最大值"); // ui/diagnosis/hand_pages.cpp
-QT_TRANSLATE_NOOP("zel", "位置偏差修正值"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "点动控制主动轴"); // ui/diagnosis/hand_pages.cpp
 QT_TRANSLATE_NOOP("zel", "轴%1"); // ui/diagnosis/hand_reg.cpp
 QT_TRANSLATE_NOOP("zel", "选择寄存器："); // ui/diagnosis/hand_reg.cpp
@@ -1379,7 +1424,6 @@ QT_TRANSLATE_NOOP("zel", "位置/距离:"); // ui/dialogs/io_flow_views.cpp
 QT_TRANSLATE_NOOP("zel", "全局变量中的值："); // ui/dialogs/io_flow_views.cpp
 QT_TRANSLATE_NOOP("zel", "比较模式:"); // ui/dialogs/io_flow_views.cpp
 QT_TRANSLATE_NOOP("zel", "比较距离"); // ui/dialogs/io_flow_views.cpp
-QT_TRANSLATE_NOOP("zel", "比较位置"); // ui/dialogs/io_flow_views.cpp
 QT_TRANSLATE_NOOP("zel", "输出端口输出的脉冲有效电平宽度:"); // ui/dialogs/io_flow_views.cpp
 QT_TRANSLATE_NOOP("zel", "设置延时时间，使程序暂停设定的时间"); // ui/dialogs/io_flow_views.cpp
 QT_TRANSLATE_NOOP("zel", "延时时间："); // ui/dialogs/io_flow_views.cpp
@@ -1553,7 +1597,6 @@ QT_TRANSLATE_NOOP("zel", "422串口"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "485串口"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "设备号：控制器作为从站时，其他设备通过RS232或RS485串口访问控制器使用的地址，范围1到247。控制器作为主站时，通过485/422串口访问从站设备。"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "编号"); // ui/factory/fact_pages.cpp
-QT_TRANSLATE_NOOP("zel", "补偿值"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "类型"); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "名称："); // ui/factory/fact_pages.cpp
 QT_TRANSLATE_NOOP("zel", "补偿值："); // ui/factory/fact_pages.cpp

@@ -2259,7 +2259,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Too many programs and variable initial values: the program table is out of range.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>生成成功！</source>
         <translation>Build succeeded!</translation>
     </message>
@@ -2424,7 +2424,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>The file already exists. Overwrite it?</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+82"/>
         <source>无法连接设备！请检查：<byte value="xd"/>
 						1、串口、波特率和设备ID是否选择正确。<byte value="xd"/>
 						2、控制器是否与电脑连接。<byte value="xd"/>
@@ -2567,7 +2567,7 @@ Reason:
         <translation>The command could not be sent!</translation>
     </message>
     <message>
-        <location line="-181"/>
+        <location line="-232"/>
         <source>输入检测</source>
         <translation>input check</translation>
     </message>
@@ -2609,7 +2609,232 @@ Reason:
         <translation>Program file &quot;%s&quot;: %s.</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+1"/>
+        <source>程序文件&quot;%s&quot;的第%d行%s的值%s超出范围，应在 %s 之间。</source>
+        <translation>Program file &quot;%s&quot;, line %d: %s value %s is out of range; it must be between %s.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>全局变量%s的初始值%s超出范围，%s。</source>
+        <translation>Global variable %s: initial value %s is out of range:%s</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>参数值</source>
+        <translation>Parameter value</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>目标位置</source>
+        <translation>Target position</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>直线插补速度</source>
+        <translation>Linear interpolation speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>起点X</source>
+        <translation>Start point X</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>起点Y</source>
+        <translation>Start point Y</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>终点X</source>
+        <translation>End point X</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>终点Y</source>
+        <translation>End point Y</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>圆心X</source>
+        <translation>Centre X</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>圆心Y</source>
+        <translation>Centre Y</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>圆弧上的点X</source>
+        <translation>Point on the arc X</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>圆弧上的点Y</source>
+        <translation>Point on the arc Y</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>圆弧半径</source>
+        <translation>Arc radius</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>圆弧角度</source>
+        <translation>Arc angle</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>度</source>
+        <translation>degrees</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>同步轴目标位置</source>
+        <translation>Synchronous axis target position</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>圆弧插补速度</source>
+        <translation>Circular interpolation speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>运动距离</source>
+        <translation>Move distance</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>点到点运动速度</source>
+        <translation>Point-to-point speed</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>运动速度</source>
+        <translation>Move speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>匀速运动的速度</source>
+        <translation>Constant speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>倍率</source>
+        <translation>Ratio</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>半径</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>线速度</source>
+        <translation>Line speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>检测时间</source>
+        <translation>Detection time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输入区间下限</source>
+        <translation>Input range low end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输入区间上限</source>
+        <translation>Input range high end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输出区间下限</source>
+        <translation>Output range low end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输出区间上限</source>
+        <translation>Output range high end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>占空比区间下限</source>
+        <translation>Duty range low end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>占空比区间上限</source>
+        <translation>Duty range high end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>频率区间下限</source>
+        <translation>Frequency range low end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>频率区间上限</source>
+        <translation>Frequency range high end</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>延时时间</source>
+        <translation>Delay time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>状态值</source>
+        <translation>State value</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>循环次数</source>
+        <translation>Loop count</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>比较值</source>
+        <translation>Compared value</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>常量</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>超时时间</source>
+        <translation>Time-out</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>定时时间</source>
+        <translation>Timer time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>写入值</source>
+        <translation>Value written</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>控制目标区间下限</source>
+        <translation>Control target range low end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>控制目标区间上限</source>
+        <translation>Control target range high end</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>设备号</source>
+        <translation>Device number</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>增加成功!</source>
         <translation>Added!</translation>
     </message>
@@ -3221,7 +3446,7 @@ Open this text file?</translation>
         <translation>The text file could not be saved!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>正在调试中...</source>
         <translation>Debugging...</translation>
     </message>
@@ -3406,12 +3631,12 @@ Open this text file?</translation>
         <translation>Group</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-61"/>
         <source>、</source>
         <translation>, </translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+62"/>
         <source>已达最大设置数量，无法再增加！</source>
         <translation>The maximum number is reached; no more can be added!</translation>
     </message>
@@ -3623,7 +3848,7 @@ The password has 8 characters.</translation>
         <translation>zelExe files</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>变量</source>
         <translation>Variable </translation>
     </message>
@@ -3945,7 +4170,7 @@ The password has 8 characters.</translation>
         <translation>means the input is low, i.e. on</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>3、位置偏差最大值取值范围：0 - %0.03lf<byte value="xd"/>
 如果主动轴与从动轴之间的位置偏差超过修正值，则控制器开始进行修正。超过最大值，则控制器报错。</source>
         <translation>3. Maximum position error range: 0 - %0.03lf<byte value="xd"/>
@@ -4057,7 +4282,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>The controller&apos;s communication check of other slave devices; connect the slave device on the 422/485 serial port for the test.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>参与圆弧运动的2个轴不能相同！</source>
         <translation>The two axes of the arc must differ!</translation>
     </message>
@@ -4168,16 +4393,6 @@ When the position error between master and slave axis exceeds the correction val
     </message>
     <message>
         <location line="+1"/>
-        <source>PWM占空比区间取值超出取值范围！</source>
-        <translation>The PWM duty cycle range is out of bounds!</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PWM频率超出范围！频率必须小于32768000Hz。</source>
-        <translation>The PWM frequency is out of range! The frequency must be below 32768000 Hz.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>频率的全局变量ID超出范围！</source>
         <translation>The global variable ID of the frequency is out of range!</translation>
     </message>
@@ -4185,16 +4400,6 @@ When the position error between master and slave axis exceeds the correction val
         <location line="+1"/>
         <source>请选择PWM频率的跟随目标！</source>
         <translation>Please choose the source the PWM frequency follows!</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PWM频率区间取值超出取值范围！</source>
-        <translation>The PWM frequency range is out of bounds!</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PWM频率区间取值超出取值范围！频率必须小于32768000Hz。</source>
-        <translation>The PWM frequency range is out of bounds! The frequency must be below 32768000 Hz.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4509,7 +4714,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Used</translation>
     </message>
     <message>
-        <location line="+164"/>
+        <location line="+162"/>
         <source>主界面</source>
         <translation>Main page</translation>
     </message>
@@ -4524,12 +4729,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Diagnosis page</translation>
     </message>
     <message>
-        <location line="+543"/>
+        <location line="+535"/>
         <source>软件启动默认界面</source>
         <translation>Page shown at start</translation>
     </message>
     <message>
-        <location line="-1542"/>
+        <location line="-1586"/>
         <source>安装目录正被另一个程序使用，等待中…</source>
         <translation>The installation folder is in use by another program; waiting…</translation>
     </message>
@@ -4544,7 +4749,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
     </message>
     <message>
-        <location line="+1599"/>
+        <location line="+1642"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4564,17 +4769,17 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1173"/>
+        <location line="-1195"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>秒</source>
         <translation>s</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+29"/>
         <source>分</source>
         <translation>min</translation>
     </message>
@@ -4584,7 +4789,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+400"/>
+        <location line="+404"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4599,32 +4804,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="-429"/>
+        <location line="-431"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+430"/>
+        <location line="+432"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="-429"/>
+        <location line="-431"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+430"/>
+        <location line="+432"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="-429"/>
+        <location line="-431"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+430"/>
+        <location line="+432"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -4859,82 +5064,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="-471"/>
+        <location line="-473"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+474"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="-471"/>
+        <location line="-473"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+474"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="-471"/>
+        <location line="-473"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+474"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="-471"/>
+        <location line="-473"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+474"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="-471"/>
+        <location line="-473"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+474"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="-471"/>
+        <location line="-473"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+474"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="-481"/>
+        <location line="-483"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+482"/>
+        <location line="+484"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="-479"/>
+        <location line="-481"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+480"/>
+        <location line="+482"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -5074,32 +5279,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="-500"/>
+        <location line="-502"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+501"/>
+        <location line="+503"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-550"/>
         <source>起始速度</source>
         <translation>Start speed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+551"/>
         <source>起始速度：补偿运动的起始速度。</source>
         <translation>Start speed: the start speed of the compensating move.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-550"/>
         <source>终止速度</source>
         <translation>End speed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+551"/>
         <source>终止速度：补偿运动的终止速度。</source>
         <translation>End speed: the end speed of the compensating move.</translation>
     </message>
@@ -5309,17 +5514,17 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-665"/>
+        <location line="-717"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+358"/>
+        <location line="+413"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
     <message>
-        <location line="+306"/>
+        <location line="+303"/>
         <source>主线程1的程序%d选择</source>
         <translation>Main thread 1 program %d</translation>
     </message>
@@ -5502,7 +5707,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Website</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>轨迹预览</source>
         <translation>Path preview</translation>
     </message>
@@ -5562,12 +5767,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-514"/>
+        <location line="-516"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+515"/>
+        <location line="+517"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5905,12 +6110,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Motor</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-444"/>
         <source>速度</source>
         <translation>Speed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+445"/>
         <source>搜零</source>
         <translation>Homing</translation>
     </message>
@@ -6060,7 +6265,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Current program</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-551"/>
         <source>开始行</source>
         <translation>Start line</translation>
     </message>
@@ -6070,7 +6275,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>End line</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+552"/>
         <source>当前执行的行:</source>
         <translation>Current line:</translation>
     </message>
@@ -6420,7 +6625,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Choose:</translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-188"/>
         <source>主线程1</source>
         <translation>Main thread 1</translation>
     </message>
@@ -6430,7 +6635,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Main thread 2</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+188"/>
         <source>暂停波形</source>
         <translation>Pause plot</translation>
     </message>
@@ -6560,7 +6765,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-820"/>
+        <location line="-818"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6570,17 +6775,17 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+820"/>
+        <location line="+303"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-818"/>
+        <location line="-301"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
     <message>
-        <location line="-416"/>
+        <location line="-468"/>
         <source>%1 不是串口设备，请选择串口。</source>
         <translation>%1 is not a serial device; please choose a serial port.</translation>
     </message>
@@ -6600,12 +6805,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Factory setting %s (%s): the value %s is out of range; it must be within %s.</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+27"/>
         <source>安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。</source>
         <translation>The package is damaged: its content does not match its checksum; download failed, nothing was sent.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+61"/>
         <source>安装包已损坏：内容与校验和不符。</source>
         <translation>The package is damaged: its content does not match its checksum.</translation>
     </message>
@@ -6650,7 +6855,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Interpolation acceleration</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+5"/>
         <source>单位时间</source>
         <translation>time unit</translation>
     </message>
@@ -6660,7 +6865,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>pulses/</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>
 端口: </source>
         <translation>
@@ -6694,7 +6899,7 @@ Port: </translation>
         <translation>%s already exists. Overwrite it?</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+22"/>
         <source>第%d行执行完毕</source>
         <translation>Line %d done</translation>
     </message>
@@ -6784,7 +6989,7 @@ Port: </translation>
         <translation>Controller position</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+118"/>
         <source>多台下载…</source>
         <translation>Multi-download…</translation>
     </message>
@@ -6839,17 +7044,17 @@ Port: </translation>
         <translation>Download messages</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="-440"/>
         <source>间隙补偿距离</source>
         <translation>Backlash distance</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+514"/>
         <source>使能补偿功能</source>
         <translation>Enable compensation</translation>
     </message>
     <message>
-        <location line="-223"/>
+        <location line="-218"/>
         <source>轴：</source>
         <translation>Axis:</translation>
     </message>
@@ -6869,7 +7074,7 @@ Port: </translation>
         <translation>Waiting at most %1 seconds.</translation>
     </message>
     <message>
-        <location line="+194"/>
+        <location line="+189"/>
         <source>设置间隙补偿</source>
         <translation>Set backlash compensation</translation>
     </message>
@@ -6889,7 +7094,7 @@ Port: </translation>
         <translation>Slave axis:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-866"/>
         <source>位置偏差修正系数</source>
         <translation>Position error correction factor</translation>
     </message>
@@ -6904,7 +7109,7 @@ Port: </translation>
         <translation>Position error correction</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+865"/>
         <source>点动控制主动轴</source>
         <translation>Jog the master axis</translation>
     </message>
@@ -7534,12 +7739,22 @@ Port: </translation>
         <translation>Compare distance</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-978"/>
         <source>比较位置</source>
         <translation>Compare position</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+267"/>
+        <source>点步距</source>
+        <translation>Step distance</translation>
+    </message>
+    <message>
+        <location line="+90"/>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <location line="+622"/>
         <source>输出端口输出的脉冲有效电平宽度:</source>
         <translation>Active width of the output pulse:</translation>
     </message>
@@ -8301,12 +8516,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1267"/>
+        <location line="-1311"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1268"/>
+        <location line="+1312"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8381,12 +8596,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Device no. (1-247)</translation>
     </message>
     <message>
-        <location line="-382"/>
+        <location line="-376"/>
         <source>波特率</source>
         <translation>Baud rate</translation>
     </message>
     <message>
-        <location line="+383"/>
+        <location line="+377"/>
         <source>控制器作为主站</source>
         <translation>Controller as master</translation>
     </message>
@@ -8411,12 +8626,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>No.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-538"/>
         <source>补偿值</source>
         <translation>Compensation</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+539"/>
         <source>类型</source>
         <translation>Type</translation>
     </message>
@@ -8561,12 +8776,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="-567"/>
+        <location line="-557"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+568"/>
+        <location line="+558"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>

@@ -2,25 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "core/checked_value.h"
 #include "core/number_text.h"
 #include "link/commands.h"
 
 namespace zel {
 namespace {
 
-// Reads one field; false with the message when it holds no usable number.
-bool ReadField(const std::string& text, float& value, std::string& message) {
+// The jog values go to the controller as f32; speeds and steps count by their size (the button gives
+// the direction) and must move at all.
+constexpr double kMaxF32 = 3.4e38;
+const ValueRange kMagnitude{0.001, kMaxF32, false, ""};
+const ValueRange kPosition{-kMaxF32, kMaxF32, false, ""};
+
+// Reads one field whole; false with the refusal naming it when it holds no number in its range.
+bool ReadField(const char* name, const std::string& text, const ValueRange& range, float& value,
+               std::string& message) {
   double read = 0.0;
-  NumberRead result = ParseNumber(text, read);
-  if (result == NumberRead::kOk && std::fabs(read) > double(std::numeric_limits<float>::max()))
-    result = NumberRead::kOutOfRange;
-  if (result != NumberRead::kOk) {
-    message = NumberReadMessage(result);
+  const bool magnitude = range.min > 0;
+  if (CheckValueText(text, kPosition, read) != ValueCheck::kOk || !InRange(magnitude ? std::fabs(read) : read, range)) {
+    message = ValueRefusal(name, range);
     return false;
   }
-  value = float(read);
+  value = float(magnitude ? std::fabs(read) : read);
   return true;
 }
 
@@ -51,12 +56,12 @@ JogAction JogController::Press(int axis, bool positive, const JogFields& fields)
   // A press while another jog is held (a second key, a lost release) never leaves the first one running.
   if (held_) return action;
   float speed = 0.0f;
-  if (!ReadField(fields.speed, speed, action.message)) return action;
+  if (!ReadField(kSpeedName, fields.speed, kMagnitude, speed, action.message)) return action;
   JogCommand start;
   start.kind = JogCommand::Kind::kContinuous;
   start.axis = uint8_t(axis);
   start.direction = positive ? 1 : 0;
-  start.speed = std::fabs(speed);
+  start.speed = speed;
   held_ = start;
   action.command = start;
   return action;
@@ -68,15 +73,13 @@ JogAction JogController::Click(int axis, bool positive, const JogFields& fields)
   JogCommand command;
   command.axis = uint8_t(axis);
   command.direction = positive ? 1 : 0;
-  if (!ReadField(fields.speed, command.speed, action.message)) return action;
-  command.speed = std::fabs(command.speed);
+  if (!ReadField(kSpeedName, fields.speed, kMagnitude, command.speed, action.message)) return action;
   if (fields.mode == JogMode::kStep) {
     command.kind = JogCommand::Kind::kStep;
-    if (!ReadField(fields.step, command.step, action.message)) return action;
-    command.step = std::fabs(command.step);
+    if (!ReadField(kStepName, fields.step, kMagnitude, command.step, action.message)) return action;
   } else {
     command.kind = JogCommand::Kind::kMoveTo;
-    if (!ReadField(fields.target, command.target, action.message)) return action;
+    if (!ReadField(kTargetName, fields.target, kPosition, command.target, action.message)) return action;
   }
   action.command = command;
   return action;

@@ -55,6 +55,10 @@ class JogController {
  public:
   // `axes`: the axis buttons shown (the axis count of the model in use).
   explicit JogController(int axes) : axes_(axes) {}
+  // The fields as refusals name them.
+  static constexpr char kSpeedName[] = "速度";
+  static constexpr char kStepName[] = "点步距";
+  static constexpr char kTargetName[] = "目标位置";
 
   // The button of `axis` and direction pressed: in continuous mode the jog starts and is held.
   JogAction Press(int axis, bool positive, const JogFields& fields);

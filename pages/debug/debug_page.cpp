@@ -1,9 +1,11 @@
 #include "pages/debug/debug_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/checked_value.h"
 #include "core/instruction_text.h"
 #include "core/program_file.h"
 #include "pages/debug/debug_texts.h"
@@ -24,8 +26,21 @@ std::string Format(const char* format, Args... args) {
   return buffer;
 }
 
-// The number at the start of a field as the page reads it: leading digits, 0 for none.
-int32_t FieldNumber(const std::string& text) { return int32_t(std::strtol(text.c_str(), nullptr, 10)); }
+// A line field as the page reads it: nothing typed or 0 is the first line; otherwise one whole number
+// up to the program's last line, so a typo never starts the run somewhere the user did not mean.
+bool LineField(const char* name, const std::string& text, int32_t count, int32_t& number, std::string& refusal) {
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    number = 0;
+    return true;
+  }
+  double read = 0;
+  if (CheckValueText(text, ValueRange{0, double(count), true, ""}, read) == ValueCheck::kOk) {
+    number = int32_t(read);
+    return true;
+  }
+  refusal = ValueRefusal(name, ValueRange{1, double(std::max(count, 1)), true, ""});
+  return false;
+}
 
 bool Bit(uint32_t word, int bit) { return bit >= 0 && bit < 32 && ((word >> bit) & 1u) != 0; }
 
@@ -132,8 +147,11 @@ bool DebugPage::PressRun(RunButton button, const std::string& start_field, const
     line = debug_text::kStartFirst;
     return false;
   }
-  const int32_t first = std::max(FieldNumber(start_field) - 1, 0);
   const int32_t count = int32_t(lines_.Count());
+  int32_t typed_first = 0, typed_last = 0;
+  if (!LineField(kStartName, start_field, count, typed_first, line)) return false;
+  if (button == RunButton::kRange && !LineField(kEndName, end_field, count, typed_last, line)) return false;
+  const int32_t first = std::max(typed_first - 1, 0);
   switch (button) {
     case RunButton::kOneLine:
       request = {first, first, 0};
@@ -142,7 +160,7 @@ bool DebugPage::PressRun(RunButton button, const std::string& start_field, const
     case RunButton::kToEnd: {
       // A marked line after the first one ends the run before it: a plain range up to the line above.
       const bool to_end = button == RunButton::kToEnd;
-      const int32_t last = to_end ? count - 1 : FieldNumber(end_field) - 1;
+      const int32_t last = to_end ? count - 1 : typed_last - 1;
       auto mark = breakpoints_.upper_bound(size_t(first));
       if (mark != breakpoints_.end() && int32_t(*mark) <= last) {
         request = {first, int32_t(*mark) - 1, 1, int32_t(*mark)};

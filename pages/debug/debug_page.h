@@ -91,8 +91,10 @@ class DebugPage {
   // "暂停" / "急停": false with the line while starting; else the value to send.
   bool PressPause(bool& pause, std::string& line) const;
   bool PressEmergencyStop(bool& stop, std::string& line) const;
-  // A run button with the texts of the start and end line fields: false with the line, else the
-  // range to send.
+  // A run button with the texts of the start and end line fields: false with the line (a line field
+  // that is no line of the program is named with its range), else the range to send.
+  static constexpr char kStartName[] = "开始行";
+  static constexpr char kEndName[] = "结束行";
   bool PressRun(RunButton button, const std::string& start_field, const std::string& end_field,
                 DebugRunRequest& request, std::string& line) const;
   // The controller's answer to `request`. Accepted, the button becomes the active one and the range

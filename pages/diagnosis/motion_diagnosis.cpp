@@ -1,26 +1,19 @@
 #include "pages/diagnosis/motion_diagnosis.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "compile/instruction_ranges.h"
+#include "compile/setting_ranges.h"
+#include "core/checked_value.h"
 #include "pages/gantry_axes.h"
 #include "platform/translation.h"
 
 namespace zel {
 
 bool ReadNumberField(const std::string& text, double& value) {
-  const char* begin = text.c_str();
-  while (*begin == ' ') ++begin;
-  if (*begin == '\0') return false;
-  errno = 0;
-  char* end = nullptr;
-  const double parsed = std::strtod(begin, &end);
-  while (end && *end == ' ') ++end;
-  if (errno != 0 || !end || *end != '\0' || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
+  static const ValueRange kAnyNumber{-HUGE_VAL, HUGE_VAL, false, ""};
+  return CheckValueText(text, kAnyNumber, value) == ValueCheck::kOk;
 }
 
 namespace {
@@ -47,13 +40,28 @@ std::vector<GridCell> CompensationPresenter::Apply(const std::vector<int32_t>& c
   return changed;
 }
 
-bool CompensationPresenter::Encode(const Fields& fields, int axis, BacklashTest& test) const {
+std::string CompensationPresenter::Encode(const Fields& fields, int axis, BacklashTest& test) const {
+  if (axis < 0 || axis >= kAxisCount) return kBadNumberText;
+  // Each value goes out scaled into an i32 on the axis: the ranges of the factory settings of the same
+  // kind (a test speed, a moving speed, an acceleration, a backlash) say what fits.
   BacklashUserValues v;
-  if (!ReadNumberField(fields.start, v.start_speed) || !ReadNumberField(fields.end, v.end_speed) ||
-      !ReadNumberField(fields.max, v.max_speed) || !ReadNumberField(fields.acceleration, v.acceleration) ||
-      !ReadNumberField(fields.deceleration, v.deceleration) || !ReadNumberField(fields.distance, v.distance) ||
-      axis < 0 || axis >= kAxisCount)
-    return false;
+  const struct {
+    const char* name;
+    const std::string& text;
+    FactoryValue kind;
+    double& value;
+  } rows[] = {
+      {"补偿起始速度", fields.start, FactoryValue::kFixStartVel, v.start_speed},
+      {"补偿终止速度", fields.end, FactoryValue::kFixEndVel, v.end_speed},
+      {"补偿最高速度", fields.max, FactoryValue::kVel1, v.max_speed},
+      {"补偿加速度", fields.acceleration, FactoryValue::kAccel, v.acceleration},
+      {"补偿减速度", fields.deceleration, FactoryValue::kDecel, v.deceleration},
+      {"间隙补偿距离", fields.distance, FactoryValue::kCompenSize, v.distance},
+  };
+  for (const auto& row : rows) {
+    const ValueRange range = FactoryValueRange(settings_, row.kind, axis);
+    if (CheckValueText(row.text, range, row.value) != ValueCheck::kOk) return ValueRefusal(row.name, range);
+  }
   const BacklashWords w =
       EncodeBacklash(v, PulsesPerUnit(settings_, axis), settings_.usua.axis[size_t(axis)].timeF);
   test.enable = fields.enable ? 1 : 0;
@@ -64,7 +72,7 @@ bool CompensationPresenter::Encode(const Fields& fields, int axis, BacklashTest&
   test.acceleration = w.acceleration;
   test.deceleration = w.deceleration;
   test.backlash = w.distance;
-  return true;
+  return "";
 }
 
 // ---- Gantry ----------------------------------------------------------------------------------------
@@ -89,6 +97,24 @@ GantryPresenter::Set GantryPresenter::Encode(int master, int slave, const std::s
   if (!ReadNumberField(coefficient, k) || !ReadNumberField(max_deviation, deviation) ||
       !ReadNumberField(correction, value)) {
     set.refusal = kBadNumberText;
+    return set;
+  }
+  // A coefficient above 1 is cut to 1 and shown so; below 0, or distances the 16-bit pulse words cannot
+  // hold, are refused rather than sent as 0 or 0xFFFF.
+  const ScaleTable scale(settings_);
+  const struct {
+    Field field;
+    double value;
+  } checked[] = {{Field::kGantryMaxDeviation, deviation}, {Field::kGantryCorrection, value}};
+  if (k < 0) {
+    set.refusal = ValueRefusal(InstructionValueName(Field::kGantryCoefficient),
+                               InstructionValueRange(scale, Field::kGantryCoefficient, slave));
+    return set;
+  }
+  for (const auto& c : checked) {
+    const ValueRange range = InstructionValueRange(scale, c.field, slave);
+    if (InRange(c.value, range)) continue;
+    set.refusal = ValueRefusal(InstructionValueName(c.field), range);
     return set;
   }
   const double p = PulsesPerUnit(settings_, slave);

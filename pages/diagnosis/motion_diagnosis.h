@@ -26,8 +26,9 @@ class CompensationPresenter {
     std::string start = "0", end = "0", max = "10", acceleration = "10", deceleration = "10", distance = "1";
     bool enable = true;
   };
-  // "设置间隙补偿": false (kBadNumberText) when a field is not a number.
-  bool Encode(const Fields& fields, int axis, BacklashTest& test) const;
+  // "设置间隙补偿": "" with `test` filled, or the refusal naming the first field that is not one number
+  // in its range.
+  std::string Encode(const Fields& fields, int axis, BacklashTest& test) const;
 
  private:
   const FactorySettings& settings_;
@@ -62,7 +63,8 @@ class GantryPresenter {
   const FactorySettings& settings_;
 };
 
-// A field as a number; false for text that is not entirely one.
+// A field as a number; false for text that is not entirely one plain decimal number (no hexadecimal,
+// NaN or infinity).
 bool ReadNumberField(const std::string& text, double& value);
 
 }  // namespace zel

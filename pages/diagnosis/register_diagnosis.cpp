@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/checked_value.h"
 #include "core/instruction_record.h"
 #include "link/commands.h"
 #include "link/register_map.h"
@@ -105,8 +106,16 @@ RegisterPresenter::Request RegisterPresenter::Write(bool connected, const std::s
     request.line = kBadNumberText;
     return request;
   }
-  // 16- and 32-bit registers take the value as a 32-bit integer; a 48-bit register takes all of it,
+  // 16- and 32-bit registers take the value as a 32-bit integer, signed or as a bit pattern ("0x80000000");
+  // what 32 bits cannot hold would reach the register cut short. A 48-bit register takes all of it,
   // sign included, so a negative value stays negative.
+  const ValueRange range = request.length_code >= 3 ? ValueRange{-140737488355328.0, 140737488355327.0, true, ""}
+                                                    : ValueRange{-2147483648.0, 4294967295.0, true, ""};
+  if (!InRange(double(typed), range)) {
+    request.send = false;
+    request.line = ValueRefusal(kValueName, range);
+    return request;
+  }
   request.value = request.length_code >= 3 ? int64_t(typed) : int64_t(int32_t(uint32_t(uint64_t(typed))));
   return request;
 }

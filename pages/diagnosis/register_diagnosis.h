@@ -52,6 +52,8 @@ class RegisterPresenter {
     int64_t value = 0;  // write; length code 3 keeps the sign in all 64 bits
   };
   Request Read(bool connected) const;
+  static constexpr char kValueName[] = "参数值";
+  // A whole number the register's width holds; otherwise nothing is sent and `line` says the range.
   Request Write(bool connected, const std::string& value) const;
   // Runs a request on the session; the line to add (the value read, or the failure).
   static std::string Run(LinkSession& session, const Request& request, const std::string& name);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/checked_value.h"
 #include "pages/diagnosis/motion_diagnosis.h"
 #include "platform/translation.h"
 
@@ -77,17 +78,23 @@ SlavePresenter::Request SlavePresenter::Write(int slave, SlaveRegisterKind kind,
     request.line = kReadOnly;
     return request;
   }
+  // A whole number the register's width holds, signed or as a bit pattern; an f32 for a real. Anything
+  // else would reach the device cut short or clamped.
+  const bool wide = reg.width > 16;
+  const ValueRange range = real   ? ValueRange{-3.4e38, 3.4e38, false, ""}
+                           : wide ? ValueRange{-2147483648.0, 4294967295.0, true, ""}
+                                  : ValueRange{-32768.0, 65535.0, true, ""};
   double value = 0;
-  if (!ReadNumberField(data, value)) {
+  if (CheckValueText(data, range, value) != ValueCheck::kOk) {
     request.send = false;
-    request.line = kBadNumberText;
+    request.line = ValueRefusal(kDataName, range);
     return request;
   }
   if (real) {
     const float f = float(value);
     std::memcpy(&request.data, &f, sizeof f);
   } else {
-    request.data = uint32_t(int32_t(std::fmax(-2147483648.0, std::fmin(2147483647.0, value))));
+    request.data = value < 0 ? uint32_t(int32_t(value)) : uint32_t(value);
   }
   return request;
 }

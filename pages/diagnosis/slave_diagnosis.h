@@ -48,6 +48,8 @@ class SlavePresenter {
     bool real = false;  // "单精度浮点型"
     uint32_t data = 0;
   };
+  static constexpr char kDataName[] = "数据";
+  // Not sent (`line` says why) for a read-only kind or data that is not one number the register holds.
   Request Write(int slave, SlaveRegisterKind kind, const Register& reg, bool real, const std::string& data) const;
   Request Read(int slave, SlaveRegisterKind kind, const Register& reg, bool real) const;
   // Runs the request on the session; the line to add.

@@ -17,7 +17,6 @@ constexpr uint16_t kEncpctrMode = 1u << 0, kEncpctrDirection = 1u << 1, kEncpctr
 constexpr uint16_t kAioSoftLimits = (1u << 14) | (1u << 15);
 constexpr size_t kAxisNameLimit = 8;
 constexpr int kPulseWidthMin = 1, kPulseWidthMax = 15;
-constexpr int16_t kSlaveAddressMin = 1, kSlaveAddressMax = 247;
 
 uint16_t BitIf(int on, uint16_t bit) { return on ? bit : 0; }
 
@@ -75,12 +74,6 @@ bool AcceptHomePulseWidth(double typed, int16_t& width) {
   if (whole < kPulseWidthMin || whole > kPulseWidthMax) return false;
   width = int16_t(whole);
   return true;
-}
-
-int16_t ClampSlaveAddress(long typed) {
-  if (typed < kSlaveAddressMin) return kSlaveAddressMin;
-  if (typed > kSlaveAddressMax) return kSlaveAddressMax;
-  return int16_t(typed);
 }
 
 int PortBoundTwice(const KeymapSection& k) {

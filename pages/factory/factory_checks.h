@@ -35,8 +35,6 @@ bool HasDuplicateAxisNumber(const UsuaSection& usua);
 // The homing pulse width: the typed value truncated to an integer must lie in 1..15.
 bool AcceptHomePulseWidth(double typed, int16_t& width);
 
-// The controller's slave device id as stored: 0 or less gives 1, 248 or more gives 247.
-int16_t ClampSlaveAddress(long typed);
 
 // The first input port (counted from 1) bound to two key-map functions, or 0 when none is.
 int PortBoundTwice(const KeymapSection& keymap);

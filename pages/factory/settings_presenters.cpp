@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "compile/setting_ranges.h"
+#include "core/checked_value.h"
 #include "core/number_text.h"
 #include "pages/factory/factory_checks.h"
 #include "pages/factory/factory_texts.h"
@@ -21,12 +23,12 @@ std::string TermPresenter::AddressText(int port) const {
   return std::to_string(settings_.term.slaveAddr[size_t(port)]);
 }
 
-void TermPresenter::SetAddressText(int port, const std::string& text) {
+std::string TermPresenter::SetAddressText(int port, const std::string& text) {
+  const ValueRange range = SlaveAddressRange();
   double value = 0.0;
-  if (ParseNumber(text, value) != NumberRead::kOk) value = 0.0;
-  // Clamp as a real first so a huge number cannot overflow on the way to an integer.
-  value = std::fmax(-1.0, std::fmin(value, 1000.0));
-  settings_.term.slaveAddr[size_t(port)] = ClampSlaveAddress(long(value));
+  if (CheckValueText(text, range, value) != ValueCheck::kOk) return ValueRefusal(kAddressName, range);
+  settings_.term.slaveAddr[size_t(port)] = int16_t(value);
+  return "";
 }
 
 void TermPresenter::SetBaudIndex(int port, int index) {
@@ -42,9 +44,9 @@ std::string RecoupPresenter::ValueText(int row) const { return FormatNumber(sett
 std::string RecoupPresenter::Modify(const std::string& name, const std::string& value) {
   if (selected_ < 0) return "";
   if (Utf16Length(name) > size_t(kNameLimit)) return FormatText(fact_text::kNameTooLong, kNameLimit);
+  const ValueRange range = ToolLengthRange(settings_);
   double number = 0.0;
-  const NumberRead read = ParseNumber(value, number);
-  if (read != NumberRead::kOk) return NumberReadMessage(read);
+  if (CheckValueText(value, range, number) != ValueCheck::kOk) return ValueRefusal(kValueName, range);
   settings_.recoup.recoupHName[size_t(selected_)] = name;
   settings_.recoup.recoupH[size_t(selected_)] = number;
   dirty_ = true;

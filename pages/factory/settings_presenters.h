@@ -17,8 +17,9 @@ class TermPresenter {
   std::string AddressText(int port) const;  // port 0 RS-232, 1 RS-485
   int BaudIndex(int port) const { return settings_.term.slaveBaud[size_t(port)]; }
   int MasterType() const { return settings_.term.b485; }  // 0 "422串口", 1 "485串口"
-  // The typed id, stored clamped to 1..247.
-  void SetAddressText(int port, const std::string& text);
+  static constexpr char kAddressName[] = "设备号";
+  // Stores the typed id; a refusal naming the range ("" when stored) leaves the id as it was.
+  std::string SetAddressText(int port, const std::string& text);
   void SetBaudIndex(int port, int index);
   void SetMasterType(int type);
 
@@ -37,6 +38,7 @@ class RecoupPresenter {
   std::string ValueText(int row) const;
   void Select(int row) { selected_ = row >= 0 && row < kRows ? row : -1; }
   int Selected() const { return selected_; }
+  static constexpr char kValueName[] = "补偿值";
   // Stores name and value into the selected row: "" when stored, else the refusal text.
   std::string Modify(const std::string& name, const std::string& value);
   bool Dirty() const { return dirty_; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 
@@ -273,6 +275,37 @@ TEST_F(BuildTest, FailuresLeaveNoPackageAndNoIntermediateFiles) {
     EXPECT_EQ(sink.Codes(), c.codes) << c.what;
     EXPECT_FALSE(PathExists(Path("build/job.zelExe"))) << c.what;
     EXPECT_TRUE(NoIntermediateFiles()) << c.what;
+  }
+}
+
+// A hand-edited initial value its variable cannot hold fails the build naming the variable; a sound
+// list builds.
+TEST_F(BuildTest, AnInitialValueItsVariableCannotHoldFailsTheBuild) {
+  Program("A", {InstructionRecord(code::kEmpty)});
+  struct Case {
+    VariableInit init;
+    std::string text;  // "" when the build is made
+  } cases[] = {
+      {{5, 12}, ""},
+      {{600, 12.5}, ""},
+      {{5, 12.5}, "全局变量5的初始值12.5超出范围，应为 -2147483648 到 2147483647 之间的整数。"},
+      {{7, 9999999999}, "全局变量7的初始值9999999999超出范围，应为 -2147483648 到 2147483647 之间的整数。"},
+      {{600, 1e39}, "全局变量600的初始值1e+39超出范围，应在 -3.4e+38 到 3.4e+38 之间。"},
+  };
+  for (const Case& c : cases) {
+    RecordingSink sink;
+    hooks_.sink = &sink;
+    ws_->VariableInits().entries = {c.init};
+    ASSERT_EQ(Press("vars", {{1, "A"}}), BuildButtonResult::kStarted) << c.text;
+    const BuildOutcome outcome = builds_.Wait();
+    if (c.text.empty()) {
+      EXPECT_EQ(outcome, BuildOutcome::kMade);
+      continue;
+    }
+    EXPECT_EQ(outcome, BuildOutcome::kFailed) << c.text;
+    const std::vector<std::string> texts = sink.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end()) << c.text;
+    EXPECT_FALSE(PathExists(Path("build/vars.zelExe")));
   }
 }
 

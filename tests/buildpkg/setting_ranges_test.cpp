@@ -87,6 +87,9 @@ TEST(SettingRanges, TheBuildCheckFindsTheFirstValueOutsideWithItsKey) {
       {[](FactorySettings& fs) { fs.workpos.pos[3].a[15] = 9999999999; }, 4, "pos3_a15", "定点4 M轴"},
       {[](FactorySettings& fs) { fs.coord.coord[2].a[1] = -1e12; }, 4, "coord2_a1", "坐标系2 Y轴"},
       {[](FactorySettings& fs) { fs.vel.axis[5].decel = 0; }, 6, "a5_decel", "C轴 减速度"},
+      {[](FactorySettings& fs) { fs.term.slaveAddr[1] = -5; }, 4, "SlaveAddr1", "设备号"},
+      {[](FactorySettings& fs) { fs.term.slaveAddr[0] = 300; }, 4, "SlaveAddr0", "设备号"},
+      {[](FactorySettings& fs) { fs.recoup.recoupH[7] = 9999999999; }, 4, "recoupH7", "刀具长度补偿"},
   };
   for (const Case& c : cases) {
     FactorySettings fs;

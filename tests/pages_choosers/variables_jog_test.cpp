@@ -234,15 +234,23 @@ TEST(JogController, RefusedFieldsAndHiddenAxesSendNothing) {
   EXPECT_FALSE(jog.Press(4, true, fields).command);  // beyond the model's axes
   EXPECT_FALSE(jog.Press(-1, true, fields).command);
 
-  fields.speed = "123456789012345";
-  JogAction refused = jog.Press(0, true, fields);
-  EXPECT_FALSE(refused.command);
-  EXPECT_EQ(refused.message, "数值不能多于14个字符！");
-  EXPECT_FALSE(jog.Holding());
-
-  fields.speed = "1e300";  // a double, but no float
-  fields.mode = JogMode::kStep;
-  EXPECT_EQ(jog.Click(0, true, fields).message, "数值超出范围！");
+  const std::string speed_refused = "速度应在 0.001 到 3.4e+38 之间";
+  for (const char* typed : {"12abc", "", "abc", "0", "nan", "1e300" /* a double, but no float */}) {
+    fields.speed = typed;
+    fields.mode = JogMode::kContinuous;
+    JogAction refused = jog.Press(0, true, fields);
+    EXPECT_FALSE(refused.command) << typed;
+    EXPECT_EQ(refused.message, speed_refused) << typed;
+    EXPECT_FALSE(jog.Holding());
+    fields.mode = JogMode::kStep;
+    EXPECT_EQ(jog.Click(0, true, fields).message, speed_refused) << typed;
+  }
+  fields.speed = "5";
+  fields.step = "0";
+  EXPECT_EQ(jog.Click(0, true, fields).message, "点步距应在 0.001 到 3.4e+38 之间");
+  fields.mode = JogMode::kMoveTo;
+  fields.target = "12 mm";
+  EXPECT_EQ(jog.Click(0, true, fields).message, "目标位置应在 -3.4e+38 到 3.4e+38 之间");
 }
 
 }  // namespace

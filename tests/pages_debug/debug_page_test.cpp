@@ -433,6 +433,23 @@ TEST_F(DebugPageFixture, RunButtonsNeedTheDebugEnvironmentAndReadTheirFieldsLike
     EXPECT_EQ(request.last, c.sent.last) << c.start;
     EXPECT_EQ(request.mode, c.sent.mode) << c.start;
   }
+  // A typo or a line past the program's five is named, and nothing is sent.
+  const struct {
+    RunButton button;
+    const char* start;
+    const char* end;
+    const char* refusal;
+  } refused[] = {
+      {RunButton::kOneLine, "abc", "", "开始行应为 1 到 5 之间的整数"},
+      {RunButton::kOneLine, "3x", "", "开始行应为 1 到 5 之间的整数"},
+      {RunButton::kToEnd, "6", "", "开始行应为 1 到 5 之间的整数"},
+      {RunButton::kRange, "2", "40", "结束行应为 1 到 5 之间的整数"},
+      {RunButton::kRange, "2", "4.5", "结束行应为 1 到 5 之间的整数"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(page_->PressRun(r.button, r.start, r.end, request, line)) << r.start << "/" << r.end;
+    EXPECT_EQ(line, r.refusal);
+  }
   EXPECT_EQ(page_->ChooseRefusal(), "正在调试中...");
 }
 

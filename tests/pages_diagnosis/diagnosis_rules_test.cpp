@@ -11,6 +11,7 @@
 #include "pages/diagnosis/io_diagnosis.h"
 #include "pages/diagnosis/motion_diagnosis.h"
 #include "pages/diagnosis/register_diagnosis.h"
+#include "pages/diagnosis/slave_diagnosis.h"
 #include "pages/diagnosis/traffic_view.h"
 #include "platform/file.h"
 
@@ -97,11 +98,83 @@ TEST_F(GantryRule, WordsAndTheCoefficientField) {
   set = gantry.Encode(1, 0, "0.25", "1000", "x");
   EXPECT_FALSE(set.ok);
   EXPECT_EQ(set.refusal, kBadNumberText);
-  set = gantry.Encode(1, 0, "0.25", "1000", "0");
+  set = gantry.Encode(1, 0, "0.25", "327.675", "0");
   EXPECT_EQ(set.gantry.coefficient, 16384);
   EXPECT_TRUE(set.coefficient_field.empty());
-  EXPECT_EQ(set.gantry.max_deviation, 0xFFFF);  // 200000 pulses capped
+  EXPECT_EQ(set.gantry.max_deviation, 0xFFFF);
   EXPECT_NE(gantry.LimitNote(0).find("0 - 327.680"), std::string::npos);
+  // What the 16-bit pulse words cannot hold, or a negative coefficient, is refused instead of sent as
+  // 0xFFFF or 0.
+  struct Case {
+    const char* coefficient;
+    const char* deviation;
+    const char* correction;
+    const char* refusal;
+  } refused[] = {
+      {"0.25", "1000", "0", "位置偏差最大值应在 0 到 327.675 cm 之间"},  // 200000 pulses
+      {"0.25", "1", "-0.5", "位置偏差修正值应在 0 到 327.675 cm 之间"},
+      {"-0.5", "1", "0", "位置偏差修正系数应在 0 到 1 之间"},
+  };
+  for (const Case& c : refused) {
+    set = gantry.Encode(1, 0, c.coefficient, c.deviation, c.correction);
+    EXPECT_FALSE(set.ok) << c.refusal;
+    EXPECT_EQ(set.refusal, c.refusal);
+  }
+}
+
+// Slave register data: what the register's width holds, whole for integers, an f32 for reals.
+TEST(SlavePage, DataIsReadWholeWithinWhatTheRegisterHolds) {
+  SlavePresenter page("/nonexistent");
+  const SlavePresenter::Register narrow{10, 16}, wide{12, 32};
+  struct Case {
+    SlavePresenter::Register reg;
+    bool real;
+    const char* typed;
+    const char* refusal;
+    uint32_t data;
+  } cases[] = {
+      {narrow, false, "-42", "", 0xFFFFFFD6u},
+      {narrow, false, "65535", "", 0xFFFFu},
+      {narrow, false, "65536", "数据应为 -32768 到 65535 之间的整数", 0},
+      {narrow, false, "1.25", "数据应为 -32768 到 65535 之间的整数", 0},
+      {wide, false, "4294967295", "", 0xFFFFFFFFu},
+      {wide, false, "5000000000", "数据应为 -2147483648 到 4294967295 之间的整数", 0},
+      {wide, false, "0x10", "数据应为 -2147483648 到 4294967295 之间的整数", 0},
+      {wide, true, "1.25", "", 0x3FA00000u},
+      {wide, true, "", "数据应在 -3.4e+38 到 3.4e+38 之间", 0},
+  };
+  for (const Case& c : cases) {
+    const SlavePresenter::Request r = page.Write(5, SlaveRegisterKind::kHoldingRegister, c.reg, c.real, c.typed);
+    EXPECT_EQ(r.send, std::string(c.refusal).empty()) << c.typed;
+    if (r.send) EXPECT_EQ(r.data, c.data) << c.typed;
+    else EXPECT_EQ(r.line, c.refusal) << c.typed;
+  }
+}
+
+// Each backlash test value goes out scaled into an i32: beyond that, or no number at all, it is
+// refused naming the field before anything is sent.
+TEST(CompensationPage, FieldsAreReadWholeWithinWhatTheirWordsHold) {
+  FactorySettings settings;  // D 1000, T 1000: speeds up to 32767.999 cm/s
+  CompensationPresenter page(settings, 4);
+  struct Case {
+    void (*edit)(CompensationPresenter::Fields&);
+    const char* refusal;
+  } cases[] = {
+      {[](CompensationPresenter::Fields&) {}, ""},
+      {[](CompensationPresenter::Fields& f) { f.start = "abc"; }, "补偿起始速度应在 0 到 32767.999 cm/秒 之间"},
+      {[](CompensationPresenter::Fields& f) { f.end = ""; }, "补偿终止速度应在 0 到 32767.999 cm/秒 之间"},
+      {[](CompensationPresenter::Fields& f) { f.max = "40000"; }, "补偿最高速度应在 0.001 到 32767.999 cm/秒 之间"},
+      {[](CompensationPresenter::Fields& f) { f.max = "0"; }, "补偿最高速度应在 0.001 到 32767.999 cm/秒 之间"},
+      {[](CompensationPresenter::Fields& f) { f.deceleration = "1e12"; },
+       "补偿减速度应在 0.016 到 32767999.984 cm/秒² 之间"},
+      {[](CompensationPresenter::Fields& f) { f.distance = "-1"; }, "间隙补偿距离应在 0 到 2147483.647 cm 之间"},
+  };
+  for (const Case& c : cases) {
+    CompensationPresenter::Fields fields;
+    c.edit(fields);
+    BacklashTest test;
+    EXPECT_EQ(page.Encode(fields, 1, test), c.refusal);
+  }
 }
 
 TEST(AnalogPage, VoltageFieldsClampAndSend) {
@@ -242,6 +315,11 @@ TEST(RegisterPage, ChoiceByListAndByTypedPrefix) {
   EXPECT_EQ(page.Write(true, "-5").value, -5);
   EXPECT_EQ(page.Write(true, "0x80000000").value, int64_t(INT32_MIN));  // 32 bits for the narrow widths
   EXPECT_FALSE(page.Write(true, "1.5").send);
+  // What 32 bits cannot hold is refused, not cut short.
+  const RegisterPresenter::Request wide = page.Write(true, "5000000000");
+  EXPECT_FALSE(wide.send);
+  EXPECT_EQ(wide.line, "参数值应为 -2147483648 到 4294967295 之间的整数");
+  EXPECT_EQ(page.Write(true, "4294967295").value, -1);
   const RegisterPresenter::Request read = page.Read(true);
   EXPECT_EQ(read.a, 5);  // per-axis register: all axes
   EXPECT_EQ(read.b, 2);

@@ -184,7 +184,7 @@ TEST_F(DiagnosisOnSim, BacklashAndGantryWordsOnTheLine) {
   FactorySettings settings;
   CompensationPresenter compen(settings, 4);
   BacklashTest test;
-  ASSERT_TRUE(compen.Encode(CompensationPresenter::Fields{}, 1, test));
+  ASSERT_EQ(compen.Encode(CompensationPresenter::Fields{}, 1, test), "");
   ASSERT_TRUE(SetBacklashTest(session_, test));
   // enable 1, axis 1, start 0, end 0, max 10·65536, acc and dec 10·65536/1000 = 655, distance 1000.
   EXPECT_EQ(LastPayload(0xAF), (std::vector<uint8_t>{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x0A, 0x00,

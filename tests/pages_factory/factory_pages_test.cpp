@@ -67,13 +67,17 @@ TEST_F(KeymapTest, PortsAreUniqueAcrossTheThreeGroups) {
   EXPECT_EQ(PortBoundTwice(k), 0);
 }
 
-TEST(FactoryTermPage, SlaveIdsAreClamped) {
+TEST(FactoryTermPage, SlaveIdsOutsideOneTo247AreRefusedAndKept) {
   FactorySettings fs;
   TermPresenter page(fs);
-  struct Case { const char* typed; int16_t stored; };
-  for (const Case& c : {Case{"0", 1}, Case{"-5", 1}, Case{"1", 1}, Case{"17", 17}, Case{"247", 247},
-                        Case{"248", 247}, Case{"99999999999", 247}, Case{"abc", 1}, Case{"12.7", 12}}) {
-    page.SetAddressText(1, c.typed);
+  const std::string refused = "设备号应为 1 到 247 之间的整数";
+  struct Case { const char* typed; int16_t stored; std::string refusal; };
+  fs.term.slaveAddr[1] = 9;
+  for (const Case& c : {Case{"0", 9, refused}, Case{"-5", 9, refused}, Case{"1", 1, ""}, Case{"17", 17, ""},
+                        Case{"247", 247, ""}, Case{"248", 247, refused}, Case{"99999999999", 247, refused},
+                        Case{"abc", 247, refused}, Case{"", 247, refused}, Case{"12.7", 247, refused},
+                        Case{"12abc", 247, refused}, Case{" 12 ", 12, ""}}) {
+    EXPECT_EQ(page.SetAddressText(1, c.typed), c.refusal) << c.typed;
     EXPECT_EQ(fs.term.slaveAddr[1], c.stored) << c.typed;
   }
   EXPECT_EQ(fs.term.slaveAddr[0], 1);
@@ -95,6 +99,22 @@ TEST(FactoryRecoupPage, NameOfTwentyCharactersAtMost) {
   EXPECT_EQ(page.NumberText(31), "32");
   EXPECT_EQ(page.ValueText(31), "-1.250");
   EXPECT_TRUE(page.Dirty());
+}
+
+// A tool length shifts positions in pulses: beyond what the axes hold, or no number at all, it is refused.
+TEST(FactoryRecoupPage, ValuesAreReadWholeWithinThePulsesOfTheAxes) {
+  FactorySettings fs;
+  fs.usua.axis[3].distF = 10000;  // the finest axis bounds every length
+  RecoupPresenter page(fs);
+  page.Select(2);
+  const std::string refused = "补偿值应在 -214748.364 到 214748.364 cm 之间";
+  struct Case { const char* typed; std::string refusal; double stored; };
+  for (const Case& c : {Case{"12.5", "", 12.5}, Case{"abc", refused, 12.5}, Case{"", refused, 12.5},
+                        Case{"3mm", refused, 12.5}, Case{"nan", refused, 12.5}, Case{"214748.365", refused, 12.5},
+                        Case{"-214748.364", "", -214748.364}}) {
+    EXPECT_EQ(page.Modify("T", c.typed), c.refusal) << c.typed;
+    EXPECT_EQ(fs.recoup.recoupH[2], c.stored) << c.typed;
+  }
 }
 
 TEST(FactoryPlacesPage, MachineCoordinateSystemIsNotEditable) {

@@ -92,5 +92,24 @@ TEST(FeedRateRamp, TypedChangeSendsOnlyWhenTheUserTyped) {
   EXPECT_TRUE(ramp.TypedChangeSends());
 }
 
+// The typed rate is sent only when the field holds one number the controller can move by: NaN or an
+// infinity would reach it as a rate, and an emptied or half-typed field would stop the machine.
+TEST(FeedRateRamp, ATypedRateIsSentOnlyWhenTheFieldHoldsOneUsableNumber) {
+  struct Case {
+    const char* typed;
+    bool sent;
+    double rate;
+  } cases[] = {
+      {"1.5", true, 1.5}, {" 2 ", true, 2}, {"0.1", true, 0.1}, {"0.05", false, 0},  {"0", false, 0},
+      {"", false, 0},     {"1.", true, 1},  {"nan", false, 0},  {"inf", false, 0},  {"1e39", false, 0},
+      {"2x", false, 0},   {"-1", false, 0},
+  };
+  for (const Case& c : cases) {
+    double rate = -1;
+    EXPECT_EQ(FeedRateRamp::TypedRate(c.typed, rate), c.sent) << c.typed;
+    if (c.sent) EXPECT_DOUBLE_EQ(rate, c.rate) << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace zel

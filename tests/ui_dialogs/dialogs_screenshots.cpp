@@ -4,6 +4,8 @@
 // writes dialog_<name>.png for every sample line. Run under Xvfb for the real fonts.
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 
@@ -54,6 +56,34 @@ void FillWorkspace(zel::Workspace& ws, const zel::test::TempInstallation& inst) 
       << zel::ToGbk("[COIL]\r\nnum=1\r\nC_0=(1,8)\r\n[Hold_REG]\r\nnum=1\r\nHR_0=(100,110) 2\r\n");
 }
 
+// The point-to-point dialog with a position its axis cannot hold, confirmed: the refusal over the
+// dialog, naming the field, its range and unit; the screen is grabbed while the notice is open.
+bool RefusedFieldScreenshot(zel::PageContext& context, zel::LinkClient& link, const QString& path) {
+  for (const zel::test::SampleLine& line : zel::test::SampleLines()) {
+    if (std::string(line.name) != "p2p") continue;
+    auto dialog = std::make_unique<zel::CCMD_Main>(context, line.record, 11, line.comment);
+    dialog->resize(1366, 768);
+    dialog->move(0, 0);
+    dialog->show();
+    Wait(400);
+    link.Settle();
+    for (QLineEdit* field : dialog->EditorView()->findChildren<QLineEdit*>())
+      if (field->text() == QStringLiteral("80.000")) field->setText(QStringLiteral("9999999999"));
+    bool saved = false;
+    QTimer::singleShot(600, [&] {
+      saved = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1366, 768).save(path, "PNG");
+      if (QWidget* notice = QApplication::activeModalWidget()) notice->close();
+    });
+    dialog->ConfirmButton()->click();
+    Wait(200);
+    std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
+    dialog->CancelButton()->click();
+    link.Settle();
+    return saved;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,5 +129,6 @@ int main(int argc, char** argv) {
     dialog->CancelButton()->click();
     link.Settle();
   }
+  ok &= RefusedFieldScreenshot(context, link, out + QStringLiteral("/dialog_refused_field.png"));
   return ok ? 0 : 1;
 }

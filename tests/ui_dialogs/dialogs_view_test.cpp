@@ -112,6 +112,30 @@ class DialogsViewTest : public QObject, protected test::PageFixture {
     QCOMPARE(dialog->Comment(), std::string("kept"));
   }
 
+  // A number field holding anything but one number in its range is refused with its name, range and
+  // unit; the dialog stays open with the entry.
+  void aNumberFieldRefusalNamesTheFieldItsRangeAndUnit() {
+    struct Case {
+      const char* typed;
+      const char* shown;
+    } cases[] = {
+        {"1.5s", "延时时间应在 0 到 2147483.647 秒 之间"},
+        {"", "延时时间应在 0 到 2147483.647 秒 之间"},
+        {"3000000", "延时时间应在 0 到 2147483.647 秒 之间"},
+        {"-1", "延时时间不能小于0！"},
+    };
+    for (const Case& c : cases) {
+      messages_.shown.clear();
+      auto dialog = Open(InstructionRecord(code::kDelay));
+      QLineEdit* seconds = dialog->EditorView()->findChild<QLineEdit*>();
+      seconds->setText(QString::fromUtf8(c.typed));
+      QTest::mouseClick(dialog->ConfirmButton(), Qt::LeftButton);
+      QCOMPARE(messages_.shown, QStringList{QString::fromUtf8(c.shown)});
+      QVERIFY(dialog->isVisible());
+      QCOMPARE(seconds->text(), QString::fromUtf8(c.typed));
+    }
+  }
+
   void loopLineChecksUseTheLineItIsOn() {
     auto dialog = Open(InstructionRecord(code::kLoop));
     const auto fields = dialog->EditorView()->findChildren<QLineEdit*>();

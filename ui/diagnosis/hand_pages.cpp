@@ -329,8 +329,9 @@ CHandCompen::CHandCompen(PageContext& context, const QString& label, QWidget* pa
     f.distance = fields_[5]->text().toStdString();
     f.enable = enable_->isChecked();
     BacklashTest test;
-    if (!presenter_.Encode(f, axis_->currentIndex(), test)) {
-      context_.messages->Show(this, DiagTr(kBadNumberText), MessageTitle::Notice);
+    const std::string refusal = presenter_.Encode(f, axis_->currentIndex(), test);
+    if (!refusal.empty()) {
+      context_.messages->Show(this, DiagTr(refusal), MessageTitle::Notice);
       return;
     }
     Command([test](LinkSession& s) { return SetBacklashTest(s, test); });

@@ -45,8 +45,9 @@ CFact_Term::CFact_Term(PageContext& context, const QString& label, QWidget* pare
     address_[port]->setMaxLength(6);
     address_[port]->setMinimumWidth(140);
     connect(address_[port], &QLineEdit::editingFinished, this, [this, port] {
-      presenter_.SetAddressText(port, address_[port]->text().toStdString());
+      const std::string refusal = presenter_.SetAddressText(port, address_[port]->text().toStdString());
       address_[port]->setText(QString::fromStdString(presenter_.AddressText(port)));
+      if (!refusal.empty()) context_.messages->Show(this, FactTr(refusal), MessageTitle::Notice);
     });
     grid->addWidget(address_[port], port + 1, 1);
     grid->addWidget(baud_[port], port + 1, 2);

@@ -30,10 +30,6 @@ namespace mt = monitor_text;
 enum Column { kNameColumn, kPositionColumn, kPositiveColumn, kNegativeColumn, kAlarmColumn, kColumns };
 constexpr AxisPicture kPictureOfColumn[] = {AxisPicture::kPositiveLimit, AxisPicture::kNegativeLimit, AxisPicture::kServoAlarm};
 
-// The lowest feed rate a typed value may have: below it the ramp's own floor, and an emptied or
-// half-typed field (0) would stop the machine.
-constexpr double kLowestTypedFeedRate = 0.1;
-
 CMyButton* Button(const char* text, const QString& tip, QWidget* parent, int width = 96) {
   auto* button = new CMyButton(MonTr(text), parent);
   button->setFixedSize(width, 32);
@@ -264,9 +260,8 @@ void CMonitor_Main::RampTick() {
 
 void CMonitor_Main::FeedRateTyped() {
   if (!presenter_.Ramp().TypedChangeSends()) return;
-  bool ok = false;
-  const double value = feed_->text().toDouble(&ok);
-  if (!ok || value < kLowestTypedFeedRate) return;
+  double value = 0;
+  if (!FeedRateRamp::TypedRate(feed_->text().toStdString(), value)) return;
   const float rate = float(value);
   Command([rate](LinkSession& s) { return SetFeedRate(s, rate); });
 }
