@@ -18,6 +18,7 @@
 #include "platform/bytes.h"
 #include "recording_sink.h"
 #include "services/workspace.h"
+#include "settings/system_settings.h"
 #include "settings/factory_settings.h"
 #include "temp_install.h"
 #include "tests/support/thread_gate.h"
@@ -296,6 +297,7 @@ TEST_F(BuildTest, AnInitialValueItsVariableCannotHoldFailsTheBuild) {
     RecordingSink sink;
     hooks_.sink = &sink;
     ws_->VariableInits().entries = {c.init};
+    std::filesystem::remove(Path("build/vars.zelExe"));
     ASSERT_EQ(Press("vars", {{1, "A"}}), BuildButtonResult::kStarted) << c.text;
     const BuildOutcome outcome = builds_.Wait();
     if (c.text.empty()) {

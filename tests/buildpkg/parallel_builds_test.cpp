@@ -72,7 +72,7 @@ struct Installation {
     ws->Factory().usua.axis[0].distF = 1000.0 * (variant + 1);
     ws->Factory().usua.axis[2].axisMap = int16_t(2 + 3 * variant);
     if (variant == 1) ws->Factory().other.irq[2] = "IRQ";  // a special program in one only
-    ws->VariableInits().entries = {{5, 1.5 * (variant + 1)}};
+    ws->VariableInits().entries = {{600, 1.5 * (variant + 1)}};  // a real variable: integers take no fraction
     ws->Selection().package_name = "pkg" + std::to_string(variant);
     ws->Selection().slot_programs[0] = "MAIN" + std::to_string(variant);
   }

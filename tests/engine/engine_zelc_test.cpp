@@ -221,9 +221,9 @@ TEST_F(EngineZelcTest, AnAxisAProgramSetMovingArrivesAfterItsThreadHasStopped) {
 }
 
 TEST_F(EngineZelcTest, DownloadedInitialValuesAreWhatTheVariablesHold) {
-  // G20 is an integer variable: 12.5 is kept as 12, as every write of it is. G520 keeps 12.5.
+  // G20 is an integer variable and holds 12 (a fraction would fail the build); G520 keeps 12.5.
   VariableInitList list;
-  list.entries = {{20, 12.5}, {520, 12.5}, {7, -3}};
+  list.entries = {{20, 12}, {520, 12.5}, {7, -3}};
   ASSERT_TRUE(SaveVariableInitList(VariableInitPath(home_), list));
   StartDemo();
   const struct {
