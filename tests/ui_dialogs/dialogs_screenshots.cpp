@@ -67,8 +67,11 @@ bool RefusedFieldScreenshot(zel::PageContext& context, zel::LinkClient& link, co
     dialog->show();
     Wait(400);
     link.Settle();
-    for (QLineEdit* field : dialog->EditorView()->findChildren<QLineEdit*>())
-      if (field->text() == QStringLiteral("80.000")) field->setText(QStringLiteral("9999999999"));
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+      if (field->text() == QStringLiteral("80.000")) {
+        field->selectAll();
+        field->insert(QStringLiteral("9999999999"));  // as typed: the editor follows the user's edits
+      }
     bool saved = false;
     QTimer::singleShot(600, [&] {
       saved = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1366, 768).save(path, "PNG");

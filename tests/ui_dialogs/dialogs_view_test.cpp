@@ -128,7 +128,9 @@ class DialogsViewTest : public QObject, protected test::PageFixture {
       messages_.shown.clear();
       auto dialog = Open(InstructionRecord(code::kDelay));
       QLineEdit* seconds = dialog->EditorView()->findChild<QLineEdit*>();
-      seconds->setText(QString::fromUtf8(c.typed));
+      seconds->selectAll();
+      QTest::keyClick(seconds, Qt::Key_Backspace);
+      QTest::keyClicks(seconds, QString::fromUtf8(c.typed));
       QTest::mouseClick(dialog->ConfirmButton(), Qt::LeftButton);
       QCOMPARE(messages_.shown, QStringList{QString::fromUtf8(c.shown)});
       QVERIFY(dialog->isVisible());
