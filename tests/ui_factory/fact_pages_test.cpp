@@ -261,14 +261,24 @@ class FactPagesTest : public QObject, protected test::PageFixture {
     ExpectOnlySectionChanged("KEYMAP");
   }
 
-  void termClampsAndWritesOnEveryLeave() {
+  void termRefusesIdsOutsideTheirRangeAndWritesOnEveryLeave() {
     auto page = test::OpenPage<CFact_Term>(context_);
     QCOMPARE(page->AddressField(1)->text(), QStringLiteral("17"));
     QCOMPARE(page->BaudList(1)->currentIndex(), 1);
     QCOMPARE(page->MasterType()->checkedId(), 1);
+    const int16_t before = workspace_->Factory().term.slaveAddr[0];
     page->AddressField(0)->setText(QStringLiteral("300"));
     QVERIFY(page->Leave());
-    QCOMPARE(workspace_->Factory().term.slaveAddr[0], 247);
+    QCOMPARE(workspace_->Factory().term.slaveAddr[0], before);  // kept, not clamped to 247
+    QCOMPARE(page->AddressField(0)->text(), QString::number(before));
+    page->AddressField(1)->setText(QStringLiteral("200"));
+    emit page->AddressField(1)->editingFinished();
+    QVERIFY(messages_.shown.isEmpty());
+    page->AddressField(0)->setText(QStringLiteral("abc"));
+    emit page->AddressField(0)->editingFinished();
+    QCOMPARE(messages_.shown, QStringList{QStringLiteral("设备号应为 1 到 247 之间的整数")});
+    QVERIFY(page->Leave());
+    QCOMPARE(workspace_->Factory().term.slaveAddr[1], 200);
     ExpectOnlySectionChanged("TERM");
   }
 

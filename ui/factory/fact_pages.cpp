@@ -85,8 +85,12 @@ void CFact_Term::showEvent(QShowEvent* event) {
 }
 
 void CFact_Term::SaveOnLeave() {
-  // The ids as typed, even when the field still has the focus.
-  for (int port = 0; port < 2; ++port) presenter_.SetAddressText(port, address_[port]->text().toStdString());
+  // The ids as typed, even when the field still has the focus; one that is refused keeps the stored id
+  // and the field shows it again.
+  for (int port = 0; port < 2; ++port) {
+    presenter_.SetAddressText(port, address_[port]->text().toStdString());
+    address_[port]->setText(QString::fromStdString(presenter_.AddressText(port)));
+  }
   SaveFactorySectionOf(*context_.workspace, FactorySection::kTerm);
 }
 
