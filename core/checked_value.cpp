@@ -70,7 +70,7 @@ std::string BoundText(double bound) {
 }
 
 std::string RangeText(const ValueRange& range) {
-  std::string text = BoundText(range.min) + Tr(" 到 ") + BoundText(range.max);
+  std::string text = TrArgs("%1 到 %2", {BoundText(range.min), BoundText(range.max)});
   if (!range.unit.empty()) text += " " + range.unit;
   return text;
 }
@@ -78,9 +78,9 @@ std::string RangeText(const ValueRange& range) {
 std::string ValueRefusal(std::string_view field, const ValueRange& range) {
   const std::string name = Tr(std::string(field));
   if (range.integer)
-    return name + Tr("应为 ") + BoundText(range.min) + Tr(" 到 ") + BoundText(range.max) + Tr(" 之间的整数") +
-           (range.unit.empty() ? "" : Tr("（") + range.unit + Tr("）"));
-  return name + Tr("应在 ") + RangeText(range) + Tr(" 之间");
+    return TrArgs("%1应为 %2 到 %3 之间的整数", {name, BoundText(range.min), BoundText(range.max)}) +
+           (range.unit.empty() ? "" : TrArgs("（%1）", {range.unit}));
+  return TrArgs("%1应在 %2 之间", {name, RangeText(range)});
 }
 
 ValueRange VariableValueRange(int id) {

@@ -643,18 +643,31 @@ std::string DescribeTool(const Ctx& c) {
   return s + Fmt("刀补编号：%lld\r\n  ", c.Next(F::kToolNumber));
 }
 
+// Whole sentences for each register kind and value source, so a language can word each its own way.
+// [coil, holding][global variable, constant]
+constexpr const char* kSlaveWriteSentences[2][2] = {
+    {"设置从机地址为 %lld 的设备中的 线圈寄存器 %d，其值为ID=%d的全局变量值。\r\n  ",
+     "设置从机地址为 %lld 的设备中的 线圈寄存器 %d，其值为常数 %d。\r\n  "},
+    {"设置从机地址为 %lld 的设备中的 保持寄存器 %d，其值为ID=%d的全局变量值。\r\n  ",
+     "设置从机地址为 %lld 的设备中的 保持寄存器 %d，其值为常数 %d。\r\n  "},
+};
 std::string DescribeSlaveWrite(const Ctx& c) {
-  std::string s = Fmt("设置从机地址为 %lld 的设备中的 %s %d，其值为", c.Next(F::kSlaveWriteAddress),
-                      Tr(c.I(F::kSlaveWriteKind) == 0 ? "线圈寄存器" : "保持寄存器"), c.Int(F::kSlaveWriteRegister));
-  if (c.I(F::kSlaveWriteIsConstant) == 1) return s + Fmt("常数 %d。\r\n  ", c.Int(F::kSlaveWriteValue));
-  return s + Fmt("ID=%d的全局变量值。\r\n  ", c.Int(F::kSlaveWriteValue));
+  const char* sentence =
+      kSlaveWriteSentences[c.I(F::kSlaveWriteKind) == 0 ? 0 : 1][c.I(F::kSlaveWriteIsConstant) == 1 ? 1 : 0];
+  return Fmt(sentence, c.Next(F::kSlaveWriteAddress), c.Int(F::kSlaveWriteRegister), c.Int(F::kSlaveWriteValue));
 }
 
-constexpr const char* kSlaveReadKinds[] = {"离散输入寄存器", "线圈寄存器", "保持寄存器", "输入寄存器"};
+// By register kind: discrete input, coil, holding, input (and anything above).
+constexpr const char* kSlaveReadSentences[] = {
+    "获取从机地址为 %lld 的设备中的 离散输入寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  ",
+    "获取从机地址为 %lld 的设备中的 线圈寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  ",
+    "获取从机地址为 %lld 的设备中的 保持寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  ",
+    "获取从机地址为 %lld 的设备中的 输入寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  ",
+};
 std::string DescribeSlaveRead(const Ctx& c) {
   const int64_t kind = c.I(F::kSlaveReadKind);
-  return Fmt("获取从机地址为 %lld 的设备中的 %s %d 的值，保存到ID=%d的全局变量中\r\n  ", c.Next(F::kSlaveReadAddress),
-             Tr(kSlaveReadKinds[kind < 3 ? kind : 3]), c.Int(F::kSlaveReadRegister), c.Int(F::kSlaveReadVariable));
+  return Fmt(kSlaveReadSentences[kind >= 0 && kind < 3 ? kind : 3], c.Next(F::kSlaveReadAddress),
+             c.Int(F::kSlaveReadRegister), c.Int(F::kSlaveReadVariable));
 }
 
 std::string DescribeParam(const Ctx& c) {

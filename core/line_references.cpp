@@ -74,10 +74,10 @@ std::vector<ProgramFinding> CheckProgramReferences(const std::vector<Instruction
     for (const LineReference& ref : LineReferencesOf(record)) {
       const int64_t target = record.Int(ref.field);
       if (target < 0 || target >= count) {
-        findings.push_back({size_t(i), LineText(i) + Tr("：") + Tr(ref.what) + Tr("指向") + LineText(long(target)) +
-                                           LineCountText(count)});
+        findings.push_back(
+            {size_t(i), TrArgs("%1：%2指向%3", {LineText(i), Tr(ref.what), LineText(long(target))}) + LineCountText(count)});
       } else if (ref.field == Field::kLoopStartLine && target >= i) {
-        findings.push_back({size_t(i), LineText(i) + Tr("：循环的开始行") + LineText(long(target)) + Tr("不在循环之前"), true});
+        findings.push_back({size_t(i), TrArgs("%1：循环的开始行%2不在循环之前", {LineText(i), LineText(long(target))}), true});
       }
     }
   }

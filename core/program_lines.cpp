@@ -1,7 +1,6 @@
 #include "core/program_lines.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/line_references.h"
 #include "platform/translation.h"
@@ -148,9 +147,7 @@ void ProgramLines::CommitRenumbered(size_t index, size_t remove, std::vector<Sha
     LineReference hit{};
     if (remove > 0 && ReferencesLinesIn(line.record, long(index), long(remove), hit)) {
       const size_t now = i < index ? i : size_t(long(i) + delta);
-      char line[48];
-      std::snprintf(line, sizeof line, Tr("第%ld行的"), long(now + 1));
-      stranded_.push_back(line + std::string(Tr(hit.what)) + Tr("指向被删除的行"));
+      stranded_.push_back(TrArgs("第%1行的%2指向被删除的行", {std::to_string(now + 1), Tr(hit.what)}));
     }
     if (delta == 0) continue;
     ProgramLine moved = line;

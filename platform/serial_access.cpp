@@ -84,21 +84,6 @@ constexpr TextRow kTexts[] = {
     {PortOpenProblem::kNotSerial, "%1 不是串口设备，请选择串口。"},
 };
 
-std::string Fill(const char* format, const std::string& first, const std::string& second) {
-  std::string text = Tr(format);
-  for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at)) {
-    const char which = text[at + 1];
-    if (which != '1' && which != '2') {
-      ++at;
-      continue;
-    }
-    const std::string& value = which == '1' ? first : second;
-    text.replace(at, 2, value);
-    at += value.size();
-  }
-  return text;
-}
-
 // A port on a serial device server: %1 the address, %2 the system's text.
 struct NetworkTextRow {
   int error;
@@ -136,13 +121,13 @@ PortOpenDiagnosis DiagnosePortOpenError(const std::string& path, int error) {
 std::string DescribePortOpenError(const std::string& path, int error) {
   if (IsNetworkAddress(path)) {
     for (const NetworkTextRow& row : kNetworkTexts)
-      if (row.error == error) return Fill(row.text, path, std::strerror(error));
-    return Fill("无法连接串口服务器 %1：%2", path, std::strerror(error));
+      if (row.error == error) return TrArgs(row.text, {path, std::strerror(error)});
+    return TrArgs("无法连接串口服务器 %1：%2", {path, std::strerror(error)});
   }
   const PortOpenDiagnosis d = DiagnosePortOpenError(path, error);
   for (const TextRow& row : kTexts)
-    if (row.problem == d.problem) return Fill(row.text, path, d.group);
-  return Fill("无法打开串口 %1：%2", path, std::strerror(error));
+    if (row.problem == d.problem) return TrArgs(row.text, {path, d.group});
+  return TrArgs("无法打开串口 %1：%2", {path, std::strerror(error)});
 }
 
 }  // namespace zel

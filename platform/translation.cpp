@@ -137,4 +137,21 @@ std::string Tr(const std::string& source) {
   return found ? *found : source;
 }
 
+std::string TrArgs(const char* source, std::initializer_list<std::string> args) {
+  const std::string pattern = Tr(source);
+  std::string out;
+  out.reserve(pattern.size());
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const size_t which = size_t(next - '1');
+    if (pattern[i] == '%' && next >= '1' && next <= '9' && which < args.size()) {
+      out += *(args.begin() + which);
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace zel

@@ -3,6 +3,7 @@
 // Tr() gives its translation in the language chosen for this run, read from the Qt Linguist release
 // file (.qm) of the installation, or the Chinese text itself when there is none. The catalogue is
 // chosen once at start, before any worker runs, and only read afterwards.
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -39,5 +40,10 @@ const TranslationCatalogue& ActiveTranslations();
 // `source` in the language of this run.
 const char* Tr(const char* source);
 std::string Tr(const std::string& source);
+
+// `source`, a whole sentence, in the language of this run with %1 … %9 replaced by `args`, so each
+// language places the values where its own word order wants them. The markers are replaced in one
+// pass: a value that itself holds "%2" stays as it is; a marker without a value stays too.
+std::string TrArgs(const char* source, std::initializer_list<std::string> args);
 
 }  // namespace zel

@@ -36,7 +36,7 @@ std::string BuildSettingsProblem(const Workspace& ws) {
                                        ws.Path("\\data\\sd8.isd"), ws.Extensions().RegistryPath()};
   for (const SettingsProblem& problem : ws.LoadProblems())
     for (const std::string& path : read_by_build)
-      if (problem.path == path) return SettingsProblemText(problem) + Tr("，不能生成");
+      if (problem.path == path) return TrArgs("%1，不能生成", {SettingsProblemText(problem)});
   return std::string();
 }
 

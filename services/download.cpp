@@ -155,7 +155,7 @@ class Worker {
   std::string PartsHeldLine() const {
     std::string line = Tr("控制器中：");
     for (int p = 0; p < 3; ++p)
-      line += std::string(Tr(kPartNames[p])) + Tr("为") + Tr(kHeldNames[int(held_[p])]) + Tr(p < 2 ? "，" : "。");
+      line += TrArgs(p < 2 ? "%1为%2，" : "%1为%2。", {Tr(kPartNames[p]), Tr(kHeldNames[int(held_[p])])});
     return line;
   }
   bool Cancelled() const { return r_.cancel && r_.cancel->load(); }

@@ -181,7 +181,7 @@ std::vector<FleetResult> RunFleetDownload(const FleetRequest& request, FleetList
 std::string FleetSummaryText(const std::vector<FleetResult>& results) {
   size_t ok = 0;
   for (const FleetResult& result : results) ok += result.outcome == FleetOutcome::kSucceeded;
-  return std::to_string(ok) + Tr(" 台成功，") + std::to_string(results.size() - ok) + Tr(" 台未成功。");
+  return TrArgs("%1 台成功，%2 台未成功。", {std::to_string(ok), std::to_string(results.size() - ok)});
 }
 
 const char* FleetOutcomeText(FleetOutcome outcome) {

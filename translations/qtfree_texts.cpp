@@ -29,13 +29,10 @@ QT_TRANSLATE_NOOP("zel", "占空比"); // core/analog_display.cpp
 QT_TRANSLATE_NOOP("zel", "频率"); // core/analog_display.cpp
 QT_TRANSLATE_NOOP("zel", "使能"); // core/analog_display.cpp
 QT_TRANSLATE_NOOP("zel", "禁止"); // core/analog_display.cpp
-QT_TRANSLATE_NOOP("zel", " 到 "); // core/checked_value.cpp
-QT_TRANSLATE_NOOP("zel", "应为 "); // core/checked_value.cpp
-QT_TRANSLATE_NOOP("zel", " 之间的整数"); // core/checked_value.cpp
-QT_TRANSLATE_NOOP("zel", "（"); // core/checked_value.cpp
-QT_TRANSLATE_NOOP("zel", "）"); // core/checked_value.cpp
-QT_TRANSLATE_NOOP("zel", "应在 "); // core/checked_value.cpp
-QT_TRANSLATE_NOOP("zel", " 之间"); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "%1 到 %2"); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "%1应为 %2 到 %3 之间的整数"); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "（%1）"); // core/checked_value.cpp
+QT_TRANSLATE_NOOP("zel", "%1应在 %2 之间"); // core/checked_value.cpp
 QT_TRANSLATE_NOOP("zel", "ZEL8xxK/B控制器编程系统"); // core/display_texts.cpp
 QT_TRANSLATE_NOOP("zel", "zelworks 运动控制编程套件"); // core/display_texts.cpp
 QT_TRANSLATE_NOOP("zel", "电话：（请在厂家信息中填写）"); // core/display_texts.cpp
@@ -243,14 +240,14 @@ QT_TRANSLATE_NOOP("zel", "%s取消刀补\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置刀补的轴：%s\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "由ID = %d 的全局变量设置刀补编号\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "刀补编号：%lld\r\n  "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "设置从机地址为 %lld 的设备中的 %s %d，其值为"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "线圈寄存器"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "保持寄存器"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "常数 %d。\r\n  "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "ID=%d的全局变量值。\r\n  "); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "离散输入寄存器"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "输入寄存器"); // core/instruction_text.cpp
-QT_TRANSLATE_NOOP("zel", "获取从机地址为 %lld 的设备中的 %s %d 的值，保存到ID=%d的全局变量中\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "设置从机地址为 %lld 的设备中的 线圈寄存器 %d，其值为ID=%d的全局变量值。\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "设置从机地址为 %lld 的设备中的 线圈寄存器 %d，其值为常数 %d。\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "设置从机地址为 %lld 的设备中的 保持寄存器 %d，其值为ID=%d的全局变量值。\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "设置从机地址为 %lld 的设备中的 保持寄存器 %d，其值为常数 %d。\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "获取从机地址为 %lld 的设备中的 离散输入寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "获取从机地址为 %lld 的设备中的 线圈寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "获取从机地址为 %lld 的设备中的 保持寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  "); // core/instruction_text.cpp
+QT_TRANSLATE_NOOP("zel", "获取从机地址为 %lld 的设备中的 输入寄存器 %d 的值，保存到ID=%d的全局变量中\r\n  "); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置控制器 %s 的参数 %s 的值为 %d。\r\n"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "设置定时器 %d 在 %d 毫秒之后调用程序：%s"); // core/instruction_text.cpp
 QT_TRANSLATE_NOOP("zel", "%c轴"); // core/instruction_text.cpp
@@ -264,10 +261,8 @@ QT_TRANSLATE_NOOP("zel", "循环"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "条件判断"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "输入检测"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "输入超时"); // core/line_references.cpp
-QT_TRANSLATE_NOOP("zel", "："); // core/line_references.cpp
-QT_TRANSLATE_NOOP("zel", "指向"); // core/line_references.cpp
-QT_TRANSLATE_NOOP("zel", "：循环的开始行"); // core/line_references.cpp
-QT_TRANSLATE_NOOP("zel", "不在循环之前"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "%1：%2指向%3"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "%1：循环的开始行%2不在循环之前"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "空指令"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "直线插补"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "圆弧插补"); // core/name_tables.cpp
@@ -313,8 +308,7 @@ QT_TRANSLATE_NOOP("zel", "打开失败，文件版本不正确！"); // core/pro
 QT_TRANSLATE_NOOP("zel", "打开失败，文件已损坏！"); // core/program_file.cpp
 QT_TRANSLATE_NOOP("zel", "请先在【设备】界面中选择控制器型号！"); // core/program_file.cpp
 QT_TRANSLATE_NOOP("zel", "原文件对应的控制器型号不能兼容当前设置的控制器型号！  保存失败！"); // core/program_file.cpp
-QT_TRANSLATE_NOOP("zel", "第%ld行的"); // core/program_lines.cpp
-QT_TRANSLATE_NOOP("zel", "指向被删除的行"); // core/program_lines.cpp
+QT_TRANSLATE_NOOP("zel", "第%1行的%2指向被删除的行"); // core/program_lines.cpp
 QT_TRANSLATE_NOOP("zel", "密码设置成功！"); // settings/catalogues.cpp
 QT_TRANSLATE_NOOP("zel", "密码错误， 请重新输入旧密码！"); // settings/catalogues.cpp
 QT_TRANSLATE_NOOP("zel", "密码太长，请重新设置！"); // settings/catalogues.cpp
@@ -329,6 +323,8 @@ QT_TRANSLATE_NOOP("zel", ";这是编译信息的保存文件，请不要随意�
 QT_TRANSLATE_NOOP("zel", ";这是重要文件，请不要随意修改，否则将导致程序出错"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", ";这是重要文件，请不要随意修改或删除，否则会导致程序出错"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "设置文件有误："); // settings/profile_file.cpp
+QT_TRANSLATE_NOOP("zel", "（"); // settings/profile_file.cpp
+QT_TRANSLATE_NOOP("zel", "）"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "，不会保存覆盖此文件"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "无法读取"); // settings/profile_file.cpp
 QT_TRANSLATE_NOOP("zel", "超过 "); // settings/profile_file.cpp
@@ -540,7 +536,7 @@ QT_TRANSLATE_NOOP("zel", "%d.%d.%d.%d 版"); // update/update_texts.cpp
 QT_TRANSLATE_NOOP("zel", "有新版本了"); // update/update_texts.cpp
 QT_TRANSLATE_NOOP("zel", "无法启动更新程序！"); // update/update_texts.cpp
 QT_TRANSLATE_NOOP("zel", "警告"); // update/update_texts.cpp
-QT_TRANSLATE_NOOP("zel", "，不能生成"); // services/build_service.cpp
+QT_TRANSLATE_NOOP("zel", "%1，不能生成"); // services/build_service.cpp
 QT_TRANSLATE_NOOP("zel", "控制器型号："); // services/device_info.cpp
 QT_TRANSLATE_NOOP("zel", "最大可控轴数："); // services/device_info.cpp
 QT_TRANSLATE_NOOP("zel", "开关量输入端口数："); // services/device_info.cpp
@@ -565,13 +561,11 @@ QT_TRANSLATE_NOOP("zel", "原有的"); // services/download.cpp
 QT_TRANSLATE_NOOP("zel", "新的"); // services/download.cpp
 QT_TRANSLATE_NOOP("zel", "不确定（结束命令未得到回复）"); // services/download.cpp
 QT_TRANSLATE_NOOP("zel", "控制器中："); // services/download.cpp
-QT_TRANSLATE_NOOP("zel", "为"); // services/download.cpp
-QT_TRANSLATE_NOOP("zel", "，"); // services/download.cpp
-QT_TRANSLATE_NOOP("zel", "。"); // services/download.cpp
+QT_TRANSLATE_NOOP("zel", "%1为%2，"); // services/download.cpp
+QT_TRANSLATE_NOOP("zel", "%1为%2。"); // services/download.cpp
 QT_TRANSLATE_NOOP("zel", "文件不是zelExe程序文件或已损坏："); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "无法读取文件："); // services/fleet_download.cpp
-QT_TRANSLATE_NOOP("zel", " 台成功，"); // services/fleet_download.cpp
-QT_TRANSLATE_NOOP("zel", " 台未成功。"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "%1 台成功，%2 台未成功。"); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "等待"); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "下载中"); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "成功"); // services/fleet_download.cpp
@@ -664,15 +658,11 @@ QT_TRANSLATE_NOOP("zel", "设备无法连接！"); // pages/zelload/downloader.c
 QT_TRANSLATE_NOOP("zel", "文件与目标设备型号不符，下载失败。"); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", "下载失败(1)！"); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", "下载失败(2)！"); // pages/zelload/downloader.cpp
-QT_TRANSLATE_NOOP("zel", "型号 "); // pages/zelload/downloader.cpp
-QT_TRANSLATE_NOOP("zel", "  版本 "); // pages/zelload/downloader.cpp
-QT_TRANSLATE_NOOP("zel", "  参数配置 "); // pages/zelload/downloader.cpp
-QT_TRANSLATE_NOOP("zel", " 字节  系统配置 "); // pages/zelload/downloader.cpp
-QT_TRANSLATE_NOOP("zel", " 字节  程序 "); // pages/zelload/downloader.cpp
-QT_TRANSLATE_NOOP("zel", " 字节"); // pages/zelload/downloader.cpp
+QT_TRANSLATE_NOOP("zel", "型号 %1  版本 %2  参数配置 %3 字节  系统配置 %4 字节  程序 %5 字节"); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", "多台下载"); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "请勾选要下载的串口。"); // pages/zelload/fleet.cpp
-QT_TRANSLATE_NOOP("zel", "组"); // pages/relations/relation_presenters.cpp
+QT_TRANSLATE_NOOP("zel", "："); // pages/zelload/fleet.cpp
+QT_TRANSLATE_NOOP("zel", "组%1"); // pages/relations/relation_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "已达最大设置数量，无法再增加！"); // pages/relations/relation_texts.h
 QT_TRANSLATE_NOOP("zel", "输入端口或者输出端口没有选择！"); // pages/relations/relation_texts.h
 QT_TRANSLATE_NOOP("zel", "组%d中的输入端口没有选择\r\n"); // pages/relations/relation_texts.h
@@ -713,15 +703,11 @@ QT_TRANSLATE_NOOP("zel", "文本文件(*.txt)"); // pages/choosers/file_chooser.
 QT_TRANSLATE_NOOP("zel", "zelExe文件"); // pages/choosers/file_chooser.cpp
 QT_TRANSLATE_NOOP("zel", "速度"); // pages/choosers/jog_controller.h
 QT_TRANSLATE_NOOP("zel", "点步距"); // pages/choosers/jog_controller.h
-QT_TRANSLATE_NOOP("zel", "变量"); // pages/choosers/variables_page.cpp
-QT_TRANSLATE_NOOP("zel", "的值"); // pages/choosers/variables_page.cpp
+QT_TRANSLATE_NOOP("zel", "变量%1的值"); // pages/choosers/variables_page.cpp
 QT_TRANSLATE_NOOP("zel", "程序%d"); // pages/monitor/main_monitor.cpp
-QT_TRANSLATE_NOOP("zel", "启动主线程"); // pages/monitor/main_monitor.cpp
-QT_TRANSLATE_NOOP("zel", "选择的程序"); // pages/monitor/main_monitor.cpp
-QT_TRANSLATE_NOOP("zel", "停止主线程"); // pages/monitor/main_monitor.cpp
-QT_TRANSLATE_NOOP("zel", "的循环启动"); // pages/monitor/main_monitor.cpp
-QT_TRANSLATE_NOOP("zel", "选择主线程"); // pages/monitor/main_monitor.cpp
-QT_TRANSLATE_NOOP("zel", "启动程序为程序"); // pages/monitor/main_monitor.cpp
+QT_TRANSLATE_NOOP("zel", "启动主线程%1选择的程序"); // pages/monitor/main_monitor.cpp
+QT_TRANSLATE_NOOP("zel", "停止主线程%1的循环启动"); // pages/monitor/main_monitor.cpp
+QT_TRANSLATE_NOOP("zel", "选择主线程%1启动程序为程序%2"); // pages/monitor/main_monitor.cpp
 QT_TRANSLATE_NOOP("zel", "轴名称"); // pages/monitor/monitor_texts.h
 QT_TRANSLATE_NOOP("zel", "位置"); // pages/monitor/monitor_texts.h
 QT_TRANSLATE_NOOP("zel", "正限位"); // pages/monitor/monitor_texts.h
@@ -811,7 +797,7 @@ QT_TRANSLATE_NOOP("zel", "圆弧半径不符合圆弧要求（太小）！"); //
 QT_TRANSLATE_NOOP("zel", "圆弧的角度不能为0或360度！"); // pages/dialogs/arc_editor.cpp
 QT_TRANSLATE_NOOP("zel", "圆心到起点和终点的距离不相等！"); // pages/dialogs/arc_editor.cpp
 QT_TRANSLATE_NOOP("zel", "同步运动的轴不能再选择参与圆弧运动的轴！"); // pages/dialogs/arc_editor.cpp
-QT_TRANSLATE_NOOP("zel", "， 别名："); // pages/dialogs/editor_base.cpp
+QT_TRANSLATE_NOOP("zel", "%1， 别名：%2"); // pages/dialogs/editor_base.cpp
 QT_TRANSLATE_NOOP("zel", "开始循环的行号必须小于此循环指令所在的行号！"); // pages/dialogs/flow_editors.cpp
 QT_TRANSLATE_NOOP("zel", "选择调用的程序中有直线插补或圆弧插补指令！"); // pages/dialogs/flow_editors.cpp
 QT_TRANSLATE_NOOP("zel", "等于（=）"); // pages/dialogs/flow_editors.cpp
@@ -879,7 +865,7 @@ QT_TRANSLATE_NOOP("zel", "指令名称或函数库路径不能为空！"); // pa
 QT_TRANSLATE_NOOP("zel", "指令名称太长！"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "请选择要删除的指令"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "确定要删除选择的指令吗？"); // pages/system/system_texts.h
-QT_TRANSLATE_NOOP("zel", "应为数字"); // pages/factory/axis_list_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "%1应为数字"); // pages/factory/axis_list_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "不启用"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "启用"); // pages/factory/axis_table.cpp
 QT_TRANSLATE_NOOP("zel", "低电平有效"); // pages/factory/axis_table.cpp
@@ -1026,16 +1012,16 @@ QT_TRANSLATE_NOOP("zel", "手轮倍率 1 X"); // pages/factory/keymap_presenter.
 QT_TRANSLATE_NOOP("zel", "手轮倍率 10 X"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "手轮倍率 100 X"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "手轮确定按钮"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "手轮轴选 "); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "正方向点动 "); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "负方向点动 "); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "手轮轴选 %1"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "正方向点动 %1"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "负方向点动 %1"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程2启动：启动主线程2。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "主线程2停止：主线程2在程序结束时停止（只在循环启动时有效）。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "%s：选择此程序作为主线程%d启动时运行的程序。"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "：选择手轮的倍率。"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "%1：选择手轮的倍率。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "手轮确定按钮：手轮的确定按钮。"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "：选择手轮控制的轴。"); // pages/factory/keymap_presenter.cpp
-QT_TRANSLATE_NOOP("zel", "：输入有效时此轴点动。"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "%1：选择手轮控制的轴。"); // pages/factory/keymap_presenter.cpp
+QT_TRANSLATE_NOOP("zel", "%1：输入有效时此轴点动。"); // pages/factory/keymap_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "当前位置"); // pages/factory/places_presenter.cpp
 QT_TRANSLATE_NOOP("zel", "上电后启动主线程1"); // pages/factory/settings_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "主线程1循环启动"); // pages/factory/settings_presenters.cpp
@@ -1221,6 +1207,7 @@ QT_TRANSLATE_NOOP("zel", "重试失败的"); // ui/zelload/fleet_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "下载结果"); // ui/zelload/fleet_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "下载信息"); // ui/zelload/fleet_dlg.cpp
 QT_TRANSLATE_NOOP("zel", "ZEL8xxKB控制器编程系统使用手册"); // ui/assets/zel_assets.cpp
+QT_TRANSLATE_NOOP("zel", "组"); // ui/relations/fact_relations.cpp
 QT_TRANSLATE_NOOP("zel", "输入端"); // ui/relations/fact_relations.cpp
 QT_TRANSLATE_NOOP("zel", "输出端"); // ui/relations/fact_relations.cpp
 QT_TRANSLATE_NOOP("zel", "输入端："); // ui/relations/fact_relations.cpp

@@ -328,32 +328,7 @@
         <translation>Disabled</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source> 到 </source>
-        <translation> to </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>应为 </source>
-        <translation> must be </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> 之间的整数</source>
-        <translation> (an integer)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>应在 </source>
-        <translation> must be within </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> 之间</source>
-        <translation>.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+5"/>
         <source>ZEL8xxK/B控制器编程系统</source>
         <translation>ZEL8xxK/B Controller Programming System</translation>
     </message>
@@ -1654,56 +1629,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
   </translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>设置从机地址为 %lld 的设备中的 %s %d，其值为</source>
-        <oldsource>设置从机地址为 %d 的设备中的 %s %d，其值为</oldsource>
-        <translation>Set on the slave device at address %lld the %s %d to </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>线圈寄存器</source>
-        <translation>coil register</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>保持寄存器</source>
-        <translation>holding register</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>常数 %d。<byte value="xd"/>
-  </source>
-        <translation>the constant %d.<byte value="xd"/>
-  </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>ID=%d的全局变量值。<byte value="xd"/>
-  </source>
-        <translation>the value of global variable ID=%d.<byte value="xd"/>
-  </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>离散输入寄存器</source>
-        <translation>discrete input register</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>输入寄存器</source>
-        <translation>input register</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>获取从机地址为 %lld 的设备中的 %s %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
-  </source>
-        <oldsource>获取从机地址为 %d 的设备中的 %s %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
-  </oldsource>
-        <translation>Read from the slave device at address %lld the %s %d into global variable ID=%d<byte value="xd"/>
-  </translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+9"/>
         <source>设置控制器 %s 的参数 %s 的值为 %d。<byte value="xd"/>
 </source>
         <translation>Set controller parameter of %s: %s = %d.<byte value="xd"/>
@@ -1739,7 +1665,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+10"/>
         <source>空指令</source>
         <translation>Empty instruction</translation>
     </message>
@@ -1869,7 +1795,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Run state control</translation>
     </message>
     <message>
-        <location line="-33"/>
+        <location line="-31"/>
         <source>循环</source>
         <translation>Loop</translation>
     </message>
@@ -1879,17 +1805,17 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Condition</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+31"/>
         <source>等待变量</source>
         <translation>Wait for variable</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-33"/>
         <source>跳转</source>
         <translation>Jump</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+34"/>
         <source>变量设置</source>
         <translation>Set variable</translation>
     </message>
@@ -1974,7 +1900,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>The controller model of the original file does not match the controller model now set!  Not saved!</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>密码设置成功！</source>
         <translation>Password set!</translation>
     </message>
@@ -2044,7 +1970,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Settings file has errors: </translation>
     </message>
     <message>
-        <location line="-296"/>
+        <location line="+1"/>
         <source>（</source>
         <translation> (</translation>
     </message>
@@ -2054,7 +1980,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>)</translation>
     </message>
     <message>
-        <location line="+296"/>
+        <location line="+1"/>
         <source>，不会保存覆盖此文件</source>
         <translation>; this file will not be overwritten</translation>
     </message>
@@ -2567,7 +2493,7 @@ Reason:
         <translation>The command could not be sent!</translation>
     </message>
     <message>
-        <location line="-232"/>
+        <location line="-231"/>
         <source>输入检测</source>
         <translation>input check</translation>
     </message>
@@ -2577,34 +2503,7 @@ Reason:
         <translation>input time-out</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>指向</source>
-        <translation> points to </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>：循环的开始行</source>
-        <oldsource>，程序只有</oldsource>
-        <translation>: the loop start line </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>不在循环之前</source>
-        <translation> is not before the loop</translation>
-    </message>
-    <message>
-        <location line="+46"/>
-        <source>第%ld行的</source>
-        <translation>Line %ld: the </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>指向被删除的行</source>
-        <oldsource>行的</oldsource>
-        <translation> points to a deleted line</translation>
-    </message>
-    <message>
-        <location line="+57"/>
+        <location line="+107"/>
         <source>程序文件&quot;%s&quot;%s。</source>
         <translation>Program file &quot;%s&quot;: %s.</translation>
     </message>
@@ -3011,12 +2910,7 @@ Reason:
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>，不能生成</source>
-        <translation>; cannot build</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>控制器型号：</source>
         <translation>Controller model:</translation>
     </message>
@@ -3136,22 +3030,7 @@ Reason:
         <translation>In the controller: </translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>为</source>
-        <translation>: </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>，</source>
-        <translation>, </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>。</source>
-        <translation>.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>文件不是zelExe程序文件或已损坏：</source>
         <translation>The file is no zelExe program file or is damaged: </translation>
     </message>
@@ -3161,17 +3040,7 @@ Reason:
         <translation>Cannot read the file: </translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source> 台成功，</source>
-        <translation> succeeded, </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> 台未成功。</source>
-        <translation> did not succeed.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>等待</source>
         <translation>Waiting</translation>
     </message>
@@ -3586,37 +3455,7 @@ Open this text file?</translation>
         <translation>Download failed (2)!</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>型号 </source>
-        <translation>Model </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>  版本 </source>
-        <translation>  Version </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>  参数配置 </source>
-        <translation>  Parameters </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> 字节  系统配置 </source>
-        <translation> bytes  System </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> 字节  程序 </source>
-        <translation> bytes  Programs </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> 字节</source>
-        <translation> bytes</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>多台下载</source>
         <translation>Multi-download</translation>
     </message>
@@ -3626,17 +3465,17 @@ Open this text file?</translation>
         <translation>Please tick the serial ports to download to.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+547"/>
         <source>组</source>
         <translation>Group</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-602"/>
         <source>、</source>
         <translation>, </translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+58"/>
         <source>已达最大设置数量，无法再增加！</source>
         <translation>The maximum number is reached; no more can be added!</translation>
     </message>
@@ -3848,47 +3687,7 @@ The password has 8 characters.</translation>
         <translation>zelExe files</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>变量</source>
-        <translation>Variable </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>的值</source>
-        <translation> value</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>启动主线程</source>
-        <translation>Start main thread</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>选择的程序</source>
-        <translation>Chosen program</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>停止主线程</source>
-        <translation>Stop main thread</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>的循环启动</source>
-        <translation> cyclic start</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>选择主线程</source>
-        <translation>Choose main thread</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>启动程序为程序</source>
-        <translation>Start program: program</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+8"/>
         <source>轴名称</source>
         <translation>Axis name</translation>
     </message>
@@ -3915,7 +3714,7 @@ The password has 8 characters.</translation>
     <message>
         <location line="+1"/>
         <source>当前坐标系:</source>
-        <translation>Current coordinate system:</translation>
+        <translation>Coordinates:</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4322,12 +4121,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Axes moving in step cannot be the axes of the arc!</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>， 别名：</source>
-        <translation>, alias: </translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>开始循环的行号必须小于此循环指令所在的行号！</source>
         <translation>The loop start line must be before the line of this loop instruction!</translation>
     </message>
@@ -4664,12 +4458,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Delete the chosen instruction?</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>应为数字</source>
-        <translation> must be a number</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>不启用</source>
         <translation>Off</translation>
     </message>
@@ -4729,12 +4518,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Diagnosis page</translation>
     </message>
     <message>
-        <location line="+535"/>
+        <location line="+536"/>
         <source>软件启动默认界面</source>
         <translation>Page shown at start</translation>
     </message>
     <message>
-        <location line="-1586"/>
+        <location line="-1573"/>
         <source>安装目录正被另一个程序使用，等待中…</source>
         <translation>The installation folder is in use by another program; waiting…</translation>
     </message>
@@ -4749,7 +4538,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
     </message>
     <message>
-        <location line="+1642"/>
+        <location line="+1629"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4769,7 +4558,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1195"/>
+        <location line="-1186"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -4789,7 +4578,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+404"/>
+        <location line="+394"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4804,32 +4593,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="-431"/>
+        <location line="-421"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+432"/>
+        <location line="+422"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="-431"/>
+        <location line="-421"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+432"/>
+        <location line="+422"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="-431"/>
+        <location line="-421"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+432"/>
+        <location line="+422"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -4881,7 +4670,7 @@ When the position error between master and slave axis exceeds the correction val
     <message>
         <location line="+1"/>
         <source>脉冲+方向</source>
-        <translation>Pulse + direction</translation>
+        <translation>Pulse/Dir</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4946,7 +4735,7 @@ When the position error between master and slave axis exceeds the correction val
     <message>
         <location line="+1"/>
         <source>正限位极性</source>
-        <translation>Positive limit polarity</translation>
+        <translation>Pos. limit polarity</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4961,7 +4750,7 @@ When the position error between master and slave axis exceeds the correction val
     <message>
         <location line="+1"/>
         <source>负限位极性</source>
-        <translation>Negative limit polarity</translation>
+        <translation>Neg. limit polarity</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -5036,7 +4825,7 @@ When the position error between master and slave axis exceeds the correction val
     <message>
         <location line="+1"/>
         <source>正限位停止</source>
-        <translation>Stop at positive limit</translation>
+        <translation>Pos. limit stop</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -5046,7 +4835,7 @@ When the position error between master and slave axis exceeds the correction val
     <message>
         <location line="+1"/>
         <source>负限位停止</source>
-        <translation>Stop at negative limit</translation>
+        <translation>Neg. limit stop</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -5064,82 +4853,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-463"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+464"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-463"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+464"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-463"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+464"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-463"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+464"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-463"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+464"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-463"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+464"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="-483"/>
+        <location line="-473"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+484"/>
+        <location line="+474"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="-481"/>
+        <location line="-471"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+482"/>
+        <location line="+472"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -5266,7 +5055,7 @@ When the position error between master and slave axis exceeds the correction val
     <message>
         <location line="+1"/>
         <source>间隙补偿</source>
-        <translation>Backlash compensation</translation>
+        <translation>Backlash comp.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -5279,32 +5068,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="-502"/>
+        <location line="-492"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+503"/>
+        <location line="+493"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
     <message>
-        <location line="-550"/>
+        <location line="-540"/>
         <source>起始速度</source>
         <translation>Start speed</translation>
     </message>
     <message>
-        <location line="+551"/>
+        <location line="+541"/>
         <source>起始速度：补偿运动的起始速度。</source>
         <translation>Start speed: the start speed of the compensating move.</translation>
     </message>
     <message>
-        <location line="-550"/>
+        <location line="-540"/>
         <source>终止速度</source>
         <translation>End speed</translation>
     </message>
     <message>
-        <location line="+551"/>
+        <location line="+541"/>
         <source>终止速度：补偿运动的终止速度。</source>
         <translation>End speed: the end speed of the compensating move.</translation>
     </message>
@@ -5514,17 +5303,17 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-717"/>
+        <location line="-708"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+413"/>
+        <location line="+407"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
     <message>
-        <location line="+303"/>
+        <location line="+300"/>
         <source>主线程1的程序%d选择</source>
         <translation>Main thread 1 program %d</translation>
     </message>
@@ -5560,22 +5349,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Handwheel confirm button</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>手轮轴选 </source>
-        <translation>Handwheel axis </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>正方向点动 </source>
-        <translation>Jog positive </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>负方向点动 </source>
-        <translation>Jog negative </translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>主线程2启动：启动主线程2。</source>
         <translation>Main thread 2 start: starts main thread 2.</translation>
     </message>
@@ -5591,28 +5365,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>%s: chooses this program as the one main thread %d runs at start.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>：选择手轮的倍率。</source>
-        <oldsource>启动时运行的程序。</oldsource>
-        <translation>: chooses the handwheel step.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>手轮确定按钮：手轮的确定按钮。</source>
         <translation>Handwheel confirm button: the confirm button of the handwheel.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>：选择手轮控制的轴。</source>
-        <translation>: chooses the axis the handwheel moves.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>：输入有效时此轴点动。</source>
-        <translation>: jogs this axis while the input is active.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>当前位置</source>
         <translation>Current position</translation>
     </message>
@@ -5767,12 +5525,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-516"/>
+        <location line="-508"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+517"/>
+        <location line="+509"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5818,7 +5576,7 @@ When the position error between master and slave axis exceeds the correction val
     <message>
         <location line="+1"/>
         <source>模拟控制器</source>
-        <translation>Simulated controller</translation>
+        <translation>Simulator</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -6110,12 +5868,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Motor</translation>
     </message>
     <message>
-        <location line="-444"/>
+        <location line="-440"/>
         <source>速度</source>
         <translation>Speed</translation>
     </message>
     <message>
-        <location line="+445"/>
+        <location line="+441"/>
         <source>搜零</source>
         <translation>Homing</translation>
     </message>
@@ -6160,7 +5918,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-682"/>
+        <location line="-672"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -6170,7 +5928,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+682"/>
+        <location line="+672"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6217,7 +5975,7 @@ could not be opened! Reason:<byte value="xd"/>
     <message>
         <location line="+1"/>
         <source>编程用的设备型号：</source>
-        <translation>Device model for programming:</translation>
+        <translation>Device model for programming: </translation>
     </message>
     <message>
         <location line="+1"/>
@@ -6265,7 +6023,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Current program</translation>
     </message>
     <message>
-        <location line="-551"/>
+        <location line="-543"/>
         <source>开始行</source>
         <translation>Start line</translation>
     </message>
@@ -6275,7 +6033,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>End line</translation>
     </message>
     <message>
-        <location line="+552"/>
+        <location line="+544"/>
         <source>当前执行的行:</source>
         <translation>Current line:</translation>
     </message>
@@ -6395,7 +6153,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>ZEL8xxKB Controller Programming System Manual</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>输入端</source>
         <translation>Input</translation>
     </message>
@@ -6625,7 +6383,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Choose:</translation>
     </message>
     <message>
-        <location line="-188"/>
+        <location line="-189"/>
         <source>主线程1</source>
         <translation>Main thread 1</translation>
     </message>
@@ -6635,7 +6393,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Main thread 2</translation>
     </message>
     <message>
-        <location line="+188"/>
+        <location line="+189"/>
         <source>暂停波形</source>
         <translation>Pause plot</translation>
     </message>
@@ -6765,7 +6523,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-818"/>
+        <location line="-809"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6775,22 +6533,22 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+303"/>
+        <location line="+293"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-301"/>
+        <location line="-291"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
     <message>
-        <location line="-468"/>
+        <location line="-464"/>
         <source>%1 不是串口设备，请选择串口。</source>
         <translation>%1 is not a serial device; please choose a serial port.</translation>
     </message>
     <message>
-        <location line="+248"/>
+        <location line="+245"/>
         <source>第%ld行</source>
         <translation>line %ld</translation>
     </message>
@@ -6800,7 +6558,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>, but the program has %ld lines</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+111"/>
         <source>厂家设置%s（%s）的值%s超出范围，应在 %s 之间。</source>
         <translation>Factory setting %s (%s): the value %s is out of range; it must be within %s.</translation>
     </message>
@@ -6872,7 +6630,7 @@ could not be opened! Reason:<byte value="xd"/>
 Port: </translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+110"/>
         <source>是否确定删除以下程序文件？
 %s</source>
         <translation>Delete these program files?
@@ -6909,7 +6667,7 @@ Port: </translation>
         <translation>Stopped at the breakpoint of line %d</translation>
     </message>
     <message>
-        <location line="+422"/>
+        <location line="+414"/>
         <source>主线程%d的程序没有一起预览：%s</source>
         <translation>Main thread %d&apos;s programs are not in the preview: %s</translation>
     </message>
@@ -7049,12 +6807,12 @@ Port: </translation>
         <translation>Backlash distance</translation>
     </message>
     <message>
-        <location line="+514"/>
+        <location line="+515"/>
         <source>使能补偿功能</source>
         <translation>Enable compensation</translation>
     </message>
     <message>
-        <location line="-218"/>
+        <location line="-219"/>
         <source>轴：</source>
         <translation>Axis:</translation>
     </message>
@@ -7074,7 +6832,7 @@ Port: </translation>
         <translation>Waiting at most %1 seconds.</translation>
     </message>
     <message>
-        <location line="+189"/>
+        <location line="+190"/>
         <source>设置间隙补偿</source>
         <translation>Set backlash compensation</translation>
     </message>
@@ -7094,7 +6852,7 @@ Port: </translation>
         <translation>Slave axis:</translation>
     </message>
     <message>
-        <location line="-866"/>
+        <location line="-857"/>
         <source>位置偏差修正系数</source>
         <translation>Position error correction factor</translation>
     </message>
@@ -7109,7 +6867,7 @@ Port: </translation>
         <translation>Position error correction</translation>
     </message>
     <message>
-        <location line="+865"/>
+        <location line="+856"/>
         <source>点动控制主动轴</source>
         <translation>Jog the master axis</translation>
     </message>
@@ -7416,12 +7174,12 @@ Port: </translation>
     <message>
         <location line="+1"/>
         <source>当前指令：</source>
-        <translation>Current instruction:</translation>
+        <translation>Current instruction: </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>指令所在行：</source>
-        <translation>Line of the instruction:</translation>
+        <translation>Line of the instruction: </translation>
     </message>
     <message>
         <location line="+1"/>
@@ -7739,22 +7497,203 @@ Port: </translation>
         <translation>Compare distance</translation>
     </message>
     <message>
-        <location line="-978"/>
+        <location line="-969"/>
         <source>比较位置</source>
         <translation>Compare position</translation>
     </message>
     <message>
-        <location line="+267"/>
+        <location line="-412"/>
+        <source>%1 到 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1应为 %2 到 %3 之间的整数</source>
+        <translation>%1 must be a whole number from %2 to %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1应在 %2 之间</source>
+        <translation>%1 must be within %2</translation>
+    </message>
+    <message>
+        <location line="+208"/>
+        <source>设置从机地址为 %lld 的设备中的 线圈寄存器 %d，其值为ID=%d的全局变量值。<byte value="xd"/>
+  </source>
+        <translation>On the slave device at address %lld, set coil register %d to the value of global variable ID=%d.<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设置从机地址为 %lld 的设备中的 线圈寄存器 %d，其值为常数 %d。<byte value="xd"/>
+  </source>
+        <translation>On the slave device at address %lld, set coil register %d to the constant %d.<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设置从机地址为 %lld 的设备中的 保持寄存器 %d，其值为ID=%d的全局变量值。<byte value="xd"/>
+  </source>
+        <translation>On the slave device at address %lld, set holding register %d to the value of global variable ID=%d.<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设置从机地址为 %lld 的设备中的 保持寄存器 %d，其值为常数 %d。<byte value="xd"/>
+  </source>
+        <translation>On the slave device at address %lld, set holding register %d to the constant %d.<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>获取从机地址为 %lld 的设备中的 离散输入寄存器 %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
+  </source>
+        <translation>From the slave device at address %lld, read discrete input register %d into global variable ID=%d<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>获取从机地址为 %lld 的设备中的 线圈寄存器 %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
+  </source>
+        <translation>From the slave device at address %lld, read coil register %d into global variable ID=%d<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>获取从机地址为 %lld 的设备中的 保持寄存器 %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
+  </source>
+        <translation>From the slave device at address %lld, read holding register %d into global variable ID=%d<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>获取从机地址为 %lld 的设备中的 输入寄存器 %d 的值，保存到ID=%d的全局变量中<byte value="xd"/>
+  </source>
+        <translation>From the slave device at address %lld, read input register %d into global variable ID=%d<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1：%2指向%3</source>
+        <translation>%1: %2 points to %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1：循环的开始行%2不在循环之前</source>
+        <translation>%1: the loop start line %2 is not before the loop</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>第%1行的%2指向被删除的行</source>
+        <translation>The %2 of line %1 points to a deleted line</translation>
+    </message>
+    <message>
+        <location line="+228"/>
+        <source>%1，不能生成</source>
+        <translation>%1; cannot build</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>%1为%2，</source>
+        <translation>%1: %2, </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1为%2。</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 台成功，%2 台未成功。</source>
+        <translation>%1 succeeded, %2 did not succeed.</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>型号 %1  版本 %2  参数配置 %3 字节  系统配置 %4 字节  程序 %5 字节</source>
+        <translation>Model %1  Version %2  Parameters %3 bytes  System %4 bytes  Programs %5 bytes</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>组%1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <location line="+40"/>
         <source>点步距</source>
         <translation>Step distance</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+1"/>
+        <source>变量%1的值</source>
+        <translation>Value of variable %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>启动主线程%1选择的程序</source>
+        <translation>Start the program chosen for main thread %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>停止主线程%1的循环启动</source>
+        <translation>Stop the cyclic start of main thread %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>选择主线程%1启动程序为程序%2</source>
+        <translation>Make program %2 the start program of main thread %1</translation>
+    </message>
+    <message>
+        <location line="+81"/>
         <source>数据</source>
         <translation>Data</translation>
     </message>
     <message>
-        <location line="+622"/>
+        <location line="+9"/>
+        <source>%1， 别名：%2</source>
+        <translation>%1, alias: %2</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>%1应为数字</source>
+        <translation>%1 must be a number</translation>
+    </message>
+    <message>
+        <location line="+147"/>
+        <source>手轮轴选 %1</source>
+        <translation>Handwheel axis %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>正方向点动 %1</source>
+        <translation>Jog positive %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>负方向点动 %1</source>
+        <translation>Jog negative %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1：选择手轮的倍率。</source>
+        <translation>%1: chooses the handwheel step.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1：选择手轮控制的轴。</source>
+        <translation>%1: chooses the axis the handwheel moves.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1：输入有效时此轴点动。</source>
+        <translation>%1: jogs this axis while the input is active.</translation>
+    </message>
+    <message>
+        <location line="+390"/>
         <source>输出端口输出的脉冲有效电平宽度:</source>
         <translation>Active width of the output pulse:</translation>
     </message>
@@ -8516,12 +8455,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1311"/>
+        <location line="-901"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1312"/>
+        <location line="+902"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8596,12 +8535,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Device no. (1-247)</translation>
     </message>
     <message>
-        <location line="-376"/>
+        <location line="-377"/>
         <source>波特率</source>
         <translation>Baud rate</translation>
     </message>
     <message>
-        <location line="+377"/>
+        <location line="+378"/>
         <source>控制器作为主站</source>
         <translation>Controller as master</translation>
     </message>
@@ -8626,12 +8565,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>No.</translation>
     </message>
     <message>
-        <location line="-538"/>
+        <location line="-539"/>
         <source>补偿值</source>
         <translation>Compensation</translation>
     </message>
     <message>
-        <location line="+539"/>
+        <location line="+540"/>
         <source>类型</source>
         <translation>Type</translation>
     </message>
@@ -8776,12 +8715,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="-557"/>
+        <location line="-558"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+558"/>
+        <location line="+559"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>
@@ -8874,6 +8813,29 @@ A factor of 0 switches position error correction off.</translation>
         <location line="+1"/>
         <source>预览超过 %.0f 秒，停在程序 %u 第%d行。</source>
         <translation>The preview ran over %.0f s and stopped at program %u line %d.</translation>
+    </message>
+</context>
+<context>
+    <name>zel::connection</name>
+    <message>
+        <location filename="../ui/connection_texts.h" line="+15"/>
+        <source>连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>断开</source>
+        <translation>Disconnect</translation>
+    </message>
+</context>
+<context>
+    <name>zel::dialogs</name>
+    <message>
+        <location filename="../ui/dialogs/io_flow_views.cpp" line="+75"/>
+        <location line="+17"/>
+        <location line="+39"/>
+        <source>关闭</source>
+        <translation>Off</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,20 @@
 #pragma once
 // The texts of the connection dialog and the model tree, written once.
+#include <QCoreApplication>
+#include <QString>
+
 namespace zel::connection_texts {
+
+// The buttons that open and close the line translate in a context of their own: "断开" is the
+// action here and the state of a contact ("off") on the relation pages.
+inline constexpr char kContext[] = "zel::connection";
+inline QString Shown(const char* text) { return QCoreApplication::translate(kContext, text); }
 
 inline constexpr char kConnected[] = "已连接";
 inline constexpr char kNotConnected[] = "未连接";
-inline constexpr char kConnect[] = "连接";
+inline constexpr char kConnect[] = QT_TRANSLATE_NOOP("zel::connection", "连接");
 inline constexpr char kReconnect[] = "重新连接";
-inline constexpr char kDisconnect[] = "断开";
+inline constexpr char kDisconnect[] = QT_TRANSLATE_NOOP("zel::connection", "断开");
 inline constexpr char kChooseModel[] = "选择型号";
 inline constexpr char kClose[] = "关闭";
 inline constexpr char kNone[] = "无";

@@ -56,7 +56,7 @@ void SetInfoRow(QTableWidget* table, int row, const QString& label, const QStrin
 }
 
 CMyButton* MakeButton(const char* label, QWidget* parent) {
-  auto* button = new CMyButton(Utf8(label), parent);
+  auto* button = new CMyButton(connection_texts::Shown(label), parent);
   button->setObjectName(Utf8(label));
   button->setFixedSize(110, 36);
   return button;
@@ -250,7 +250,7 @@ QString CPopup_Dev::ChosenModelText() const { return model_->text(); }
 
 void CPopup_Dev::ShowNotConnected() {
   state_->setText(Utf8(connection_texts::kNotConnected));
-  connect_->setText(Utf8(connection_texts::kConnect));
+  connect_->setText(connection_texts::Shown(connection_texts::kConnect));
   disconnect_->setEnabled(false);
   icon_->SetImage(kPngLampDisconnected);
   info_->clearContents();

@@ -19,8 +19,10 @@ namespace zel {
 namespace {
 
 constexpr int kButtonHoverMs = 25;
+constexpr int kButtonTextRoom = 8;  // pixels beside a button's text on either side
 constexpr int kEditHoverMs = 50;
 constexpr int kComboButtonWidth = 24;
+constexpr int kComboTextMargins = 4 + 2 + kComboButtonWidth;  // left of the text; right of it, then the drop button
 constexpr int kEdgeShadePixels = 3;
 
 QColor Blend(const QColor& from, const QColor& to, double t) {
@@ -132,6 +134,24 @@ void CMyButton::BuildFaces() {
 void CMyButton::resizeEvent(QResizeEvent* event) {
   QPushButton::resizeEvent(event);
   BuildFaces();
+}
+
+QSize CMyButton::minimumSizeHint() const {
+  QSize hint = QPushButton::minimumSizeHint();
+  if (!text().contains(QLatin1Char('\n')))
+    hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(text()) + 2 * kButtonTextRoom));
+  return hint;
+}
+
+void CMyButton::showEvent(QShowEvent* event) {
+  QPushButton::showEvent(event);
+  FitFixedWidthToText();
+}
+
+void CMyButton::FitFixedWidthToText() {
+  if (minimumWidth() != maximumWidth() || text().isEmpty() || text().contains(QLatin1Char('\n'))) return;
+  const int needed = fontMetrics().horizontalAdvance(text()) + 2 * kButtonTextRoom;
+  if (needed > width()) setFixedWidth(needed);
 }
 
 void CMyButton::paintEvent(QPaintEvent*) {
@@ -419,6 +439,15 @@ void XPComboBox::leaveEvent(QEvent* event) {
   QComboBox::leaveEvent(event);
 }
 
+QSize XPComboBox::minimumSizeHint() const {
+  QSize hint = QComboBox::minimumSizeHint();
+  if (sizeAdjustPolicy() != QComboBox::AdjustToContents) return hint;
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+  hint.setWidth(std::max(hint.width(), widest + kComboTextMargins));
+  return hint;
+}
+
 void XPComboBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect all = rect();
@@ -440,7 +469,7 @@ void XPComboBox::paintEvent(QPaintEvent*) {
   painter.drawRect(all.adjusted(0, 0, -1, -1));
   painter.setPen(isEnabled() ? Qt::black : Qt::gray);
   painter.setFont(font());
-  painter.drawText(all.adjusted(4, 0, -kComboButtonWidth - 2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+  painter.drawText(all.adjusted(4, 0, -(kComboTextMargins - 4), 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    currentText());
 }
 

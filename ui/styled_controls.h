@@ -35,6 +35,8 @@ class CMyButton : public QPushButton {
   void SetTextColours(const QColor& normal, const QColor& pressed);
   // What the next paint draws.
   Look CurrentLook() const;
+  // Never narrower than its text on one line, so a layout does not squeeze a longer translation.
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,9 +45,13 @@ class CMyButton : public QPushButton {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildFaces();
+  // A button given a fixed width grows to hold its text on one line, so a longer translation
+  // widens it rather than wrapping; buttons a layout or their owner sizes are left alone.
+  void FitFixedWidthToText();
 
   enum class State { Normal, Hover, Pressed };
   State state_ = State::Normal;
@@ -134,6 +140,8 @@ class XPComboBox : public QComboBox {
   // box and its longest entry, with up to kPopupRows rows.
   void showPopup() override;
   void hidePopup() override;
+  // With the AdjustToContents policy, never narrower than its longest entry as the box draws it.
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -35,7 +35,7 @@ std::string VariablesPage::Set(const std::string& id_text, const std::string& va
   double value = 0.0;
   const ValueRange range = VariableValueRange(id);
   if (CheckValueText(value_text, range, value) != ValueCheck::kOk)
-    return ValueRefusal(Tr("变量") + std::to_string(id) + Tr("的值"), range);
+    return ValueRefusal(TrArgs("变量%1的值", {std::to_string(id)}), range);
 
   auto it = std::find_if(rows_.begin(), rows_.end(), [id](const VariableRow& r) { return r.id == id; });
   if (it == rows_.end()) {

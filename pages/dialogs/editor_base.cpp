@@ -113,7 +113,7 @@ std::string VariableText(const EditorEnvironment& env, int id, VariableStyle sty
   switch (style) {
     case VariableStyle::kPlain: return number;
     case VariableStyle::kWithAlias: return alias.empty() ? number : number + "(" + alias + ")";
-    case VariableStyle::kAliasNote: return number + Tr("， 别名：") + alias;
+    case VariableStyle::kAliasNote: return TrArgs("%1， 别名：%2", {number, alias});
   }
   return number;
 }

@@ -30,7 +30,7 @@ std::string ParseTyped(const AxisField& field, const FactorySettings& fs, int ro
   const ValueRange range = field.range ? field.range(fs, row) : ValueRange{-1e15, 1e15, false, ""};
   double value = 0.0;
   if (CheckValueText(text, range, value) != ValueCheck::kOk)
-    return field.range ? ValueRefusal(FieldName(field.header), range) : Tr(FieldName(field.header)) + Tr("应为数字");
+    return field.range ? ValueRefusal(FieldName(field.header), range) : TrArgs("%1应为数字", {Tr(FieldName(field.header))});
   cell.number = field.editor == CellEditor::kInteger && !field.accept ? std::trunc(value) : value;
   cell.text.clear();
   return "";

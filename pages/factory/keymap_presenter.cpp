@@ -86,10 +86,10 @@ std::string KeymapPresenter::FunctionName(int row) {
     case Group::kHandwheel: {
       static const char* const kRatios[] = {"手轮倍率 1 X", "手轮倍率 10 X", "手轮倍率 100 X", "手轮确定按钮"};
       if (i < 4) return Tr(kRatios[i]);
-      return Tr("手轮轴选 ") + Axis(i - 4);
+      return TrArgs("手轮轴选 %1", {Axis(i - 4)});
     }
     case Group::kJog:
-      return Tr(i < kAxisCount ? "正方向点动 " : "负方向点动 ") + Axis(i % kAxisCount);
+      return TrArgs(i < kAxisCount ? "正方向点动 %1" : "负方向点动 %1", {Axis(i % kAxisCount)});
     case Group::kNone:
       break;
   }
@@ -106,11 +106,11 @@ std::string KeymapPresenter::HelpText(int row) {
       if (i == 19) return Tr("主线程2停止：主线程2在程序结束时停止（只在循环启动时有效）。");
       return Fill(Tr("%s：选择此程序作为主线程%d启动时运行的程序。"), name.c_str(), i < 18 ? 1 : 2);
     case Group::kHandwheel:
-      if (i < 3) return name + Tr("：选择手轮的倍率。");
+      if (i < 3) return TrArgs("%1：选择手轮的倍率。", {name});
       if (i == 3) return Tr("手轮确定按钮：手轮的确定按钮。");
-      return name + Tr("：选择手轮控制的轴。");
+      return TrArgs("%1：选择手轮控制的轴。", {name});
     case Group::kJog:
-      return name + Tr("：输入有效时此轴点动。");
+      return TrArgs("%1：输入有效时此轴点动。", {name});
     case Group::kNone:
       break;
   }

@@ -161,10 +161,10 @@ std::string MainMonitor::ProgramButtonText(int program) {
   return text;
 }
 
-std::string MainMonitor::StartTip(int thread) { return Tr("启动主线程") + std::to_string(thread + 1) + Tr("选择的程序"); }
-std::string MainMonitor::StopTip(int thread) { return Tr("停止主线程") + std::to_string(thread + 1) + Tr("的循环启动"); }
+std::string MainMonitor::StartTip(int thread) { return TrArgs("启动主线程%1选择的程序", {std::to_string(thread + 1)}); }
+std::string MainMonitor::StopTip(int thread) { return TrArgs("停止主线程%1的循环启动", {std::to_string(thread + 1)}); }
 std::string MainMonitor::ProgramTip(int thread, int program) {
-  return Tr("选择主线程") + std::to_string(thread + 1) + Tr("启动程序为程序") + std::to_string(program + 1);
+  return TrArgs("选择主线程%1启动程序为程序%2", {std::to_string(thread + 1), std::to_string(program + 1)});
 }
 
 }  // namespace zel

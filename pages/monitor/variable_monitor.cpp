@@ -91,7 +91,7 @@ bool VariableMonitor::PressSet(const std::string& id_field, const std::string& v
   // cut or as 0.
   const ValueRange range = VariableValueRange(int(number));
   if (CheckValueText(value_field, range, value) != ValueCheck::kOk) {
-    refusal = ValueRefusal(Tr("变量") + std::to_string(long(number)) + Tr("的值"), range);
+    refusal = ValueRefusal(TrArgs("变量%1的值", {std::to_string(long(number))}), range);
     return false;
   }
   id = uint16_t(number);

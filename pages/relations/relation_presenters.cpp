@@ -226,7 +226,7 @@ void OutputGroupPresenter::Shown() {
   dirty_ = false;
 }
 
-std::string OutputGroupPresenter::GroupLabel(int group) const { return Tr("组") + std::to_string(group + 1); }
+std::string OutputGroupPresenter::GroupLabel(int group) const { return TrArgs("组%1", {std::to_string(group + 1)}); }
 
 int OutputGroupPresenter::OutputCount(int group) const {
   return group >= 0 && group < GroupCount() ? int(working_[size_t(group)].size()) : 0;

@@ -100,9 +100,9 @@ bool PackageSummaryOf(const std::vector<uint8_t>& file, PackageSummary& summary,
 }
 
 std::string PackageSummaryText(const PackageSummary& s) {
-  return Tr("型号 ") + ModelName(s.model) + Tr("  版本 ") + Hex8(s.version) + Tr("  参数配置 ") +
-         std::to_string(s.part_sizes[0]) + Tr(" 字节  系统配置 ") + std::to_string(s.part_sizes[1]) + Tr(" 字节  程序 ") +
-         std::to_string(s.part_sizes[2]) + Tr(" 字节");
+  return TrArgs("型号 %1  版本 %2  参数配置 %3 字节  系统配置 %4 字节  程序 %5 字节",
+                {ModelName(s.model), Hex8(s.version), std::to_string(s.part_sizes[0]), std::to_string(s.part_sizes[1]),
+                 std::to_string(s.part_sizes[2])});
 }
 
 bool LooksLikePackage(const std::string& path) {

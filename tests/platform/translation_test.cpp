@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,34 @@ TEST_F(TranslationTest, TrUsesTheLanguageOfTheRun) {
   std::filesystem::remove(dir_ + "/translations/zelworks_en.qm");
   EXPECT_FALSE(UseUiLanguage(dir_, UiLanguage::kEnglish));
   EXPECT_EQ(Tr(source), source);
+}
+
+// Whole sentences with their values: each language puts them where its words want them.
+TEST_F(TranslationTest, TrArgsPlacesTheValuesOfTheSentence) {
+  std::filesystem::create_directories(dir_ + "/translations");
+  Write("translations/zelworks_en.qm", QmBytes()
+                                           .Message("zel", "%1 台成功，%2 台未成功。", u"%1 succeeded, %2 failed.")
+                                           .Message("zel", "变量%1的值", u"value of variable %1")
+                                           .Message("zel", "主线程%1启动程序为程序%2", u"program %2 starts main thread %1")
+                                           .Bytes());
+  struct Case {
+    const char* source;
+    std::initializer_list<std::string> args;
+    const char* chinese;
+    const char* english;
+  } cases[] = {
+      {"%1 台成功，%2 台未成功。", {"3", "1"}, "3 台成功，1 台未成功。", "3 succeeded, 1 failed."},
+      {"变量%1的值", {"12"}, "变量12的值", "value of variable 12"},
+      // The English sentence names the values the other way round.
+      {"主线程%1启动程序为程序%2", {"1", "8"}, "主线程1启动程序为程序8", "program 8 starts main thread 1"},
+      // A value holding a marker is not read again; a marker without a value and a lone % stay.
+      {"变量%1的值", {"%2"}, "变量%2的值", "value of variable %2"},
+      {"%1 台成功，%2 台未成功。", {"5"}, "5 台成功，%2 台未成功。", "5 succeeded, %2 failed."},
+      {"100% 完成 %", {}, "100% 完成 %", "100% 完成 %"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrArgs(c.source, c.args), c.chinese) << c.source;
+  ASSERT_TRUE(UseUiLanguage(dir_, UiLanguage::kEnglish));
+  for (const Case& c : cases) EXPECT_EQ(TrArgs(c.source, c.args), c.english) << c.source;
 }
 
 // The file the build makes from translations/zelworks_en.ts.

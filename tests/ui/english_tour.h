@@ -1,9 +1,9 @@
 #pragma once
-// A walk through the editor in English, shared by the test that no static text stays Chinese and by
-// the tool that takes the English screenshots: the editor window at 1366x768 on its start screen and
-// in each group, every page of the page catalogue in the page area, the instruction dialog of every
-// built-in type, every popup, the downloader's window and the updater's. The editor is connected to
-// zelsim through its own simulator entry, so pages show real data.
+// A walk through the editor in English, shared by the test that no static text stays Chinese or is
+// cut and by the tool that takes the English screenshots: the editor window at 1366x768 on its start
+// screen and in each group, every page of the page catalogue in the page area, the instruction dialog
+// of every built-in type, every popup, the downloader's window and its fleet window, the updater's.
+// The editor is connected to zelsim through its own simulator entry, so pages show real data.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QAbstractScrollArea>
 #include <QTabBar>
 #include <QTimer>
 #include <QTableView>
@@ -49,9 +53,11 @@
 #include "ui/popup.h"
 #include "ui/popup_dev.h"
 #include "ui/popup_pw.h"
+#include "ui/styled_controls.h"
 #include "ui/system/popup_extdll.h"
 #include "ui/ui_language.h"
 #include "ui/zelload/download_dlg.h"
+#include "ui/zelload/fleet_dlg.h"
 
 namespace zel::test {
 
@@ -115,6 +121,94 @@ inline std::vector<ShownText> StaticTexts(QWidget* top) {
   return texts;
 }
 
+// One text of a window that does not fit where it is shown.
+struct CutText {
+  QString where;
+  QString text;
+  int needed;     // pixels the text needs
+  int available;  // pixels it has
+};
+
+// The width `text` needs in `metrics`: its longest line, the mnemonic marker taken out.
+inline int TextWidth(const QFontMetrics& metrics, QString text) {
+  text.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+// The visible static texts of `top` that are cut: a label or button narrower or lower than its text,
+// a header section narrower than its title, a group title wider than its box, a choice box narrower
+// than its current entry, a widget reaching out of its parent.
+inline std::vector<CutText> CutTexts(QWidget* top) {
+  std::vector<CutText> cut;
+  auto name = [](QWidget* w, const char* kind) {
+    return QLatin1String(kind) + QLatin1Char(' ') + QLatin1String(w->metaObject()->className()) + QLatin1Char('/') +
+           w->objectName();
+  };
+  auto check = [&cut](const QString& where, const QString& text, int needed, int available) {
+    if (needed > available) cut.push_back({where, text, needed, available});
+  };
+  QList<QWidget*> widgets = top->findChildren<QWidget*>();
+  for (QWidget* w : widgets) {
+    if (!w->isVisibleTo(top)) continue;
+    const QFontMetrics metrics(w->font());
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      const QString text = label->text();
+      if (text.isEmpty() || Qt::mightBeRichText(text) || label->textFormat() == Qt::RichText) continue;
+      const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+      if (label->wordWrap()) {
+        check(name(w, "wrapped label"), text, label->heightForWidth(label->width()), label->height());
+      } else {
+        check(name(w, "label"), text, TextWidth(metrics, text) + std::max(0, label->indent()), room.width());
+        check(name(w, "label height"), text, metrics.height() * int(text.count(QLatin1Char('\n')) + 1), room.height());
+      }
+    } else if (auto* styled = qobject_cast<CMyButton*>(w)) {
+      // Draws its text word-wrapped 3 pixels in from either side: a text that wraps is cut here.
+      if (!styled->text().isEmpty() && !styled->text().contains(QLatin1Char('\n')))
+        check(name(w, "button"), styled->text(), TextWidth(metrics, styled->text()), styled->width() - 6);
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+      if (button->text().isEmpty()) continue;
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      option.icon = button->icon();
+      option.iconSize = button->iconSize();
+      const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+      check(name(w, "button"), button->text(), TextWidth(metrics, button->text()) + icon, room.width());
+    } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
+      if (box->text().isEmpty() || qobject_cast<QTabBar*>(w->parentWidget())) continue;
+      check(name(w, "button"), box->text(), box->sizeHint().width(), box->width());
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      if (!group->title().isEmpty()) check(name(w, "group"), group->title(), TextWidth(metrics, group->title()) + 16, group->width());
+    } else if (auto* drawn = qobject_cast<XPComboBox*>(w)) {
+      // Draws its text 4 pixels in, and 2 pixels before its 24-pixel drop button.
+      if (!drawn->currentText().isEmpty())
+        check(name(w, "choice"), drawn->currentText(), TextWidth(metrics, drawn->currentText()), drawn->width() - 30);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (combo->isEditable() || combo->currentText().isEmpty()) continue;
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      check(name(w, "choice"), combo->currentText(), TextWidth(metrics, combo->currentText()), room.width());
+    } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+      if (!header->model() || header->orientation() != Qt::Horizontal) continue;
+      const QFontMetrics header_metrics(header->font());
+      for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
+        check(name(w, "header"), title, TextWidth(header_metrics, title) + 6, header->sectionSize(i));
+      }
+    }
+    QWidget* parent = w->parentWidget();
+    if (parent && !qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) && !w->isWindow() &&
+        !parent->rect().contains(w->geometry()))
+      cut.push_back({name(w, "out of parent"), QString(), w->geometry().right(), parent->width()});
+  }
+  return cut;
+}
+
 // The texts a user or the machine builder wrote, or the settings hold as their Chinese defaults
 // (names of axes, ports, instructions, variables, coordinate systems and positions; the display texts;
 // program and device names): a text made only of these and of non-Chinese characters is user data.
@@ -171,7 +265,9 @@ class EnglishTour {
     QObject::connect(&modal_closer_, &QTimer::timeout, &modal_closer_, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal) return;
-      if (visit_) visit_(QStringLiteral("modal_") + QLatin1String(modal->metaObject()->className()), modal);
+      // The class name without its namespace: file names hold no colons.
+      const QString name = QString::fromLatin1(modal->metaObject()->className()).section(QStringLiteral("::"), -1);
+      if (visit_) visit_(QStringLiteral("modal_") + name, modal);
       modal->close();
     });
     modal_closer_.start(100);
@@ -290,7 +386,7 @@ class EnglishTour {
     }
   }
 
-  // The downloader's window and the updater's, which share the editor's texts.
+  // The downloader's window with its fleet window, and the updater's, which share the editor's texts.
   void OtherPrograms(const Visit& visit) {
     visit_ = visit;
     {
@@ -300,6 +396,13 @@ class EnglishTour {
       dialog.show();
       WaitWithEvents(300 + pause_ms_);
       visit(QStringLiteral("zelload"), &dialog);
+      // Its "多台下载…" window, as the button opens it, with the first ports ticked.
+      CQorCtr_FleetDlg fleet(messages, ws_.Folder(), QString(), 115200, true, &dialog);
+      fleet.resize(1100, 600);
+      for (int port = 1; port <= 3; ++port) fleet.TickPort(port);
+      fleet.show();
+      WaitWithEvents(300 + pause_ms_);
+      visit(QStringLiteral("zelload_fleet"), &fleet);
     }
     ShowUpdaterWindow(ws_.Folder(), pause_ms_, [&visit](QWidget* window) { visit(QStringLiteral("update"), window); });
   }

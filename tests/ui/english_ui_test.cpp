@@ -1,8 +1,9 @@
 // The editor in English: every page of the page catalogue, every instruction dialog and popup, the
-// editor window in each group, the downloader's and the updater's windows, connected to zelsim. A
-// visible static text (label, button, group title, window title, tooltip, header, tab, choice) that
-// still holds Chinese fails, unless the Chinese in it is user data: names of axes, ports,
-// instructions and variables, and the other texts the settings hold.
+// editor window in each group, the downloader's window with its fleet window and the updater's,
+// connected to zelsim. A visible static text (label, button, group title, window title, tooltip,
+// header, tab, choice) that still holds Chinese fails, unless the Chinese in it is user data: names of
+// axes, ports, instructions and variables, and the other texts the settings hold. So does a text
+// that does not fit where it is shown (English is often longer than the Chinese it replaces).
 #include <QTest>
 
 #include <cstdio>
@@ -24,16 +25,22 @@ class EnglishUiTest : public QObject {
   EnglishTour::Visit Check() {
     return [this](const QString& name, QWidget* window) {
       for (const ShownText& shown : ChineseStaticTexts(window, user_texts_, comments_))
-        found_ << name + QStringLiteral(": ") + shown.where + QStringLiteral(": ") + shown.text;
+        found_ << QStringLiteral("CJK ") + name + QStringLiteral(": ") + shown.where + QStringLiteral(": ") + shown.text;
+      for (const CutText& cut : CutTexts(window))
+        found_ << QStringLiteral("CUT %1: %2: %3 (needs %4 pixels, has %5)")
+                      .arg(name, cut.where, cut.text)
+                      .arg(cut.needed)
+                      .arg(cut.available);
     };
   }
   // Every text found, one a line on standard error (the failure message itself is cut short).
   void Report() {
     found_.removeDuplicates();
-    for (const QString& line : found_) std::fprintf(stderr, "CJK %s\n", qPrintable(line));
+    for (const QString& line : found_) std::fprintf(stderr, "%s\n", qPrintable(line));
     const int count = int(found_.size());
     found_.clear();
-    QVERIFY2(count == 0, qPrintable(QStringLiteral("%1 static texts still Chinese (lines \"CJK\" above)").arg(count)));
+    QVERIFY2(count == 0,
+             qPrintable(QStringLiteral("%1 static texts still Chinese or cut (lines \"CJK\", \"CUT\" above)").arg(count)));
   }
 
  private slots:

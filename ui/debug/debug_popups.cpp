@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "link/commands.h"
@@ -166,7 +167,12 @@ CPopup_DAnalog::CPopup_DAnalog(PageContext&, QWidget* parent) : CPopupBase(Palet
   table_->setHorizontalHeaderLabels(headers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table_->setMinimumSize(860, 8 * 24 + 30);
+  // The columns share the width evenly: wide enough that the longest title (however long its
+  // translation) fits in its share.
+  int widest_title = 0;
+  for (int c = 0; c < kAnalogColumns; ++c)
+    widest_title = std::max(widest_title, table_->horizontalHeader()->sectionSizeHint(c));
+  table_->setMinimumSize(std::max(860, kAnalogColumns * widest_title + 2 * table_->frameWidth()), 8 * 24 + 30);
   outer->addWidget(table_, 1);
   note_ = new QLabel(DebugTr(debug_text::kNoAnalogNote), this);
   note_->hide();

@@ -72,7 +72,7 @@ CCMD_ADFollow::CCMD_ADFollow(PageContext& context, AnalogInputEditor& e, QWidget
   form_.Caption("开启或关闭模拟量输入（AD）控制功能。模拟量输入的电压范围是0V到10V。");
   if (e.Env().analog_inputs == 0) form_.Note("（目标控制器没有AD采样功能）");
   form_.Choice("通道:", e.channel, Channels(e.Env().analog_inputs, "通道%1"));
-  form_.Flag("状态:", e.off, "开启", "关闭");
+  form_.Flag("状态:", e.off, "开启", QT_TRANSLATE_NOOP("zel::dialogs", "关闭"));
   form_.Flag("功能:", e.control, "输入值保存到全局变量中", "控制指定目标变化");
   form_.ShowWhen(form_.Radios("保存类型:", e.storage, {"浮点型", "整型"}), [&e] { return !e.control; });
   form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return !e.control; });
@@ -89,7 +89,7 @@ CCMD_DA_Follow::CCMD_DA_Follow(PageContext& context, AnalogOutputEditor& e, QWid
   form_.Caption("开启或关闭模拟量输出功能。模拟量输出电压的范围是-10V到+10V。");
   if (e.Env().analog_outputs == 0) form_.Note("（目标控制器没有模拟量输出功能）");
   form_.Choice("通道:", e.channel, Channels(e.Env().analog_outputs, "通道%1"));
-  form_.Flag("状态:", e.off, "开启", "关闭");
+  form_.Flag("状态:", e.off, "开启", QT_TRANSLATE_NOOP("zel::dialogs", "关闭"));
   form_.Radios("输出值:", e.source, {"常量：", "全局变量中的值", "跟随指定的目标变化而变化"}, true);
   form_.ShowWhen(form_.Text("电压(V):", e.voltage), [&e] { return e.source == kSourceConstant; });
   form_.ShowWhen(form_.Variable("", e.variable, VariableStyle::kWithAlias), [&e] { return e.source == kSourceVariable; });
@@ -128,7 +128,7 @@ CCMD_PWM_Follow::CCMD_PWM_Follow(PageContext& context, PwmEditor& e, QWidget* pa
 CCMD_CmpOut::CCMD_CmpOut(PageContext& context, CompareOutputEditor& e, QWidget* parent)
     : CMyCmdDlg(context, e, parent) {
   form_.Caption("开启或关闭位置/位移比较输出功能。");
-  form_.Flag("功能状态:", e.off, "开启", "关闭");
+  form_.Flag("功能状态:", e.off, "开启", QT_TRANSLATE_NOOP("zel::dialogs", "关闭"));
   form_.Axis("轴号:", e.axis);
   form_.Value("位置/距离:", e.value, "常量：", "全局变量中的值：", VariableStyle::kWithAlias);
   form_.Radios("比较模式:", e.mode, {"比较距离", "比较位置"});

@@ -109,6 +109,8 @@ void CFactAxisPage::BuildPanel(QWidget* host) {
       grid->addWidget(caption, line, slot * 2);
       if (field.editor == CellEditor::kChoice) {
         auto* combo = new XPComboBox(panel);
+        // Never narrower than its longest choice: the layout takes the room from the other columns.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this, f](int index) {
           presenter_.SetPanelChoice(int(f), index);
           FillPanel();

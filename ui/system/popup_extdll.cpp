@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "pages/system/system_texts.h"
 #include "services/workspace.h"
 #include "ui/factory/fact_common.h"
@@ -61,7 +63,7 @@ CPopup_ExtDll::CPopup_ExtDll(PageContext& context, QWidget* parent)
                    0);
   // The code column is narrow; name and library share the rest half and half.
   list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-  list_->setColumnWidth(0, kCodeColumnWidth);
+  list_->setColumnWidth(0, std::max(kCodeColumnWidth, list_->horizontalHeader()->sectionSizeHint(0)));
   list_->setMinimumSize(640, 220);
   outer->addWidget(list_, 1);
   auto* note = MakeNote(SysTr(sys_text::kExtNote), this);

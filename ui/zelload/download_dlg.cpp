@@ -17,6 +17,7 @@
 
 #include "pages/zelload/downloader.h"
 #include "platform/serial_ports.h"
+#include "ui/connection_texts.h"
 #include "ui/link_client.h"
 #include "ui/page_context.h"
 #include "ui/palette.h"
@@ -81,7 +82,7 @@ void CQorCtr_DownloadDlg::BuildControls() {
   fast_line_ = new QCheckBox(Tr("快速通信"), this);
   fast_line_->setFont(SongFont(16));
   fast_line_->setToolTip(Tr("回复一到完整的帧就结束，不再等待线路静默"));
-  connect_ = Button("连接", this);
+  connect_ = ZelloadButton(connection_texts::Shown(connection_texts::kConnect), this);
   for (XPComboBox* box : {port_, baud_, device_id_}) {
     box->setFont(SongFont(16));
     box->setMinimumWidth(110);
@@ -181,7 +182,7 @@ void CQorCtr_DownloadDlg::ShowDevice() {
   axes_->setText(Utf8(fields.axes));
   firmware_->setText(Utf8(fields.firmware));
   date_->setText(Utf8(fields.date));
-  connect_->setText(session.IsOpen() ? Tr("断开") : Tr("连接"));
+  connect_->setText(connection_texts::Shown(session.IsOpen() ? connection_texts::kDisconnect : connection_texts::kConnect));
 }
 
 void CQorCtr_DownloadDlg::OnConnect() {

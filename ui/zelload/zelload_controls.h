@@ -2,6 +2,8 @@
 // The controls both zelload dialogs are made of, in their font and size; texts come translated.
 #include <QLabel>
 
+#include <algorithm>
+
 #include "ui/palette.h"
 #include "ui/styled_controls.h"
 
@@ -16,7 +18,9 @@ inline QLabel* ZelloadLabel(const QString& text, QWidget* parent) {
 inline CMyButton* ZelloadButton(const QString& text, QWidget* parent) {
   auto* button = new CMyButton(text, parent);
   button->setFont(SongFont(16));
-  button->setMinimumSize(96, 34);
+  // At least as wide as its text on one line (a longer translation), which the minimum set here
+  // would otherwise override.
+  button->setMinimumSize(std::max(96, button->minimumSizeHint().width()), 34);
   button->setAccessibleName(text);
   return button;
 }
