@@ -4,7 +4,9 @@
 // measured by a 1 ms probe timer on the window thread (tests/ui/stall_probe.h): turning the preview
 // on until its path is drawn, clicking rows of the list, inserting a line, zooming with the wheel and
 // moving the timeline. The same probe over the idle page first gives the machine's own noise; the
-// longest single event is the page's own part of a stall. Targets: 100 ms turning on, 16 ms otherwise.
+// longest single event is the page's own part of a stall, and the processor time the window thread
+// spent in it is what remains of that event once the machine's other work is taken out.
+// Targets: 100 ms turning on, 16 ms otherwise.
 //   preview_stall_bench [LINES...]   (5000 20000 by default)
 #include <QElapsedTimer>
 #include <QLabel>
@@ -51,7 +53,7 @@ std::vector<InstructionRecord> Zigzag(int lines) {
 }
 
 struct Figures {
-  double stall = 0, event = 0;
+  double stall = 0, event = 0, event_cpu = 0;
   std::string what;
 };
 
@@ -71,12 +73,12 @@ int main(int argc, char** argv) {
     action();
     Figures f;
     f.stall = probe.StopMs();
-    f.event = app.TakeLongestEventMs(&f.what);
+    f.event = app.TakeLongestEventMs(&f.what, &f.event_cpu);
     return f;
   };
   auto print = [](const char* what, const Figures& f, double target) {
-    std::printf("  %-34s longest stall %7.2f ms, longest event %7.2f ms (%s)%s\n", what, f.stall, f.event,
-                f.what.c_str(), f.event > target ? "  OVER TARGET" : "");
+    std::printf("  %-34s longest stall %7.2f ms, longest event %7.2f ms (%s, %.2f ms of processor)%s\n", what,
+                f.stall, f.event, f.what.c_str(), f.event_cpu, f.event > target ? "  OVER TARGET" : "");
   };
 
   for (int lines : sizes) {

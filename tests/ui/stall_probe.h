@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 namespace zel::test {
@@ -43,7 +44,8 @@ class StallProbe {
 };
 
 // Times every event the window thread handles: the longest one is the window's own work, which a
-// busy machine lengthens only when it takes the processor away in the middle of it.
+// busy machine lengthens only when it takes the processor away in the middle of it. The processor
+// time the thread itself spent in that event tells the two apart.
 class TimedApplication : public QApplication {
  public:
   using QApplication::QApplication;
@@ -55,27 +57,38 @@ class TimedApplication : public QApplication {
     }
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpu_start = ThreadCpuNs();
     const QEvent::Type type = event->type();
     const char* name = receiver->metaObject()->className();
     const bool handled = QApplication::notify(receiver, event);
     if (clock.nsecsElapsed() > longest_ns_) {
       longest_ns_ = clock.nsecsElapsed();
+      longest_cpu_ns_ = ThreadCpuNs() - cpu_start;
       longest_what_ = std::string(name) + " event " + std::to_string(int(type));
     }
     --depth_;
     return handled;
   }
-  // The longest event since the last call, in milliseconds, and what it was.
-  double TakeLongestEventMs(std::string* what = nullptr) {
+  // The longest event since the last call, in milliseconds, what it was and the processor time the
+  // window thread spent in it.
+  double TakeLongestEventMs(std::string* what = nullptr, double* cpu_ms = nullptr) {
     const double ms = double(longest_ns_) / 1e6;
     if (what) *what = longest_what_;
-    longest_ns_ = 0;
+    if (cpu_ms) *cpu_ms = double(longest_cpu_ns_) / 1e6;
+    longest_ns_ = longest_cpu_ns_ = 0;
     return ms;
   }
 
  private:
+  static qint64 ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+  }
+
   int depth_ = 0;
   qint64 longest_ns_ = 0;
+  qint64 longest_cpu_ns_ = 0;
   std::string longest_what_;
 };
 

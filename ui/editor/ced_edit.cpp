@@ -295,7 +295,12 @@ void CED_Edit::Refresh() {
   page_count_->setText(Tr(presenter_->PageCountText()));
   const ProgramLines& lines = presenter_->Lines();
   if (lines.Count() > 0) page_field_->setText(QString::number(lines.CurrentPage() + 1));
-  info_->setPlainText(QString::fromStdString(presenter_->InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // The text is laid out anew only when it changed: the timeline moves the selection many times a second.
+  const QString info = QString::fromStdString(presenter_->InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (info != shown_info_) {
+    shown_info_ = info;
+    info_->setPlainText(info);
+  }
   Button(texts::kUndo)->setEnabled(lines.CanUndo());
   Button(texts::kRedo)->setEnabled(lines.CanRedo());
   Button(texts::kPaste)->setEnabled(presenter_->HasClipboard());

@@ -80,6 +80,7 @@ class CED_Edit : public CMyDlg, public ProgramEditorRole, private EditPageHost {
   QLabel* status_ = nullptr;
   QTableWidget* list_ = nullptr;
   QPlainTextEdit* info_ = nullptr;
+  QString shown_info_;
   PathPreviewView* preview_ = nullptr;
   QLineEdit* page_field_ = nullptr;
   QLabel* page_count_ = nullptr;
