@@ -80,24 +80,24 @@ std::string FormatPortError(const std::string& operation, const std::string& rea
 LinkSession::LinkSession() = default;
 
 LinkSession::~LinkSession() {
-  std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+  std::lock_guard<std::mutex> guard(exchange_mutex_);
   CloseLocked();
 }
 
 bool LinkSession::OpenDevice(const std::string& path, int port_number, int baud) {
   // The line this session holds goes first: reopening the same device must not find it in use.
   {
-    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
-    port_number_ = port_number;
+    std::lock_guard<std::mutex> guard(exchange_mutex_);
     CloseLocked();
     std::lock_guard<std::mutex> lock(state_mutex_);
+    port_number_ = port_number;
     device_path_ = path;
   }
   if (IsNetworkAddress(path)) {
     auto line = std::make_unique<TcpLine>();
     const int error = line->Open(path, baud);
     if (error != 0) {
-      last_open_error_ = error;
+      SetLastOpenError(error);
       NotifyLinkChanged();
       return false;
     }
@@ -107,7 +107,7 @@ bool LinkSession::OpenDevice(const std::string& path, int port_number, int baud)
   auto line = std::make_unique<SerialLine>();
   SerialOpenResult opened = line->Open(path, baud);
   if (!opened.ok()) {
-    last_open_error_ = opened.error;
+    SetLastOpenError(opened.error);
     NotifyLinkChanged();
     return false;
   }
@@ -119,36 +119,32 @@ bool LinkSession::OpenDevice(const std::string& path, int port_number, int baud)
 }
 
 void LinkSession::AttachLine(std::unique_ptr<ByteLine> line, int port_number, int baud) {
-  {
-    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
-    CloseLocked();
-    port_number_ = port_number;
-    last_open_error_ = 0;
-    factor_ = TimeoutFactor(baud);
-    line_ = std::move(line);
-    open_ = line_ && line_->IsOpen();
-  }
+  std::lock_guard<std::mutex> guard(exchange_mutex_);
+  CloseLocked();
+  line_ = std::move(line);
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  port_number_ = port_number;
+  last_open_error_ = 0;
+  factor_ = TimeoutFactor(baud);
+  open_ = line_ && line_->IsOpen();
 }
 
 void LinkSession::Close() {
   {
-    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+    std::lock_guard<std::mutex> guard(exchange_mutex_);
     CloseLocked();
   }
   NotifyLinkChanged();
 }
 
 void LinkSession::CloseLocked() {
-  open_ = false;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    open_ = false;
+    identity_.model_id = 0;
+  }
   if (line_) line_->Close();
   line_.reset();
-  std::lock_guard<std::mutex> lock(state_mutex_);
-  identity_.model_id = 0;
-}
-
-std::string LinkSession::DevicePath() const {
-  std::lock_guard<std::mutex> lock(state_mutex_);
-  return device_path_;
 }
 
 std::string LinkSession::PortName() const {
@@ -157,14 +153,14 @@ std::string LinkSession::PortName() const {
 }
 
 int LinkSession::GapMs() const {
-  int fixed = fixed_gap_ms_.load();
-  return fixed > 0 ? fixed : 20 * factor_.load();
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  return fixed_gap_ms_ > 0 ? fixed_gap_ms_ : 20 * factor_;
 }
 
 size_t LinkSession::DrainLine(int wait_periods) {
   if (!IsOpen()) return 0;
-  std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
-  if (!line_ || !open_) return 0;
+  std::lock_guard<std::mutex> guard(exchange_mutex_);
+  if (!line_ || !IsOpen()) return 0;
   uint8_t scratch[kMaxReplyPacket];
   size_t dropped = 0;
   for (int periods = std::max(1, wait_periods);; periods = 1) {
@@ -185,15 +181,15 @@ int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, u
   int lost_error = 0;
   int delivered = 0;
   {
-    std::lock_guard<std::recursive_mutex> guard(exchange_mutex_);
+    std::lock_guard<std::mutex> guard(exchange_mutex_);
     // Closed by another thread while this one waited for the guard, or a frame that cannot be sent.
-    if (!line_ || !open_ || size == 0 || size > kMaxRequestFrame) return 0;
+    if (!line_ || !IsOpen() || size == 0 || size > kMaxRequestFrame) return 0;
     ByteLine& line = *line_;
     // Stale reply bytes of an earlier exchange must not be read as this one's answer.
     line.Flush();
     const auto silence = line.CharacterTime() * kSilenceTenthsOfCharacters / 10;
     if (silence > silence.zero()) std::this_thread::sleep_until(last_byte_at_ + silence);
-    write_error = line.Write(frame, size, Deadline(WriteTime(factor_, size)));
+    write_error = line.Write(frame, size, Deadline(WriteTime(Factor(), size)));
     if (write_error == 0) {
       // Over a network the gap is measured as the bytes arrive here, with the line's slack for the
       // network's jitter on top.
@@ -220,30 +216,27 @@ int LinkSession::Exchange(const uint8_t* frame, size_t size, int wait_periods, u
   return delivered;
 }
 
-ExchangeOptions LinkSession::Options() const {
-  std::lock_guard<std::mutex> lock(state_mutex_);
-  return options_;
-}
-
-void LinkSession::SetOptions(const ExchangeOptions& options) {
-  std::lock_guard<std::mutex> lock(state_mutex_);
-  options_ = options;
-}
-
 void LinkSession::ResetCounters() {
+  std::lock_guard<std::mutex> lock(state_mutex_);
   consecutive_ = 0;
   total_ = 0;
 }
 
+void LinkSession::ResetConsecutiveFailures() {
+  std::lock_guard<std::mutex> lock(state_mutex_);
+  consecutive_ = 0;
+}
+
 void LinkSession::CountFailure(int code) {
   if (code == kResultDisconnected) return;
+  std::lock_guard<std::mutex> lock(state_mutex_);
   ++consecutive_;
   ++total_;
 }
 
 bool LinkSession::CountResult(int code) {
   if (code == kResultOk) {
-    consecutive_ = 0;
+    ResetConsecutiveFailures();
     return true;
   }
   CountFailure(code);
@@ -252,21 +245,17 @@ bool LinkSession::CountResult(int code) {
 
 int LinkSession::ResultText(int code) {
   const char* text = ResultCodeText(code);
-  if (text) last_text_ = text;
+  if (text) {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    last_text_ = text;
+  }
   bool known = text == nullptr || *text != '\0';
   return known ? code : kResultTimeout;
 }
 
-std::string LinkSession::LastResultText() const { return last_text_.load(); }
-
-std::string LinkSession::LastPortError() const {
+void LinkSession::ClearLastResult() {
   std::lock_guard<std::mutex> lock(state_mutex_);
-  return port_error_;
-}
-
-ControllerIdentity LinkSession::Identity() const {
-  std::lock_guard<std::mutex> lock(state_mutex_);
-  return identity_;
+  last_text_ = "";
 }
 
 void LinkSession::SetConnected(const ControllerIdentity& identity) {
@@ -277,11 +266,6 @@ void LinkSession::SetConnected(const ControllerIdentity& identity) {
   NotifyLinkChanged();
 }
 
-std::array<int32_t, 16> LinkSession::LastAxisPulsePositions() const {
-  std::lock_guard<std::mutex> lock(state_mutex_);
-  return pulses_;
-}
-
 void LinkSession::RememberAxisPulsePositions(const std::vector<int32_t>& pulses) {
   std::array<int32_t, 16> copy;
   {
@@ -289,7 +273,7 @@ void LinkSession::RememberAxisPulsePositions(const std::vector<int32_t>& pulses)
     for (size_t i = 0; i < pulses.size() && i < pulses_.size(); ++i) pulses_[i] = pulses[i];
     copy = pulses_;
   }
-  if (LinkObserver* observer = observer_.load()) observer->AxisPulsePositionsRead(copy);
+  if (LinkObserver* observer = Observer()) observer->AxisPulsePositionsRead(copy);
 }
 
 void LinkSession::ReportPortError(const char* operation, int os_error) {
@@ -298,11 +282,11 @@ void LinkSession::ReportPortError(const char* operation, int os_error) {
     std::lock_guard<std::mutex> lock(state_mutex_);
     port_error_ = text;
   }
-  if (LinkObserver* observer = observer_.load()) observer->PortError(text);
+  if (LinkObserver* observer = Observer()) observer->PortError(text);
 }
 
 void LinkSession::NotifyLinkChanged() {
-  LinkObserver* observer = observer_.load();
+  LinkObserver* observer = Observer();
   if (!observer) return;
   observer->LinkChanged(IsOpen(), Identity());
 }

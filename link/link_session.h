@@ -4,10 +4,11 @@
 // the downloader and zelc each hold their own; two sessions in one process never share anything.
 //
 // Each exchange (flush, write one request, read one reply) runs under the session's exchange guard,
-// so threads sharing a session never cut into each other's request/reply pair. Every wait on the
-// line ends at a deadline.
+// so threads sharing a session never cut into each other's request/reply pair. Everything else the
+// session knows is kept under one state lock, held only for a read or a write and never while the
+// line is waited on, so asking the session from the window never waits for an exchange. Every wait
+// on the line ends at a deadline.
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -98,18 +99,18 @@ class LinkSession {
   void AttachLine(std::unique_ptr<ByteLine> line, int port_number, int baud);
   // Closes under the exchange guard, so a running exchange ends first; forgets the identity.
   void Close();
-  bool IsOpen() const { return open_.load(); }
-  int PortNumber() const { return port_number_.load(); }
+  bool IsOpen() const { return Locked(open_); }
+  int PortNumber() const { return Locked(port_number_); }
   // The device path of the last open (empty for a line attached in-process).
-  std::string DevicePath() const;
+  std::string DevicePath() const { return Locked(device_path_); }
   // The port as error texts name it: "COM%d", or the address of a network line.
   std::string PortName() const;
-  int LastOpenError() const { return last_open_error_.load(); }
-  int Factor() const { return factor_.load(); }
+  int LastOpenError() const { return Locked(last_open_error_); }
+  int Factor() const { return Locked(factor_); }
   // Silent gap that ends a reply and one wait period for its first byte: 20·d ms, unless a fixed
   // gap is set (the downloader's time-outs do not depend on the baud rate). 0 clears it.
   int GapMs() const;
-  void SetFixedGapMs(int ms) { fixed_gap_ms_ = ms; }
+  void SetFixedGapMs(int ms) { SetLocked(fixed_gap_ms_, ms); }
 
   // ---- One exchange ---------------------------------------------------------------------------
   // Flushes stale input, keeps the minimum silence before a request, writes `frame` and reads the
@@ -123,16 +124,16 @@ class LinkSession {
   size_t DrainLine(int wait_periods);
 
   // ---- Settings of the exchanges ----------------------------------------------------------------
-  uint8_t DeviceId() const { return device_id_.load(); }
-  void SetDeviceId(uint8_t id) { device_id_ = id; }
-  ExchangeOptions Options() const;
-  void SetOptions(const ExchangeOptions& options);
+  uint8_t DeviceId() const { return Locked(device_id_); }
+  void SetDeviceId(uint8_t id) { SetLocked(device_id_, id); }
+  ExchangeOptions Options() const { return Locked(options_); }
+  void SetOptions(const ExchangeOptions& options) { SetLocked(options_, options); }
 
   // ---- Link health --------------------------------------------------------------------------------
-  int ConsecutiveFailures() const { return consecutive_.load(); }
-  int TotalFailures() const { return total_.load(); }
+  int ConsecutiveFailures() const { return Locked(consecutive_); }
+  int TotalFailures() const { return Locked(total_); }
   void ResetCounters();
-  void ResetConsecutiveFailures() { consecutive_ = 0; }
+  void ResetConsecutiveFailures();
   // A failed attempt: 240 (port closed) counts nothing, any other code adds one to both counters.
   void CountFailure(int code);
   // The counting rule of command functions: 255 resets the consecutive count and gives true; any
@@ -143,19 +144,19 @@ class LinkSession {
   // Stores the text of `code` and returns the code normalised: 7 keeps the previous text, unknown
   // codes empty it and give 6.
   int ResultText(int code);
-  std::string LastResultText() const;
-  void ClearLastResult() { last_text_ = ""; }
+  std::string LastResultText() const { return Locked(last_text_); }
+  void ClearLastResult();
   // The last port error text (open configuration or write), "" when none.
-  std::string LastPortError() const;
+  std::string LastPortError() const { return Locked(port_error_); }
 
   // ---- The controller ---------------------------------------------------------------------------
-  ControllerIdentity Identity() const;
+  ControllerIdentity Identity() const { return Locked(identity_); }
   // Stores the identity of a controller that answered and reports the link connected.
   void SetConnected(const ControllerIdentity& identity);
   // 1 when the controller did not answer, otherwise the OS error of the failed open.
-  int LastConnectError() const { return last_connect_error_.load(); }
-  void SetLastConnectError(int error) { last_connect_error_ = error; }
-  std::array<int32_t, 16> LastAxisPulsePositions() const;
+  int LastConnectError() const { return Locked(last_connect_error_); }
+  void SetLastConnectError(int error) { SetLocked(last_connect_error_, error); }
+  std::array<int32_t, 16> LastAxisPulsePositions() const { return Locked(pulses_); }
   void RememberAxisPulsePositions(const std::vector<int32_t>& pulses);
 
   // The exchanges of this session, newest last (bounded).
@@ -164,35 +165,52 @@ class LinkSession {
 
   // One observer (the link worker, or the program's wiring); nullptr for none. Set it before the
   // session is shared between threads.
-  void SetObserver(LinkObserver* observer) { observer_ = observer; }
+  void SetObserver(LinkObserver* observer) { SetLocked(observer_, observer); }
 
  private:
   void ReportPortError(const char* operation, int os_error);
+  void SetLastOpenError(int error) { SetLocked(last_open_error_, error); }
+  // Under the exchange guard.
   void CloseLocked();
   void NotifyLinkChanged();
+  LinkObserver* Observer() const { return Locked(observer_); }
 
-  mutable std::recursive_mutex exchange_mutex_;  // the exchange guard
+  // The exchange guard: the line and the time of its last byte. Taken before the state lock,
+  // never after it.
+  std::mutex exchange_mutex_;
   std::unique_ptr<ByteLine> line_;
-  std::atomic<bool> open_{false};
-  std::atomic<int> port_number_{0};
-  std::atomic<int> last_open_error_{0};
-  std::atomic<int> factor_{1};
-  std::atomic<int> fixed_gap_ms_{0};
   Deadline::Clock::time_point last_byte_at_{};
-  uint8_t receive_[kMaxReplyFrame] = {};
 
-  std::atomic<uint8_t> device_id_{1};
-  mutable std::mutex state_mutex_;  // options, identity, texts, positions
+  template <typename T>
+  T Locked(const T& field) const {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    return field;
+  }
+  template <typename T>
+  void SetLocked(T& field, const T& value) {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    field = value;
+  }
+
+  // The state lock: everything below.
+  mutable std::mutex state_mutex_;
+  bool open_ = false;
+  int port_number_ = 0;
+  int last_open_error_ = 0;
+  int factor_ = 1;
+  int fixed_gap_ms_ = 0;
+  uint8_t device_id_ = 1;
   ExchangeOptions options_;
   ControllerIdentity identity_;
   std::string port_error_;
   std::string device_path_;
   std::array<int32_t, 16> pulses_{};
-  std::atomic<const char*> last_text_{""};
-  std::atomic<int> consecutive_{0};
-  std::atomic<int> total_{0};
-  std::atomic<int> last_connect_error_{0};
-  std::atomic<LinkObserver*> observer_{nullptr};
+  const char* last_text_ = "";
+  int consecutive_ = 0;
+  int total_ = 0;
+  int last_connect_error_ = 0;
+  LinkObserver* observer_ = nullptr;
+
   TrafficLog traffic_;
 };
 
