@@ -37,13 +37,19 @@ endfunction()
 set(ZEL_LINE_SUITE_PROPERTIES COST 10)
 
 # zel_gtest(NAME LABEL label SOURCES ... [DEPS ...] [NEEDS programs...] [SERIAL]) — a GoogleTest suite
-# run by CTest. LABEL core marks suites without Qt; ./test runs those again under the sanitizers.
+# run by CTest. LABEL core marks suites without Qt; ./test runs those under the sanitizers only, so
+# its normal build turns ZEL_CORE_SUITES off and builds none of them.
 # SERIAL marks a suite on a serial line (zelsim, ser2net): its cases spend their time waiting for
 # replies and time-outs, not on a core, so they run beside the others and start first. NEEDS names
 # the programs the suite starts (zelsim, zelc), built before it.
 function(zel_gtest name)
   cmake_parse_arguments(A "SERIAL" "LABEL" "SOURCES;DEPS;NEEDS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  if(NOT ZEL_CORE_SUITES AND A_LABEL STREQUAL "core")
+    # Still defined, so the folders' own settings of the target hold, but neither built nor run.
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+  else()
+    add_executable(${name} ${A_SOURCES})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
@@ -57,7 +63,9 @@ function(zel_gtest name)
   if(A_SERIAL)
     list(APPEND props ${ZEL_LINE_SUITE_PROPERTIES})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+  if(ZEL_CORE_SUITES OR NOT A_LABEL STREQUAL "core")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+  endif()
 endfunction()
 
 # zel_qtest(NAME SOURCES ... [DEPS ...] [NEEDS programs...] [SERIAL]) — a Qt Test suite for pages, run
