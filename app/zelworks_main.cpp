@@ -1,8 +1,8 @@
-// zelworks: the editor. The application object swallows Escape everywhere, runs the main window and
-// ends the process when the exit sequence is over.
+// zelworks: the editor. `zelworks [FILE.ilc | FILE.zelExe]` opens the program (or the package on the
+// build page). One editor runs per installation: a second start hands its file to it and ends.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 
@@ -18,6 +18,7 @@
 #include "services/startup_load.h"
 #include "services/workspace.h"
 #include "ui/editor_link.h"
+#include "ui/instance_channel.h"
 #include "ui/lock_wait_notice.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
@@ -66,14 +67,28 @@ int main(int argc, char** argv) {
   if (!zel::TakeLanguageOption(argc, argv, zel::InstallFolder(), language)) return 2;
   zel::CQorCtrApp app(argc, argv);
   zel::InstallUiLanguage(app, language, zel::ProgramFolder());
+  // The file to open: the first argument that is not an option.
+  QString file;
+  for (const QString& argument : app.arguments().mid(1)) {
+    if (!argument.startsWith(QLatin1Char('-'))) {
+      file = QFileInfo(argument).absoluteFilePath();
+      break;
+    }
+  }
+  const QString channel_name = zel::InstanceChannelName(QString::fromStdString(zel::InstallFolder()));
+  if (zel::InstanceChannel::HandOver(channel_name, file)) return 0;
+  zel::InstanceChannel channel;
+  channel.Listen(channel_name);
   // Made before the workers, ended after them: a lock another program holds is waited for aloud.
   zel::LockWaitNotice lock_waits(zel::kDefaultLockWaitSeconds);
   zel::Workspace workspace(zel::InstallFolder());
   zel::PopupMessageBox messages;
   // The editor's one link: its session, the worker every exchange goes through, the simulator's entry.
   zel::EditorLink link(workspace.Folder(), zel::JoinPath(zel::ProgramFolder(), "zelsim"), workspace.Path("\\tmp\\zelsim.tty"));
-  QObject::connect(&link, &zel::EditorLink::PortError, &app,
-                   [](const QString& text) { QMessageBox::critical(nullptr, QString::fromUtf8(zel::kPortErrorCaption), text); });
+  zel::CQorCtrDlg* shown_window = nullptr;
+  QObject::connect(&link, &zel::EditorLink::PortError, &app, [&shown_window](const QString& text) {
+    zel::ShowNotice(shown_window, text, zel::MessageTitle::Error);
+  });
   zel::BuildService builds;
   zel::PageContext context;
   context.workspace = &workspace;
@@ -82,6 +97,7 @@ int main(int argc, char** argv) {
   context.connection = &link;
   context.builds = &builds;
   zel::CQorCtrDlg window(context);
+  shown_window = &window;
   QObject::connect(&window, &zel::CQorCtrDlg::ExitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   if (const char* clicks = std::getenv("ZEL_UI_CLICKS")) {
     const QString script = QString::fromUtf8(clicks);
@@ -90,15 +106,20 @@ int main(int argc, char** argv) {
     });
   }
   if (!window.Initialise([&workspace] { return zel::RunStartupLoad(workspace) == zel::StartupResult::kOk; })) return 1;
-  // Settings files the start-up load could not take as they were, all in one message.
-  if (!workspace.LoadProblems().empty()) {
-    QStringList lines;
-    for (const zel::SettingsProblem& problem : workspace.LoadProblems())
-      lines << QString::fromStdString(zel::SettingsProblemText(problem));
-    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::translate("zelworks", "提示"),
-                                lines.join(QLatin1Char('\n')), QMessageBox::Ok, &window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-  }
+  // Settings files the start-up load could not take as they were, all in one message, then the file
+  // named on the command line; both once the window shows.
+  QStringList problems;
+  for (const zel::SettingsProblem& problem : workspace.LoadProblems())
+    problems << QString::fromStdString(zel::SettingsProblemText(problem));
+  QObject::connect(&window, &zel::CQorCtrDlg::Revealed, &window, [&window, problems, file] {
+    if (!problems.isEmpty()) zel::ShowNotice(&window, problems.join(QLatin1Char('\n')));
+    if (!file.isEmpty()) window.OpenFile(file);
+  }, Qt::QueuedConnection);
+  QObject::connect(&channel, &zel::InstanceChannel::Handed, &window, [&window](const QString& handed) {
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+    if (!handed.isEmpty()) window.OpenFile(handed);
+  }, Qt::QueuedConnection);
   return app.exec();
 }

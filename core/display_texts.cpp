@@ -18,15 +18,12 @@ struct BuiltInText {
   DisplayText text;
   const char* value;
 };
-// Neutral maker details of the suite itself, so the start screen and the about box are never blank
-// until the machine builder enters theirs on the factory page.
+// The suite's own name, so the start screen is never blank; the contact details (telephone, address,
+// web address) are the machine builder's and stay empty until entered on the factory page.
 constexpr BuiltInText kBuiltInTexts[] = {
     {DisplayText::kSystemName, "ZEL8xxK/B控制器编程系统"},
     {DisplayText::kCompany, "zelworks 运动控制编程套件"},
     {DisplayText::kDate, "2018/11/17"},
-    {DisplayText::kTelephone, "电话：（请在厂家信息中填写）"},
-    {DisplayText::kAddress, "地址：（请在厂家信息中填写）"},
-    {DisplayText::kWebAddress, "https://zelworks.example/"},
 };
 
 const DisplayTextField& FieldOf(DisplayText text) { return kDisplayTextFields[size_t(text)]; }

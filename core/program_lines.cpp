@@ -33,6 +33,7 @@ void ProgramLines::Load(const std::vector<InstructionRecord>& records,
   page_count_ = CeilPages(lines_.size(), lines_per_page_);
   position_ = PagePosition{0, lines_.empty() ? -1 : 0};
   ClearHistory();
+  MarkClean();
 }
 
 void ProgramLines::Load(const ProgramData& program) {
@@ -128,8 +129,13 @@ void ProgramLines::Commit(size_t index, size_t remove, std::vector<SharedLine> i
   position_ = after;
   ClampPosition();
   change.after = position_;
+  // The clean state lay among the changes undone: the redo history it was in goes now.
+  if (clean_ > long(undo_.size())) clean_ = kNone;
   undo_.push_back(std::move(change));
-  if (undo_.size() > kHistoryDepth) undo_.erase(undo_.begin());
+  if (undo_.size() > kHistoryDepth) {
+    undo_.erase(undo_.begin());
+    if (clean_ != kNone) --clean_;  // below 0: the clean state is out of reach
+  }
   redo_.clear();
 }
 
@@ -265,6 +271,11 @@ bool ProgramLines::Redo() {
 void ProgramLines::ClearHistory() {
   undo_.clear();
   redo_.clear();
+  clean_ = kNone;
 }
+
+void ProgramLines::MarkClean() { clean_ = long(undo_.size()); }
+
+bool ProgramLines::IsClean() const { return clean_ == long(undo_.size()); }
 
 }  // namespace zel

@@ -105,7 +105,12 @@ class ProgramLines {
   bool CanRedo() const { return redo_.size() > 0; }
   bool Undo();
   bool Redo();
+  // Forgets every change; the lines count as differing from their file until MarkClean.
   void ClearHistory();
+  // The lines as they are now match their file (loaded or saved). Undo and redo back to this state
+  // make the lines clean again; a change made after undoing past it loses it for good.
+  void MarkClean();
+  bool IsClean() const;
 
   // Search forward from the line after `from` (wrapping round) for a line whose instruction name or
   // comment contains `text`; the name of each line comes from `name_of`. kNone when no line matches.
@@ -146,6 +151,7 @@ class ProgramLines {
   std::vector<Change> undo_;
   std::vector<Change> redo_;
   std::vector<std::string> stranded_;
+  long clean_ = 0;  // undo depth of the clean state, kNone when it cannot come back
 };
 
 }  // namespace zel

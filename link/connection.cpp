@@ -82,7 +82,7 @@ std::string LastConnectErrorText(const LinkSession& session) {
   // system's text.
   if (error == EBUSY || error == ENOTTY || IsNetworkAddress(session.DevicePath()))
     return DescribePortOpenError(session.DevicePath(), error);
-  return std::strerror(error);
+  return SystemErrorText(error);
 }
 
 std::string ConnectFailureText(const LinkSession& session) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "link/reply_reader.h"
+#include "platform/serial_access.h"
 #include "platform/serial_line.h"
 #include "platform/tcp_line.h"
 #include "platform/translation.h"
@@ -277,7 +278,7 @@ void LinkSession::RememberAxisPulsePositions(const std::vector<int32_t>& pulses)
 }
 
 void LinkSession::ReportPortError(const char* operation, int os_error) {
-  std::string text = FormatPortError(operation, std::strerror(os_error), PortName());
+  std::string text = FormatPortError(operation, SystemErrorText(os_error), PortName());
   {
     std::lock_guard<std::mutex> lock(state_mutex_);
     port_error_ = text;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/connection.h"
+
 namespace zel {
 
 LinkWorker::LinkWorker(LinkSession& session, LinkWorkerListener* listener) : session_(session), listener_(listener) {
@@ -99,6 +101,9 @@ void LinkWorker::Run() {
     running_job_ = true;
     lock.unlock();
     entry.job(session_);
+    // Whichever page's exchanges failed, the link's rule sees them all: after too many in a row the
+    // line is closed and the link reported disconnected.
+    CheckLink(session_);
     if (listener_) listener_->JobFinished(entry.id, entry.tag, true);
     lock.lock();
     running_job_ = false;

@@ -118,6 +118,33 @@ PortOpenDiagnosis DiagnosePortOpenError(const std::string& path, int error) {
   return d;
 }
 
+std::string SystemErrorText(int error) {
+  struct Row {
+    int error;
+    const char* text;
+  };
+  static constexpr Row kRows[] = {
+      {EIO, "输入/输出错误（设备已断开或被拔出）"},
+      {ENXIO, "设备不存在或已断开"},
+      {ENODEV, "设备不存在"},
+      {ENOENT, "找不到设备"},
+      {EACCES, "没有访问权限"},
+      {EPERM, "操作不被允许"},
+      {EBUSY, "设备正被其他程序使用"},
+      {EAGAIN, "设备暂时不可用，请稍后再试"},
+      {ETIMEDOUT, "操作超时"},
+      {EINVAL, "串口不支持此设置"},
+      {ENOTTY, "不是串口设备"},
+      {EPIPE, "连接已断开"},
+      {ECONNREFUSED, "连接被拒绝"},
+      {ECONNRESET, "连接被对方断开"},
+      {EHOSTUNREACH, "无法到达设备服务器"},
+  };
+  for (const Row& row : kRows)
+    if (row.error == error) return Tr(row.text);
+  return std::strerror(error);
+}
+
 std::string DescribePortOpenError(const std::string& path, int error) {
   if (IsNetworkAddress(path)) {
     for (const NetworkTextRow& row : kNetworkTexts)
@@ -127,7 +154,7 @@ std::string DescribePortOpenError(const std::string& path, int error) {
   const PortOpenDiagnosis d = DiagnosePortOpenError(path, error);
   for (const TextRow& row : kTexts)
     if (row.problem == d.problem) return TrArgs(row.text, {path, d.group});
-  return TrArgs("无法打开串口 %1：%2", {path, std::strerror(error)});
+  return TrArgs("无法打开串口 %1：%2", {path, SystemErrorText(error)});
 }
 
 }  // namespace zel

@@ -28,4 +28,8 @@ PortOpenDiagnosis DiagnosePortOpenError(const std::string& path, int error);
 // the user is not in "dialout" and `sudo usermod -aG dialout $USER` followed by a new login mends it.
 std::string DescribePortOpenError(const std::string& path, int error);
 
+// The system's reason for an error code in the suite's language ("输入/输出错误（设备已断开或被拔出）");
+// codes without a text of their own give the system's text.
+std::string SystemErrorText(int error);
+
 }  // namespace zel

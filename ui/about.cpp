@@ -13,6 +13,7 @@
 #include "ui/qt_text.h"
 #include "ui/styled_controls.h"
 #include "update/update_check.h"
+#include "update/update_texts.h"
 #include "zel_version.h"
 
 namespace zel {
@@ -43,12 +44,34 @@ CMyAbout::CMyAbout(const DisplayTexts& texts, std::string install_folder, QWidge
   AddLabel(layout, VersionText(), SongFont(18), white, this)->setObjectName("version");
   layout->addSpacing(12);
   AddLabel(layout, ShownDisplayText(texts, DisplayText::kCompany), SongFont(20), white, this)->setObjectName("company");
-  AddLabel(layout, ShownDisplayText(texts, DisplayText::kAddress), SongFont(16), white, this)->setObjectName("address");
-  AddLabel(layout, ShownDisplayText(texts, DisplayText::kTelephone), SongFont(16), white, this)->setObjectName("telephone");
-  QLabel* web = AddLabel(layout, QString(), SongFont(16), white, this);
-  web->setObjectName("web");
-  const QString address = ShownDisplayText(texts, DisplayText::kWebAddress);
-  web->setText(QStringLiteral("<a style=\"color:#faf000\" href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+  // The contact details, each beside its caption; a field not filled in stays empty.
+  auto* contacts = new QGridLayout;
+  contacts->setColumnStretch(1, 1);
+  layout->addLayout(contacts);
+  const auto add_contact = [&](const char* caption, DisplayText field, const char* name) {
+    const int row = contacts->rowCount();
+    auto* label = new QLabel(Utf8(caption), this);
+    label->setFont(SongFont(16));
+    auto* value = new QLabel(ContactValue(ShownDisplayText(texts, field), QString::fromUtf8(caption)), this);
+    value->setObjectName(QString::fromLatin1(name));
+    value->setFont(SongFont(16));
+    value->setWordWrap(true);
+    for (QLabel* shown : {label, value}) {
+      QPalette pal = shown->palette();
+      pal.setColor(QPalette::WindowText, white);
+      shown->setPalette(pal);
+    }
+    label->setBuddy(value);
+    contacts->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
+    contacts->addWidget(value, row, 1);
+    return value;
+  };
+  add_contact("地址：", DisplayText::kAddress, "address");
+  add_contact("电话：", DisplayText::kTelephone, "telephone");
+  QLabel* web = add_contact("网址：", DisplayText::kWebAddress, "web");
+  const QString address = web->text();
+  web->setText(address.isEmpty() ? QString()
+                                 : QStringLiteral("<a style=\"color:#faf000\" href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
   web->setTextFormat(Qt::RichText);
   web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   connect(web, &QLabel::linkActivated, this, [](const QString& link) {
@@ -61,20 +84,34 @@ CMyAbout::CMyAbout(const DisplayTexts& texts, std::string install_folder, QWidge
   new_version_ = new CMyButton(Utf8("有新版本了"), this);
   new_version_->setFixedSize(120, 34);
   new_version_->hide();
+  check_updates_ = new CMyButton(Utf8(UpdateTextOf(UpdateText::kCheckForUpdates)), this);
+  check_updates_->setObjectName(QStringLiteral("check_updates"));
+  check_updates_->setFixedSize(120, 34);
   auto* ok = new CMyButton(Utf8("确定"), this);
   ok->setObjectName(QStringLiteral("确定"));
   ok->setFixedSize(110, 34);
+  ok->setDefault(true);
   buttons->addWidget(new_version_);
+  buttons->addWidget(check_updates_);
   buttons->addStretch();
   buttons->addWidget(ok);
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(new_version_, &QPushButton::clicked, this, [this] {
-    if (!LaunchUpdater(ProgramFolder())) ShowNotice(this, Utf8("无法启动更新程序！"), MessageTitle::Warning);
-  });
+  for (CMyButton* updater : {new_version_, check_updates_})
+    connect(updater, &QPushButton::clicked, this, [this] { OpenUpdater(this); });
   // Every click that is not on a corner resets the sequence, on the children too.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   StartUpdateCheck();
+}
+
+QString ContactValue(const QString& stored, const QString& caption) {
+  // Files written before the caption was a label of its own may hold it in the value.
+  return stored.startsWith(caption) ? stored.mid(caption.size()).trimmed() : stored.trimmed();
+}
+
+void OpenUpdater(QWidget* parent) {
+  if (!LaunchUpdater(ProgramFolder()))
+    ShowNotice(parent, Utf8(UpdateTextOf(UpdateText::kCannotStartUpdater)), MessageTitle::Warning);
 }
 
 QString CMyAbout::VersionText() {

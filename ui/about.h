@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 #include "ui/background_work.h"
 #include "ui/popup.h"
@@ -15,6 +16,13 @@ namespace zel {
 class DisplayTexts;
 
 class CMyButton;
+
+// Starts the updater of the installation (the about box's buttons, the window's menu); a warning when
+// it cannot be started.
+void OpenUpdater(QWidget* parent);
+// A contact detail as shown beside its caption ("电话："): without the caption a stored value may
+// still begin with.
+QString ContactValue(const QString& stored, const QString& caption);
 
 class CMyAbout : public CPopupBase {
   Q_OBJECT
@@ -36,6 +44,8 @@ class CMyAbout : public CPopupBase {
   // Steps of the corner sequence clicked so far.
   int SequenceStep() const { return step_; }
   CMyButton* NewVersionButton() const { return new_version_; }
+  // "检查更新": opens the updater at any time.
+  CMyButton* CheckUpdatesButton() const { return check_updates_; }
   // The update check found another release; the button to start the updater shows when the
   // announced version suits this one.
   void OnUpdateFound();
@@ -51,6 +61,7 @@ class CMyAbout : public CPopupBase {
   std::string install_folder_;
   int step_ = 0;
   CMyButton* new_version_;
+  CMyButton* check_updates_ = nullptr;
   BackgroundWork background_{this};
 };
 

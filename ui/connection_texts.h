@@ -18,10 +18,6 @@ inline constexpr char kDisconnect[] = QT_TRANSLATE_NOOP("zel::connection", "断�
 inline constexpr char kChooseModel[] = "选择型号";
 inline constexpr char kClose[] = "关闭";
 inline constexpr char kNone[] = "无";
-inline constexpr char kCannotConnect[] =
-    "无法连接设备！请检查：\r\n\t\t\t\t\t\t1、串口、波特率和设备ID是否选择正确。\r\n\t\t\t\t\t\t2、控制器是否与电脑连接。"
-    "\r\n\t\t\t\t\t\t3、上述都没问题，将控制器重新上电后再试一次。";
-inline constexpr char kOpenPortFailed[] = "无法连接设备，打开串口失败！原因：\r\n\r\n  %1";
 inline constexpr char kCloseWithoutModel[] = "还没有选择设备型号，是否关闭设备窗口？";
 inline constexpr char kModelTreeRoot[] = "控制器型号";
 inline constexpr char kSeries[] = "%1系列";

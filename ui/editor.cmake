@@ -26,10 +26,10 @@ file(GLOB_RECURSE zel_ui_sources CONFIGURE_DEPENDS ${zel_ui_dir}/*.cpp ${zel_ui_
 list(FILTER zel_ui_sources EXCLUDE REGEX "/assets/")
 list(FILTER zel_ui_sources EXCLUDE REGEX "/update_window\\.(cpp|h)$")
 list(FILTER zel_ui_sources EXCLUDE REGEX "/ui_language\\.(cpp|h)$")
-# Plots (the monitor page's scope).
-find_package(Qt6 REQUIRED COMPONENTS Charts)
+# Plots (the monitor page's scope); the local socket a second start hands its file over on.
+find_package(Qt6 REQUIRED COMPONENTS Charts Network)
 add_library(zel_ui STATIC ${zel_ui_sources})
 target_include_directories(zel_ui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/_generated)
 target_compile_options(zel_ui PRIVATE ${ZEL_WARNINGS})
-target_link_libraries(zel_ui PUBLIC Qt6::Widgets Qt6::Charts zel_pages zel_update zel_services zel_link zel_settings zel_core zel_platform)
+target_link_libraries(zel_ui PUBLIC Qt6::Widgets Qt6::Charts Qt6::Network zel_pages zel_update zel_services zel_link zel_settings zel_core zel_platform)
 qt_add_resources(zel_ui zel_lamps PREFIX /zel BASE ${zel_lamp_dir} FILES ${zel_lamps})

@@ -3,6 +3,8 @@
 #include "core/controller_rules.h"
 #include "link/connection.h"
 #include "platform/paths.h"
+#include "ui/connection_texts.h"
+#include "ui/qt_text.h"
 
 namespace zel {
 namespace {
@@ -15,6 +17,11 @@ void PrepareSession(LinkSession& session, uint8_t device_id, const ExchangeOptio
 }
 
 }  // namespace
+
+QString ConnectFailureMessage(const LinkSession& session, const QString& simulator_failure) {
+  if (!simulator_failure.isEmpty()) return Utf8(connection_texts::kSimulatorFailed).arg(simulator_failure);
+  return Utf8(ConnectFailureText(session));
+}
 
 EditorLink::EditorLink(std::string install_folder, std::string simulator_program, std::string simulator_link,
                        LinkObserver* also_tell, QObject* parent)
@@ -60,7 +67,10 @@ void EditorLink::ConnectAtBaud(int port_number, int baud, int device_id, bool fa
   // A simulator already on the line (one started for the downloader, say) is used as it is.
   if (!SimulatorRunning() && PathExists(simulator_.Link().toStdString())) {
     client_->Run(this, connect_port, [=] {
-      if (*connected) {
+      // A simulator that answers on the line stays the one there, even when it refused this connect
+      // (another device id): a second one under the same name would take the line from whoever uses
+      // the first. Only a line left behind by a simulator that is gone is taken over.
+      if (*connected || PathExists(simulator_.Link().toStdString())) {
         reply(QString());
       } else {
         StartOwnSimulatorAndConnect(port_number, baud, setup, connected, reply);

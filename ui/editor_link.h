@@ -21,6 +21,10 @@ namespace zel {
 // the command-line tool reach the same simulator.
 constexpr int kSimulatorPortNumber = 99;
 
+// The message of a failed connect: the simulator's start failure when there is one, else why the line
+// did not open or the controller did not answer.
+QString ConnectFailureMessage(const LinkSession& session, const QString& simulator_failure);
+
 class EditorLink : public QObject {
   Q_OBJECT
  public:
@@ -54,6 +58,8 @@ class EditorLink : public QObject {
   void Close();
 
   bool SimulatorRunning() const { return simulator_.Running(); }
+  // The process id of the simulator this editor started (0 when none runs).
+  qint64 SimulatorProcessId() const { return simulator_.ProcessId(); }
 
  signals:
   // A port's configuration or a write failed: the error box's text (caption "错误").

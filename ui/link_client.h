@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,16 @@ class LinkClient : public QObject, private LinkWorkerListener {
   // and the exit sequence before it closes the line).
   void Settle();
 
+  // A poll: `job` runs like any other, and `done` hears whether all its exchanges were answered (the
+  // line open, no failure counted) and under which connection.
+  struct PollOutcome {
+    bool answered = false;
+    int connection = 0;
+  };
+  void Poll(QObject* owner, Job job, std::function<void(const PollOutcome&)> done);
+  // Counts the connections made so far: values read under an earlier one are not current any more.
+  int Connection() const { return connection_.load(); }
+
   // The link state as last reported by the worker.
   bool Connected() const { return connected_; }
   LinkSession& Session() { return session_; }
@@ -65,6 +76,7 @@ class LinkClient : public QObject, private LinkWorkerListener {
   LinkObserver* also_tell_;
   std::map<LinkJobId, Waiting> waiting_;  // window thread only
   bool connected_ = false;
+  std::atomic<int> connection_{0};  // set on the worker thread as the link connects
   std::unique_ptr<LinkWorker> worker_;
 };
 

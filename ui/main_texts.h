@@ -9,6 +9,15 @@ inline constexpr char kNoPermission[] = "没有权限！\r\n\r\n请使用管理�
 inline constexpr char kLeaveUnsavedProgram[] = "编辑的程序还没保存！\r\n\r\n是否要退出编辑？";
 inline constexpr char kQuitUnsavedProgram[] = "编辑的程序还没保存！\r\n\r\n是否要退出软件？";
 inline constexpr char kQuit[] = "是否退出软件？";
+// The answers of the exit question while the program is not saved.
+inline constexpr char kSaveAndQuit[] = "保存并退出";
+inline constexpr char kQuitWithoutSaving[] = "不保存退出";
+inline constexpr char kCancel[] = "取消";
+inline constexpr char kProgramSaved[] = "程序“%1”已保存。";
+inline constexpr char kUnnamedProgram[] = "未命名程序";
+inline constexpr char kConnectButton[] = "连接";
+inline constexpr char kConnectTip[] = "用保存的连接设置重新连接设备";
+inline constexpr char kConnecting[] = "正在连接…";
 inline constexpr char kSaveBeforeDebug[] = "选择的程序已被修改，是否要先保存后再调试？";
 inline constexpr char kPasswordPrompt[] = "请输入密码:(最多8个字符)";
 inline constexpr char kWrongPassword[] = "密码错误！";

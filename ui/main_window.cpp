@@ -1,13 +1,16 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 
@@ -23,8 +26,10 @@
 #include "services/workspace.h"
 #include "settings/system_settings.h"
 #include "ui/about.h"
+#include "update/update_texts.h"
 #include "ui/editor_link.h"
 #include "ui/link_client.h"
+#include "ui/build_page/ced_build1.h"
 #include "ui/editor/program_actions_view.h"
 #include "ui/fade.h"
 #include "ui/main_texts.h"
@@ -56,6 +61,15 @@ constexpr std::array<GateRow, 3> kGates = {{
     {GroupId::FactorySettings, PasswordSlot::kFactory},
     {GroupId::ProgramEdit, PasswordSlot::kProgram},
 }};
+
+// Keys of the window's actions where the platform names none.
+const std::pair<QKeySequence::StandardKey, const char*> kFallbackKeys[] = {
+    {QKeySequence::Save, "Ctrl+S"},
+    {QKeySequence::SaveAs, "Ctrl+Shift+S"},
+    {QKeySequence::Open, "Ctrl+O"},
+    {QKeySequence::New, "Ctrl+N"},
+    {QKeySequence::HelpContents, "F1"},
+};
 
 // The start page setting of the "其他" factory page: 0 start screen, 1 monitor, 2 diagnosis.
 constexpr std::array<GroupId, 3> kStartPages = {GroupId::None, GroupId::Monitor, GroupId::Diagnosis};
@@ -119,6 +133,8 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
   Layout();
 }
 
+void CMainDlg::contextMenuEvent(QContextMenuEvent* event) { owner_->ShowWindowMenu(event->globalPos()); }
+
 void CMainDlg::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Refresh();
@@ -135,6 +151,22 @@ CMainMenuDlg::CMainMenuDlg(CQorCtrDlg* owner) : QWidget(owner), owner_(owner) {
   title_ = new QLabel(this);
   title_->setFont(SongFont(26, QFont::Bold));
   title_->setAlignment(Qt::AlignCenter);
+  lamp_ = new CMyStaticPNG(this);
+  lamp_->setObjectName(QStringLiteral("lamp"));
+  lamp_->setAccessibleName(QStringLiteral("连接状态"));
+  lamp_->resize(36, 36);
+  connect_ = new CMyButton(Utf8(main_texts::kConnectButton), this);
+  connect_->setObjectName(QStringLiteral("connect"));
+  connect_->setToolTip(Utf8(main_texts::kConnectTip));
+  connect_->setFont(SongFont(18, QFont::Bold));
+  connect(connect_, &QPushButton::clicked, owner, &CQorCtrDlg::Reconnect);
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("notice"));
+  notice_->setFont(SongFont(16));
+  notice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  notice_timer_.setSingleShot(true);
+  notice_timer_.setInterval(kNoticeMs);
+  connect(&notice_timer_, &QTimer::timeout, notice_, &QLabel::clear);
   back_ = new CMyButton(Utf8(main_texts::kBack), this);
   back_->setObjectName(Utf8(main_texts::kBack));
   back_->setFont(SongFont(20, QFont::Bold));
@@ -161,7 +193,15 @@ void CMainMenuDlg::RefreshTitle(bool force) {
   shown_state_ = state;
   const QString name = ShownDisplayText(owner_->Context().workspace->Texts(), DisplayText::kSystemName);
   title_->setText(state ? name : Utf8(main_texts::kDisconnectedTitle).arg(name));
+  lamp_->SetImage(state ? kPngLampConnected : kPngLampDisconnected);
 }
+
+void CMainMenuDlg::ShowNotice(const QString& text) {
+  notice_->setText(text);
+  notice_timer_.start();
+}
+
+QString CMainMenuDlg::NoticeText() const { return notice_->text(); }
 
 void CMainMenuDlg::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -170,16 +210,17 @@ void CMainMenuDlg::resizeEvent(QResizeEvent* event) {
   back_->setGeometry(w - 200, 6, 110, h - 12);
   minimise_->setGeometry(w - 84, 6, 38, h - 12);
   close_->setGeometry(w - 42, 6, 38, h - 12);
-  title_->setGeometry(CItemMenuDlg::kWidth, 0, w - CItemMenuDlg::kWidth - 210, h);
+  // Lamp and "连接" at the left of the title, the notice at its right.
+  const int left = CItemMenuDlg::kWidth + 8;
+  lamp_->move(left, (h - lamp_->height()) / 2);
+  connect_->setGeometry(left + lamp_->width() + 6, 6, 80, h - 12);
+  const int title_left = left + lamp_->width() + 92;
+  const int right = w - 210;
+  notice_->setGeometry(right - 260, 0, 260, h);
+  title_->setGeometry(title_left, 0, std::max(0, right - 260 - title_left), h);
 }
 
-void CMainMenuDlg::contextMenuEvent(QContextMenuEvent* event) {
-  // The window has no frame; its system menu lives here.
-  QMenu menu(this);
-  menu.addAction(Utf8(main_texts::kMenuMinimise), owner_, &QWidget::showMinimized);
-  menu.addAction(Utf8(main_texts::kMenuRestore), owner_, &QWidget::showNormal);
-  menu.exec(event->globalPos());
-}
+void CMainMenuDlg::contextMenuEvent(QContextMenuEvent* event) { owner_->ShowWindowMenu(event->globalPos()); }
 
 // ==================================================================== CItemMenuDlg
 
@@ -271,9 +312,14 @@ void CItemMenuDlg::SelectItem(int slot) {
     return;
   }
   if (index >= count_) return;
+  MenuItem& target = (*items_)[size_t(index)];
+  if (target.kind == ItemKind::ProgramAction) {
+    // An action never becomes current: the page shown stays current, and in view under its chooser.
+    owner_->ActivateItem(target);
+    return;
+  }
   MenuItem* current = CurrentItem();
   if (current && !owner_->LeaveItem(*current)) return;
-  MenuItem& target = (*items_)[size_t(index)];
   if (!target.owner && target.create) owner_->CreateItemPage(target);
   if (!owner_->ActivateItem(target)) {
     if (current) owner_->ActivateItem(*current);
@@ -346,7 +392,7 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
               QGuiApplication::primaryScreen()->geometry().width(), screen.height());
 
   if (!startup_load()) {
-    QMessageBox::critical(this, Utf8(main_texts::kDefaultSystemName), Utf8(kStartupFailedText));
+    ShowNotice(this, Utf8(kStartupFailedText), MessageTitle::Error);
     exiting_ = true;
     close();
     return false;
@@ -362,7 +408,11 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   LayoutPanels();
 
   context_.workspace->Dirty().ClearAllBut();
-  setWindowTitle(ShownDisplayText(context_.workspace->Texts(), DisplayText::kSystemName));
+  RefreshWindowTitle();
+  title_timer_.setInterval(250);
+  connect(&title_timer_, &QTimer::timeout, this, &CQorCtrDlg::RefreshWindowTitle);
+  title_timer_.start();
+  AddShortcuts();
   if (context_.link) connect(context_.link, &LinkClient::ConnectionChanged, this, &CQorCtrDlg::RefreshLinkState);
   const auto startup_connect_over = [this] {
     startup_connect_done_ = true;
@@ -423,7 +473,6 @@ void CQorCtrDlg::LayoutPanels() {
       if (item.page) item.page->PlaceInPageArea(PageArea());
     }
   }
-  if (null_page_) null_page_->PlaceInPageArea(PageArea());
 }
 
 void CQorCtrDlg::resizeEvent(QResizeEvent* event) {
@@ -559,19 +608,111 @@ bool CQorCtrDlg::EnterDebugPage(MenuItem& item) {
 }
 
 void CQorCtrDlg::RunProgramAction(ProgramAction action) {
-  if (!null_page_) {
-    null_page_ = new CED_Null(this);
-    null_page_->SetOwner(this);
-    null_page_->PlaceInPageArea(PageArea());
-  }
-  null_page_->show();
-  null_page_->raise();
+  // The page shown stays in view under the chooser.
   if (action_handler_) {
     action_handler_(action);
-  } else {
-    RunEditorProgramAction(context_, this, action);
+    return;
   }
-  null_page_->hide();
+  ProgramActionWrote(action);
+}
+
+bool CQorCtrDlg::ProgramActionWrote(ProgramAction action) {
+  bool written = false;
+  RunEditorProgramAction(context_, this, action, &written);
+  if (written && top_bar_) {
+    const std::string& name = context_.workspace->Program().name;
+    top_bar_->ShowNotice(Utf8(main_texts::kProgramSaved).arg(QString::fromStdString(name)));
+  }
+  return written;
+}
+
+void CQorCtrDlg::RunProgramShortcut(ProgramAction action) {
+  if (exiting_ || !start_) return;
+  if (group_ != GroupId::ProgramEdit && !SwitchGroup(kGroupOpen, GroupId::ProgramEdit)) return;
+  RunProgramAction(action);
+}
+
+QAction* CQorCtrDlg::Shortcut(int standard_key) const {
+  for (const auto& [key, action] : shortcuts_)
+    if (key == standard_key) return action;
+  return nullptr;
+}
+
+void CQorCtrDlg::AddShortcuts() {
+  // The platform's keys; where it has none, the common desktop ones.
+  const auto add = [this](QKeySequence::StandardKey key, std::function<void()> run) {
+    auto* action = new QAction(this);
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty()) {
+      for (const auto& [standard, fallback] : kFallbackKeys)
+        if (standard == key) keys << QKeySequence(fallback);
+    }
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [run] { run(); });
+    addAction(action);
+    shortcuts_.emplace_back(int(key), action);
+  };
+  add(QKeySequence::Save, [this] { RunProgramShortcut(ProgramAction::Save); });
+  add(QKeySequence::SaveAs, [this] { RunProgramShortcut(ProgramAction::SaveAs); });
+  add(QKeySequence::Open, [this] { RunProgramShortcut(ProgramAction::Open); });
+  add(QKeySequence::New, [this] { RunProgramShortcut(ProgramAction::New); });
+  add(QKeySequence::HelpContents, [this] { OpenHelp(); });
+}
+
+void CQorCtrDlg::RefreshWindowTitle() {
+  const Workspace& ws = *context_.workspace;
+  const QString system = ShownDisplayText(ws.Texts(), DisplayText::kSystemName);
+  const bool modified = ws.Dirty().IsSet(Dirty::kProgramModified);
+  const std::string& name = ws.Program().name;
+  QString title = system;
+  if (!name.empty() || modified) {
+    const QString program = name.empty() ? Utf8(main_texts::kUnnamedProgram) : QString::fromStdString(name);
+    title = program + QStringLiteral("[*] - ") + system;
+  }
+  if (windowTitle() != title) setWindowTitle(title);
+  if (isWindowModified() != modified) setWindowModified(modified);
+}
+
+void CQorCtrDlg::OpenFile(const QString& path) {
+  if (exiting_ || !start_) return;
+  const QFileInfo file(path);
+  if (file.suffix().compare(QStringLiteral("zelExe"), Qt::CaseInsensitive) == 0) {
+    if (group_ != GroupId::ProgramEdit && !SwitchGroup(kGroupOpen, GroupId::ProgramEdit)) return;
+    MenuGroup* edit = FindGroup(GroupId::ProgramEdit);
+    for (int index = 0; edit && index < int(edit->items.size()); ++index) {
+      MenuItem& item = edit->items[size_t(index)];
+      if (item.page_class != QStringLiteral("CED_Build1")) continue;
+      // Its slot, turning the item menu to the page that shows it.
+      const int slot_count = item_menu_->SlotCount();
+      while (item_menu_->ScrollPage() != index / slot_count) item_menu_->SelectItem(item_menu_->MoreSlot());
+      item_menu_->SelectItem(index % slot_count);
+      if (auto* build = dynamic_cast<CED_Build1*>(item.page))
+        build->OfferPackage(file.absoluteFilePath().toStdString());
+    }
+    return;
+  }
+  if (group_ != GroupId::ProgramEdit && !SwitchGroup(kGroupOpen, GroupId::ProgramEdit)) return;
+  OpenProgramFile(context_, this, file.absoluteFilePath().toStdString());
+  RefreshWindowTitle();
+}
+
+void CQorCtrDlg::Reconnect() {
+  if (!context_.connection || reconnecting_) return;
+  const SystemSettings& ss = context_.workspace->System();
+  reconnecting_ = true;
+  if (top_bar_) top_bar_->ConnectButton()->setEnabled(false);
+  context_.connection->Disconnect();
+  QPointer<CQorCtrDlg> self(this);
+  context_.connection->Connect(ss.com, ss.baud, ss.devID, ss.fastLine != 0,
+                               [this, self](bool connected, const QString& simulator_error) {
+                                 if (!self) return;
+                                 reconnecting_ = false;
+                                 if (top_bar_) top_bar_->ConnectButton()->setEnabled(true);
+                                 RefreshLinkState();
+                                 if (!connected)
+                                   ShowNotice(this, ConnectFailureMessage(context_.connection->Session(), simulator_error));
+                               });
 }
 
 void CQorCtrDlg::SaveDisplayTextsIfChanged() {
@@ -581,9 +722,19 @@ void CQorCtrDlg::SaveDisplayTextsIfChanged() {
 
 void CQorCtrDlg::ConfirmExit() {
   if (exiting_) return;
-  const bool modified = context_.workspace->Dirty().IsSet(Dirty::kProgramModified);
-  const QString question = Utf8(modified ? main_texts::kQuitUnsavedProgram : main_texts::kQuit);
-  if (!AskYesNo(this, question)) return;
+  if (context_.workspace->Dirty().IsSet(Dirty::kProgramModified)) {
+    // Saving first: a save that is cancelled or fails keeps the editor open.
+    enum { kSaveAndQuit, kQuitWithoutSaving, kCancel };
+    const int answer = AskChoice(this, Utf8(main_texts::kQuitUnsavedProgram),
+                                 {main_texts::kSaveAndQuit, main_texts::kQuitWithoutSaving, main_texts::kCancel});
+    if (answer == kCancel) return;
+    if (answer == kSaveAndQuit) {
+      RunProgramAction(ProgramAction::Save);
+      if (context_.workspace->Dirty().IsSet(Dirty::kProgramModified)) return;
+    }
+  } else if (!AskYesNo(this, Utf8(main_texts::kQuit))) {
+    return;
+  }
   // The open page leaves before anything is deleted, so its check and save run now (a refusal does not
   // stop the exit). Setting groups are left whole, as the back button would; leaving another group
   // would ask the unsaved-program question a second time, so only its page's leave runs.
@@ -614,8 +765,6 @@ void CQorCtrDlg::DestroyPages() {
       item.owner = nullptr;
     }
   }
-  delete null_page_;
-  null_page_ = nullptr;
 }
 
 void CQorCtrDlg::closeEvent(QCloseEvent* event) {
@@ -649,6 +798,22 @@ void CQorCtrDlg::OpenDevices() {
   CPopup_Dev dialog(*context_.workspace, context_.connection, this);
   dialog.exec();
   RefreshLinkState();
+}
+
+QMenu* CQorCtrDlg::WindowMenu() {
+  // The window has no frame; its system menu opens on the start screen and the top bar.
+  auto* menu = new QMenu(this);
+  menu->addAction(Utf8(main_texts::kMenuMinimise), this, &QWidget::showMinimized);
+  menu->addAction(Utf8(main_texts::kMenuRestore), this, &QWidget::showNormal);
+  menu->addSeparator();
+  menu->addAction(Utf8(UpdateTextOf(UpdateText::kCheckForUpdates)), this, [this] { OpenUpdater(this); });
+  return menu;
+}
+
+void CQorCtrDlg::ShowWindowMenu(const QPoint& at) {
+  QMenu* menu = WindowMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(at);
 }
 
 void CQorCtrDlg::RefreshLinkState() {

@@ -11,7 +11,9 @@
 #include "ui/page_catalogue.h"
 #include "ui/page_context.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 
 namespace zel {
 
@@ -34,6 +36,7 @@ class CMainDlg : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void Layout();
@@ -44,19 +47,26 @@ class CMainDlg : public QWidget {
   CMyStaticPNG* lamp_;
 };
 
-// The top bar while a group is open: the group's label, the title with the link state, back and
-// minimise. The title is re-checked every 2000 ms and rewritten only when the state changed.
+// The top bar while a group is open: the group's label, the title with the link state beside a lamp
+// and a "连接" button that reconnects with the saved settings, a short notice (a saved program), back
+// and minimise. The title is re-checked every 2000 ms and rewritten only when the state changed.
 class CMainMenuDlg : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kHeight = 56;
   static constexpr int kTitleCheckMs = 2000;
+  static constexpr int kNoticeMs = 4000;
   explicit CMainMenuDlg(CQorCtrDlg* owner);
   void SetGroupLabel(const QString& label);
-  // Rewrites the title when the link state changed since the last check (or `force`).
+  // Rewrites the title and lamp when the link state changed since the last check (or `force`).
   void RefreshTitle(bool force = false);
   QString TitleText() const;
   CMyButton* BackButton() const { return back_; }
+  CMyStaticPNG* Lamp() const { return lamp_; }
+  CMyButton* ConnectButton() const { return connect_; }
+  // A notice shown for a few seconds in the bar.
+  void ShowNotice(const QString& text);
+  QString NoticeText() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +76,10 @@ class CMainMenuDlg : public QWidget {
   CQorCtrDlg* owner_;
   CMyButton* group_label_;
   QLabel* title_;
+  CMyStaticPNG* lamp_;
+  CMyButton* connect_;
+  QLabel* notice_;
+  QTimer notice_timer_;
   CMyButton* back_;
   CMyButton* minimise_;
   CMyButton* close_;
@@ -120,13 +134,6 @@ class CFeature : public QWidget {
   explicit CFeature(QWidget* parent);
 };
 
-// The empty page the program actions show while their chooser is open.
-class CED_Null : public CMyDlg {
-  Q_OBJECT
- public:
-  explicit CED_Null(QWidget* parent) : CMyDlg(parent) {}
-};
-
 class CQorCtrDlg : public QWidget {
   Q_OBJECT
  public:
@@ -152,6 +159,18 @@ class CQorCtrDlg : public QWidget {
   void OpenDevices();
   // Lamp and title after the link state changed.
   void RefreshLinkState();
+  // The window's own menu (minimise, restore, check for updates); made anew for each use.
+  QMenu* WindowMenu();
+  void ShowWindowMenu(const QPoint& at);
+  // Connects again with the saved connection settings (the title bar's "连接"); a failure is shown.
+  void Reconnect();
+  // The keyboard's program actions: the program-editing group is opened first (with its gate).
+  void RunProgramShortcut(ProgramAction action);
+  // Opens a program file "NAME.ilc" in the editor page, or a package "NAME.zelExe" on the build page
+  // (a file named on the command line, or handed over by a second start).
+  void OpenFile(const QString& path);
+  // The window's shortcuts by their standard key: Save, SaveAs, Open, New, HelpContents.
+  QAction* Shortcut(int standard_key) const;
 
   int CurrentMode() const { return mode_; }
   GroupId CurrentGroup() const { return group_; }
@@ -194,6 +213,11 @@ class CQorCtrDlg : public QWidget {
   void ShowModelNoticeIfDiffers();
   void LayoutPanels();
   void DestroyPages();
+  void AddShortcuts();
+  // Title of the window: the open program's name, "*" while it is modified, and the system name.
+  void RefreshWindowTitle();
+  // Runs a program action; true when it wrote the program file.
+  bool ProgramActionWrote(ProgramAction action);
 
   int mode_ = kStartScreen;
   GroupId group_ = GroupId::None;
@@ -202,7 +226,9 @@ class CQorCtrDlg : public QWidget {
   CMainMenuDlg* top_bar_ = nullptr;
   CItemMenuDlg* item_menu_ = nullptr;
   CFeature* backdrop_ = nullptr;
-  CED_Null* null_page_ = nullptr;
+  std::vector<std::pair<int, QAction*>> shortcuts_;
+  QTimer title_timer_;
+  bool reconnecting_ = false;
   bool creating_page_ = false;
   bool revealed_ = false;
   bool startup_connect_done_ = false;

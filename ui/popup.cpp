@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 #include "ui/palette.h"
@@ -83,50 +84,67 @@ void CPopupBase::mouseReleaseEvent(QMouseEvent* event) {
 
 CPopup_Warn::CPopup_Warn(const QString& text, const QString& title, int type, QWidget* parent)
     : CPopupBase(PaletteColour(Colour::MessageBackground), parent), text_(text), title_(title), type_(type) {
+  if (type == kYesNo) {
+    Build({"是", "否"});
+  } else {
+    Build({"确定"});
+  }
+}
+
+CPopup_Warn::CPopup_Warn(const QString& text, const QString& title, const std::vector<const char*>& answers, QWidget* parent)
+    : CPopupBase(PaletteColour(Colour::MessageBackground), parent), text_(text), title_(title), type_(kChoice) {
+  Build(answers);
+}
+
+void CPopup_Warn::Build(const std::vector<const char*>& answers) {
   setObjectName(QStringLiteral("CPopup_Warn"));
-  setWindowTitle(title);
+  setWindowTitle(title_);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(14, 12, 14, 14);
-  auto* box = new CMyGroupBox(title, this);
+  auto* box = new CMyGroupBox(title_, this);
   box->SetCaptionColours(PaletteColour(Colour::Highlight), PaletteColour(Colour::MessageBackground));
   auto* box_layout = new QVBoxLayout(box);
   box_layout->setContentsMargins(16, 26, 16, 16);
-  auto* message = new QLabel(ShownMessage(text), box);
+  auto* message = new QLabel(ShownMessage(text_), box);
   message->setObjectName(QStringLiteral("message"));
   message->setTextFormat(Qt::PlainText);
   message->setWordWrap(true);
-  message->setMinimumWidth(320);
   message->setFont(SongFont(18));
+  // Wide enough for its longest line up to a limit, so that a short tail (a full stop) does not wrap on
+  // its own.
+  int longest = 0;
+  for (const QString& line : message->text().split(QLatin1Char('\n')))
+    longest = std::max(longest, message->fontMetrics().horizontalAdvance(line));
+  message->setMinimumWidth(std::clamp(longest + 8, 360, 640));
   QPalette pal = message->palette();
   pal.setColor(QPalette::WindowText, PaletteColour(Colour::FieldText));
   message->setPalette(pal);
   box_layout->addWidget(message);
   outer->addWidget(box);
 
+  // Esc ends the box as its last answer: "否", or the cancel of a longer question.
+  const int cancel = type_ == kOk ? 0 : int(answers.size()) - 1;
+  choice_ = cancel;
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  // The button shows its text in the language of the run; its object name stays the Chinese text.
-  auto add_button = [&](const char* label, bool yes, bool accept) {
-    auto* button = new CMyButton(Utf8(label), this);
-    button->setObjectName(QString::fromUtf8(label));
-    button->setFixedSize(96, 34);
-    connect(button, &QPushButton::clicked, this, [this, yes, accept] {
-      yes_ = yes;
-      if (accept) {
-        this->accept();
-      } else {
+  // A button shows its text in the language of the run; its object name stays the Chinese text.
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (i > 0) buttons->addSpacing(24);
+    const QString label = Utf8(answers[i]);
+    auto* button = new CMyButton(label, this);
+    button->setObjectName(QString::fromUtf8(answers[i]));
+    button->setMinimumSize(std::max(96, button->fontMetrics().horizontalAdvance(label) + 28), 34);
+    button->setDefault(i == 0);
+    connect(button, &QPushButton::clicked, this, [this, i = int(i), cancel] {
+      choice_ = i;
+      yes_ = type_ == kYesNo && i == 0;
+      if (i == cancel && type_ != kOk) {
         reject();
+      } else {
+        accept();
       }
     });
     buttons->addWidget(button);
-    return button;
-  };
-  if (type == kYesNo) {
-    add_button("是", true, true)->setDefault(true);
-    buttons->addSpacing(24);
-    add_button("否", false, false);
-  } else {
-    add_button("确定", false, true)->setDefault(true);
   }
   buttons->addStretch();
   outer->addLayout(buttons);
@@ -141,6 +159,12 @@ bool AskYesNo(QWidget* parent, const QString& text, MessageTitle title) {
   CPopup_Warn box(text, MessageTitleText(title), CPopup_Warn::kYesNo, parent);
   box.exec();
   return box.Yes();
+}
+
+int AskChoice(QWidget* parent, const QString& text, const std::vector<const char*>& answers, MessageTitle title) {
+  CPopup_Warn box(text, MessageTitleText(title), answers, parent);
+  box.exec();
+  return box.Choice();
 }
 
 }  // namespace zel

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 class QLabel;
 
 namespace zel {
@@ -35,25 +37,38 @@ QString MessageTitleText(MessageTitle title);
 class CPopup_Warn : public CPopupBase {
   Q_OBJECT
  public:
-  enum Type { kOk = 1, kYesNo = 2 };
+  enum Type { kOk = 1, kYesNo = 2, kChoice = 3 };
 
   CPopup_Warn(const QString& text, const QString& title, int type, QWidget* parent = nullptr);
+  // A question with its own answers (Chinese texts, shown in the language of the run), the first the
+  // default (Enter) and the last the cancel (Esc).
+  CPopup_Warn(const QString& text, const QString& title, const std::vector<const char*>& answers,
+              QWidget* parent = nullptr);
 
   QString Text() const { return text_; }
   QString Title() const { return title_; }
   int Type() const { return type_; }
   bool Yes() const { return yes_; }
+  // The answer chosen: its index, the cancel's when the box was closed otherwise.
+  int Choice() const { return choice_; }
 
  private:
+  void Build(const std::vector<const char*>& answers);
+
   QString text_, title_;
   int type_;
   bool yes_ = false;
+  int choice_ = -1;
 };
 
 // Shows one message with "确定"; returns when it is closed.
 void ShowNotice(QWidget* parent, const QString& text, MessageTitle title = MessageTitle::Notice);
 // Asks with "是"/"否"; true for "是".
 bool AskYesNo(QWidget* parent, const QString& text, MessageTitle title = MessageTitle::Notice);
+
+// Asks with the answers given; the index of the one chosen (Esc: the last, the cancel).
+int AskChoice(QWidget* parent, const QString& text, const std::vector<const char*>& answers,
+              MessageTitle title = MessageTitle::Notice);
 
 // Message texts may carry Windows line ends and tab runs; shown, a line break is one break and a
 // line does not start with a run of tabs.

@@ -104,6 +104,7 @@ CPopup_DevType::CPopup_DevType(const ModelCatalogue& models, QWidget* parent)
   details_->setMinimumWidth(300);
   auto* ok = MakeButton("确定", this);
   auto* cancel = MakeButton("取消", this);
+  ok->setDefault(true);
   layout->addWidget(tree_, 0, 0, 2, 1);
   layout->addWidget(details_, 0, 1, 1, 2);
   layout->addWidget(ok, 2, 1);
@@ -205,6 +206,7 @@ CPopup_Dev::CPopup_Dev(Workspace& workspace, EditorLink* link, CQorCtrDlg* owner
   model_row->addWidget(close_);
   layout->addLayout(model_row, 1, 0, 1, 2);
 
+  connect_->setDefault(true);  // Enter connects with the settings shown
   connect(connect_, &QPushButton::clicked, this, &CPopup_Dev::ConnectClicked);
   connect(disconnect_, &QPushButton::clicked, this, &CPopup_Dev::DisconnectClicked);
   connect(choose_model_, &QPushButton::clicked, this, &CPopup_Dev::ChooseModelClicked);
@@ -300,13 +302,7 @@ void CPopup_Dev::ConnectClicked() {
       SaveDevice(SystemSettingsPath(workspace_.Folder()), saved);
     } else {
       ShowNotConnected();
-      if (!simulator_error.isEmpty()) {
-        ShowNotice(this, Utf8(connection_texts::kSimulatorFailed).arg(simulator_error));
-      } else if (link_->Session().LastConnectError() == kConnectNoAnswer) {
-        ShowNotice(this, Utf8(connection_texts::kCannotConnect));
-      } else {
-        ShowNotice(this, Utf8(connection_texts::kOpenPortFailed).arg(Utf8(LastConnectErrorText(link_->Session()))));
-      }
+      ShowNotice(this, ConnectFailureMessage(link_->Session(), simulator_error));
     }
     if (owner_) owner_->RefreshLinkState();
   });

@@ -22,6 +22,8 @@ bool SimulatorProcess::Running() const {
   return process_ && process_->state() == QProcess::Running && !device_.isEmpty();
 }
 
+qint64 SimulatorProcess::ProcessId() const { return Running() ? process_->processId() : 0; }
+
 void SimulatorProcess::Start(Ready ready) {
   if (Running()) {
     ready(device_, QString());

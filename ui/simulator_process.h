@@ -28,6 +28,8 @@ class SimulatorProcess : public QObject {
   using Ready = std::function<void(const QString& device, const QString& failure)>;
   void Start(Ready ready);
   bool Running() const;
+  // Its process id while it runs, else 0.
+  qint64 ProcessId() const;
   // Terminates it (killed when it does not end within a second).
   void Stop();
   const QString& Program() const { return program_; }

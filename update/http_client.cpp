@@ -117,18 +117,46 @@ uint32_t TickCountMs() {
   return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
 }
 
-std::string HttpGetText(const std::string& url, const HttpOptions& options) {
-  if (!IsHttpUrl(url)) return kHttpErrorText;
+HttpTextResult HttpGet(const std::string& url, const HttpOptions& options) {
+  HttpTextResult result;
+  result.text = kHttpErrorText;
+  if (!IsHttpUrl(url)) {
+    result.failure = HttpFailure::kBadAddress;
+    return result;
+  }
   Request request(url, options);
-  if (!request.handle()) return kHttpErrorText;
+  if (!request.handle()) {
+    result.failure = HttpFailure::kTransfer;
+    return result;
+  }
   std::string body;
   curl_easy_setopt(request.handle(), CURLOPT_TIMEOUT, options.total_seconds);
   curl_easy_setopt(request.handle(), CURLOPT_WRITEFUNCTION, AppendToString);
   curl_easy_setopt(request.handle(), CURLOPT_WRITEDATA, &body);
-  if (curl_easy_perform(request.handle()) != CURLE_OK) return kHttpErrorText;
-  // The whole body at once, so a character split between two network reads stays whole.
-  return FromGbk(body);
+  switch (curl_easy_perform(request.handle())) {
+    case CURLE_OK:
+      // The whole body at once, so a character split between two network reads stays whole.
+      result.text = FromGbk(body);
+      return result;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      result.failure = HttpFailure::kUnreachable;
+      return result;
+    case CURLE_OPERATION_TIMEDOUT:
+      result.failure = HttpFailure::kTimedOut;
+      return result;
+    case CURLE_HTTP_RETURNED_ERROR:
+      result.failure = HttpFailure::kHttpStatus;
+      curl_easy_getinfo(request.handle(), CURLINFO_RESPONSE_CODE, &result.status);
+      return result;
+    default:
+      result.failure = HttpFailure::kTransfer;
+      return result;
+  }
 }
+
+std::string HttpGetText(const std::string& url, const HttpOptions& options) { return HttpGet(url, options).text; }
 
 DownloadStatus DownloadToFile(const std::string& url, const std::string& path,
                               const DownloadProgress& progress, const HttpOptions& options) {
@@ -139,6 +167,7 @@ DownloadStatus DownloadToFile(const std::string& url, const std::string& path,
   FileSink sink{open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
   if (sink.fd < 0) return DownloadStatus::kFailed;
   CURL* curl = request.handle();
+  if (options.download_seconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.download_seconds);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   if (progress) {

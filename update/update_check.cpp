@@ -15,6 +15,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/profile_file.h"
+#include "update/update_texts.h"
 
 extern char** environ;
 
@@ -167,23 +168,77 @@ bool ShouldAskServer(DateRule rule, const LocalDate& stored, const LocalDate& to
   return DayCount(stored) < DayCount(today);
 }
 
+HttpOptions UpdateCheckHttpOptions() {
+  HttpOptions options;
+  options.connect_seconds = kUpdateRequestSeconds;
+  options.total_seconds = kUpdateRequestSeconds;
+  options.stall_seconds = kUpdateRequestSeconds;
+  options.download_seconds = kUpdateRequestSeconds;
+  return options;
+}
+
+std::string UpdateCheckFailureText(const UpdateCheckResult& result) {
+  char text[256];
+  switch (result.failure) {
+    case UpdateCheckFailure::kNone: return "";
+    case UpdateCheckFailure::kNoServer: return UpdateTextOf(UpdateText::kCheckNoServer);
+    case UpdateCheckFailure::kUnreachable: return UpdateTextOf(UpdateText::kCheckUnreachable);
+    case UpdateCheckFailure::kTimedOut:
+      std::snprintf(text, sizeof text, UpdateTextOf(UpdateText::kCheckTimedOut), int(result.timeout_seconds));
+      return text;
+    case UpdateCheckFailure::kHttpError:
+      std::snprintf(text, sizeof text, UpdateTextOf(UpdateText::kCheckHttpError), int(result.http_status));
+      return text;
+    case UpdateCheckFailure::kBadAnswer: return UpdateTextOf(UpdateText::kCheckBadAnswer);
+    case UpdateCheckFailure::kReleaseInfoFailed: return UpdateTextOf(UpdateText::kCheckReleaseInfoFailed);
+  }
+  return "";
+}
+
+namespace {
+
+UpdateCheckFailure CheckFailureOf(HttpFailure failure) {
+  switch (failure) {
+    case HttpFailure::kNone: return UpdateCheckFailure::kNone;
+    case HttpFailure::kBadAddress:
+    case HttpFailure::kUnreachable: return UpdateCheckFailure::kUnreachable;
+    case HttpFailure::kTimedOut: return UpdateCheckFailure::kTimedOut;
+    case HttpFailure::kHttpStatus: return UpdateCheckFailure::kHttpError;
+    case HttpFailure::kTransfer: return UpdateCheckFailure::kBadAnswer;
+  }
+  return UpdateCheckFailure::kBadAnswer;
+}
+
+}  // namespace
+
 UpdateCheckResult RunUpdateCheck(const std::string& install_folder, DateRule rule, const LocalDate& today,
                                  const HttpOptions& http) {
   UpdateCheckResult result;
   UpdateState state = LoadUpdateState(install_folder);
   int32_t announced = state.get;
   if (ShouldAskServer(rule, state.checked, today)) {
+    if (state.server_url.empty()) {
+      result.failure = UpdateCheckFailure::kNoServer;
+      result.newer_announced = state.cur != announced;
+      return result;
+    }
     result.asked = true;
-    std::string answer = HttpGetText(IndexUrl(state.server_url, state.cur), http);
+    const HttpTextResult reply = HttpGet(IndexUrl(state.server_url, state.cur), http);
+    result.failure = CheckFailureOf(reply.failure);
+    result.http_status = reply.status;
+    result.timeout_seconds = http.total_seconds;
+    const std::string& answer = reply.text;
     if (!EqualsIgnoringCase(answer, kHttpErrorText)) {
       result.answered = true;
-      ParseIndexAnswer(answer, announced);
+      // A text without a release number keeps the previous one, and is told.
+      if (!ParseIndexAnswer(answer, announced)) result.failure = UpdateCheckFailure::kBadAnswer;
       ProfileFile dup(UpdateStatePath(install_folder));
       if (announced != state.cur) {
         std::string scratch = UpdateScratchPath(install_folder);
         if (DownloadToFile(ReleaseInfoUrl(state.server_url, announced), scratch, {}, http) !=
             DownloadStatus::kOk) {
           result.release_info_failed = true;
+          result.failure = UpdateCheckFailure::kReleaseInfoFailed;
           return result;
         }
         ProfileFile info(scratch);

@@ -59,16 +59,39 @@ enum class DateRule {
 };
 bool ShouldAskServer(DateRule rule, const LocalDate& stored, const LocalDate& today);
 
+// Why a check ended without a usable answer.
+enum class UpdateCheckFailure {
+  kNone,
+  kNoServer,         // no server address is set: nothing was asked
+  kUnreachable,      // the server could not be reached
+  kTimedOut,         // it did not answer in time
+  kHttpError,        // it answered with an HTTP error status
+  kBadAnswer,        // its index answer does not start with a release number
+  kReleaseInfoFailed,  // the "update_%d.rar" download failed: nothing was written
+};
+
 struct UpdateCheckResult {
   bool asked = false;            // the server was asked
   bool answered = false;         // ... and the answer was not "Error"
   bool release_info_failed = false;  // the "update_%d.rar" download failed: nothing was written
   bool newer_announced = false;  // "cur" differs from "Get" afterwards: the window gets the result
+  UpdateCheckFailure failure = UpdateCheckFailure::kNone;
+  long http_status = 0;          // of a kHttpError
+  long timeout_seconds = 0;      // the limit a kTimedOut request ran into
 };
+
+// The time-outs of a check: each of its two requests (the index, the release description) ends within
+// kUpdateRequestSeconds, so a whole check ends within kUpdateCheckSeconds whatever the server does.
+inline constexpr long kUpdateRequestSeconds = 10;
+inline constexpr long kUpdateCheckSeconds = 2 * kUpdateRequestSeconds;
+HttpOptions UpdateCheckHttpOptions();
 
 // Runs the check (on a worker thread; it blocks for the requests).
 UpdateCheckResult RunUpdateCheck(const std::string& install_folder, DateRule rule, const LocalDate& today,
-                                 const HttpOptions& http = {});
+                                 const HttpOptions& http = UpdateCheckHttpOptions());
+
+// The log line that tells why a check failed ("" for kNone).
+std::string UpdateCheckFailureText(const UpdateCheckResult& result);
 
 // What to tell the user about the announced version against the installed one.
 enum class UpdateOffer {

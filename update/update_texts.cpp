@@ -37,6 +37,13 @@ constexpr TextRow kTexts[] = {
     {UpdateText::kAboutNewVersion, "有新版本了"},
     {UpdateText::kCannotStartUpdater, "无法启动更新程序！"},
     {UpdateText::kWarningCaption, "警告"},
+    {UpdateText::kCheckNoServer, "没有设置更新服务器的地址，无法检查更新。\r\n"},
+    {UpdateText::kCheckUnreachable, "无法连接更新服务器，请检查网络后再试。\r\n"},
+    {UpdateText::kCheckTimedOut, "更新服务器在%d秒内没有回答，请稍后再试。\r\n"},
+    {UpdateText::kCheckHttpError, "更新服务器回答错误（HTTP %d），请稍后再试。\r\n"},
+    {UpdateText::kCheckBadAnswer, "更新服务器的回答无法识别，请稍后再试。\r\n"},
+    {UpdateText::kCheckReleaseInfoFailed, "无法下载新版本的说明，请稍后再试。\r\n"},
+    {UpdateText::kCheckForUpdates, "检查更新"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == size_t(UpdateText::kCount), "one row per text");
 

@@ -32,6 +32,14 @@ enum class UpdateText : int {
   kAboutNewVersion,    // the about box's hidden button
   kCannotStartUpdater, // warning box captioned kWarningCaption
   kWarningCaption,
+  // Why a check ended without an answer; each ends the log of that check.
+  kCheckNoServer,
+  kCheckUnreachable,
+  kCheckTimedOut,      // "%d" seconds
+  kCheckHttpError,     // "%d" HTTP status
+  kCheckBadAnswer,
+  kCheckReleaseInfoFailed,
+  kCheckForUpdates,    // the editor's entry that opens the updater
   kCount
 };
 

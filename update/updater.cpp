@@ -72,7 +72,10 @@ void Updater::StartCheck() {
   check_worker_ = std::thread([this] {
     UpdateCheckResult result =
         RunUpdateCheck(options_.install_folder, DateRule::kUpdater, options_.today(), options_.http);
-    if (result.newer_announced) view_.PostCheckResult();
+    // Every check ends its log: why it failed, or what it found (the latest version too). A release
+    // announced by an earlier check is still offered after a failed one.
+    if (result.failure != UpdateCheckFailure::kNone) view_.AppendLog(UpdateCheckFailureText(result));
+    if (result.failure == UpdateCheckFailure::kNone || result.newer_announced) view_.PostCheckResult();
   });
 }
 
@@ -135,10 +138,13 @@ void Updater::Install() {
       }
       return !cancel_;
     };
-    // A release without a package name has nothing to fetch.
+    // A release without a package name has nothing to fetch. A package may be large: only a stall
+    // ends its download, never its length.
+    HttpOptions whole = options_.http;
+    whole.download_seconds = 0;
     have_package = !state.package_name.empty() &&
                    DownloadToFile(PackageUrl(state.server_url, state.package_name, TickCountMs()), package,
-                                  progress, options_.http) == DownloadStatus::kOk;
+                                  progress, whole) == DownloadStatus::kOk;
   }
   view_.SetCancelEnabled(false);
 

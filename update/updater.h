@@ -32,7 +32,7 @@ class UpdaterView {
 
 struct UpdaterOptions {
   std::string install_folder;  // the parent of the folder that holds the updater
-  HttpOptions http;
+  HttpOptions http = UpdateCheckHttpOptions();  // the check's; package downloads keep no total limit
   std::function<LocalDate()> today = TodayLocalDate;
 };
 

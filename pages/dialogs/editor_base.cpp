@@ -122,7 +122,9 @@ std::vector<std::string> CoordinateSystemEntries(const FactorySettings& factory)
   std::vector<std::string> entries;
   const int named = int(factory.coord.coord.size()) - 1;  // systems 1..31 have names
   for (int k = 1; k <= kCoordSystemCount; ++k) {
-    entries.push_back(NumberedEntry(k, k <= named ? factory.coord.coord[size_t(k)].name : std::string()));
+    // A system without a name says so, rather than ending the entry at its number's mark.
+    const std::string name = k <= named ? factory.coord.coord[size_t(k)].name : std::string();
+    entries.push_back(NumberedEntry(k, name.empty() ? Tr(std::string(kUnnamedCoordinateSystem)) : name));
   }
   return entries;
 }

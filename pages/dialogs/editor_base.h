@@ -131,8 +131,10 @@ enum class VariableStyle { kWithAlias, kPlain, kAliasNote };
 // "%d(%s)" (or "%d" without alias), "%d", "%d， 别名：%s".
 std::string VariableText(const EditorEnvironment& env, int id, VariableStyle style);
 
-// Coordinate systems 1..32 as "%d、%s"; names exist for 1..31 only, so 32 shows its number alone.
+// Coordinate systems 1..32 as "%d、%s"; names exist for 1..31 only, so 32 is always unnamed.
 std::vector<std::string> CoordinateSystemEntries(const FactorySettings& factory);
+// What an entry of a coordinate system without a name shows after its number.
+inline constexpr char kUnnamedCoordinateSystem[] = "（未命名）";
 
 // The speed choice of the motion editors: preset speed 1/2 or a custom value.
 struct SpeedChoice {

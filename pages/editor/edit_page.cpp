@@ -187,7 +187,8 @@ bool EditPage::EditWith(const InstructionRecord* fresh) {
   if (fresh && !IsExtensionCode(type)) {
     AdvanceSelection();
     const long next = lines.SelectedLine();
-    if (next != ProgramLines::kNone && next != index && lines.Line(size_t(next)).IsEmpty())
+    // Nothing follows the end of a program: its dialog does not open again for the next line.
+    if (type != code::kProgramEnd && next != ProgramLines::kNone && next != index && lines.Line(size_t(next)).IsEmpty())
       host_.PostRepeat(edited.record);
   }
   Changed();
@@ -254,10 +255,38 @@ bool EditPage::NextPage() {
 }
 
 std::string EditPage::GoToPage(const std::string& field) {
-  // The field takes digits; what does not read as a number is page 1, like 0.
-  const long typed = std::strtol(field.c_str(), nullptr, 10);
   anchor_ = ProgramLines::kNone;
-  return std::to_string(program_.lines.GoToPage(typed));
+  // A line number: "120行", "行120" or ":120". Its page is shown with the line selected; a number
+  // past the end selects the last line.
+  const std::string line_mark = "行";
+  std::string text = field;
+  bool line = false;
+  if (!text.empty() && text.front() == ':') {
+    text.erase(0, 1);
+    line = true;
+  } else if (text.size() > line_mark.size() && text.compare(text.size() - line_mark.size(), line_mark.size(), line_mark) == 0) {
+    text.erase(text.size() - line_mark.size());
+    line = true;
+  } else if (text.compare(0, line_mark.size(), line_mark) == 0) {
+    text.erase(0, line_mark.size());
+    line = true;
+  }
+  // The field takes digits; what does not read as a number is page 1, like 0.
+  const long typed = std::strtol(text.c_str(), nullptr, 10);
+  ProgramLines& lines = program_.lines;
+  if (line && lines.Count() > 0) {
+    lines.ShowLine(size_t(std::clamp(typed, 1L, long(lines.Count())) - 1));
+    return std::to_string(lines.CurrentPage() + 1);
+  }
+  return std::to_string(lines.GoToPage(typed));
+}
+
+void EditPage::Scroll(long step, bool extend) {
+  const ProgramLines& lines = program_.lines;
+  if (lines.Count() == 0) return;
+  long from = lines.SelectedLine();
+  if (from == ProgramLines::kNone) from = long(lines.CurrentPage()) * lines.LinesPerPage();
+  MoveTo(size_t(std::clamp(from + step, 0L, long(lines.Count()) - 1)), extend);
 }
 
 bool EditPage::Undo() {

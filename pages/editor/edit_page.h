@@ -140,8 +140,12 @@ class EditPage {
   bool Delete();
   bool PreviousPage();
   bool NextPage();
-  // "跳到指定页" with the field's text; returns the field's new text.
+  // "跳到指定页" with the field's text: a page number, or a line number written "120行", "行120" or
+  // ":120"; returns the field's new text (the page shown).
   std::string GoToPage(const std::string& field);
+  // The wheel and the paging keys: the selection moves `step` lines (kept within the program), the
+  // page following it; with `extend` the selection runs from the anchor.
+  void Scroll(long step, bool extend);
 
   // History, clipboard, search.
   bool Undo();

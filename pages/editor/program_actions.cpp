@@ -1,5 +1,7 @@
 #include "pages/editor/program_actions.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/paths.h"
@@ -7,6 +9,18 @@
 namespace zel {
 
 namespace texts = program_action_texts;
+
+namespace {
+
+// Whether two paths name the same file (links and ".." resolved).
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error_a, error_b;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(a, error_a);
+  const std::filesystem::path second = std::filesystem::weakly_canonical(b, error_b);
+  return !error_a && !error_b && first == second;
+}
+
+}  // namespace
 
 std::string SavedProgramPath(const std::string& install_folder, const std::string& name) {
   if (!IsSafeFileName(name)) return std::string();
@@ -19,6 +33,32 @@ ProgramActions::ProgramActions(OpenProgram& program, ProgramActionsHost& host, P
 // Opening or creating a program replaces the lines in the editor: unsaved changes are only dropped
 // when the user says so.
 bool ProgramActions::ConfirmDiscard() { return !env_.modified() || host_.Ask(texts::kDiscardChanges); }
+
+// The lines match their file now: an undo back to here is unmodified again.
+void ProgramActions::MatchFile() {
+  program_.lines.MarkClean();
+  env_.set_modified(false);
+}
+
+ActionOutcome ProgramActions::OpenPath(const std::string& path) {
+  if (!ConfirmDiscard()) return ActionOutcome::kCancelled;
+  ProgramData data;
+  const ProgramReadResult result = ReadProgramFile(path, true, data);
+  if (result != ProgramReadResult::kOk) {
+    host_.Show(ProgramReadMessage(result));
+    return ActionOutcome::kRefused;
+  }
+  // A program of the working folder keeps its name; one from elsewhere is saved under a name chosen
+  // then, so that its file outside is never overwritten unasked.
+  const std::string name = std::filesystem::path(path).stem().string();
+  const std::string own_path = SavedProgramPath(env_.install_folder, name);
+  const bool own = !own_path.empty() && SameFile(own_path, path);
+  program_.lines.Load(data);
+  program_.name = own ? name : std::string();
+  program_.model = data.model;
+  MatchFile();
+  return ActionOutcome::kDone;
+}
 
 ActionOutcome ProgramActions::Open() {
   if (!ConfirmDiscard()) return ActionOutcome::kCancelled;
@@ -34,7 +74,7 @@ ActionOutcome ProgramActions::Open() {
   program_.lines.Load(data);
   program_.name = name;
   program_.model = data.model;
-  env_.set_modified(false);
+  MatchFile();
   return ActionOutcome::kDone;
 }
 
@@ -56,7 +96,7 @@ ActionOutcome ProgramActions::New() {
   program_.lines.Load({}, {});
   program_.name = name;
   program_.model = model;
-  env_.set_modified(false);
+  MatchFile();
   return ActionOutcome::kDone;
 }
 
@@ -67,7 +107,8 @@ ActionOutcome ProgramActions::Save() {
     host_.Show(texts::kSaveFailed);
     return ActionOutcome::kRefused;
   }
-  env_.set_modified(false);
+  wrote_ = true;
+  MatchFile();
   return ActionOutcome::kDone;
 }
 
@@ -93,7 +134,8 @@ ActionOutcome ProgramActions::WriteUnderNewName() {
   }
   program_.name = name;
   program_.model = model;
-  env_.set_modified(false);
+  wrote_ = true;
+  MatchFile();
   return ActionOutcome::kDone;
 }
 

@@ -73,15 +73,22 @@ class ProgramActions {
   ActionOutcome New();
   ActionOutcome Save();
   ActionOutcome SaveAs();
+  // Opens the program file at `path` (a file named on the command line). A file of the working
+  // folder keeps its name; one from elsewhere opens unnamed, so saving asks for a name.
+  ActionOutcome OpenPath(const std::string& path);
+  // True once an action wrote the open program to its file (not a text export).
+  bool Wrote() const { return wrote_; }
 
  private:
   bool ConfirmDiscard();
+  void MatchFile();
   ActionOutcome WriteUnderNewName();
   ActionOutcome ExportText();
 
   OpenProgram& program_;
   ProgramActionsHost& host_;
   ProgramActionsEnvironment env_;
+  bool wrote_ = false;
 };
 
 }  // namespace zel

@@ -152,5 +152,34 @@ TEST(LinkWorker, LinkChangesAndPositionReadsReachTheListener) {
   EXPECT_EQ(listener.last_pulses[1], 2500);
 }
 
+// A line that answers only garbage: the failed exchanges of any job count, and after more than 20 in a
+// row the worker closes the line and reports the link lost.
+TEST(LinkWorker, ALineThatFailsOverAndOverIsClosedAfterAnyJob) {
+  sim::InProcessController controller;
+  LinkSession session;
+  RecordingListener listener;
+  LinkWorker worker(session, &listener);
+  bool connected = false;
+  worker.Post([&](LinkSession& s) { connected = ConnectLine(s, controller.OpenLine(), 99, 115200); });
+  worker.WaitIdle();
+  ASSERT_TRUE(connected);
+  ASSERT_EQ(controller.Control("fault flip,times=0").rfind("ok", 0), 0u);
+  // Polls of two pages, each a few reads; none on its own reaches the limit.
+  int polls = 0;
+  for (int cycle = 0; cycle < 12 && session.IsOpen(); ++cycle) {
+    worker.Post([](LinkSession& s) {
+      std::vector<int32_t> pulses;
+      ReadAxisPulsePositions(s, pulses);
+      ReadAxisPulsePositions(s, pulses);
+    }, cycle % 2 ? "monitor" : "diagnosis");
+    worker.WaitIdle();
+    ++polls;
+  }
+  EXPECT_FALSE(session.IsOpen());
+  EXPECT_GT(polls, 1);
+  std::lock_guard<std::mutex> lock(listener.mutex);
+  EXPECT_EQ(listener.changes.back(), (std::pair<bool, uint32_t>{false, 0}));
+}
+
 }  // namespace
 }  // namespace zel

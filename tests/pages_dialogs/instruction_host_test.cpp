@@ -124,7 +124,7 @@ TEST(InstructionHostTest, CoordinateListStartsWithTheTemporarySystem) {
   const std::vector<std::string> entries = host.CoordinateEntries();
   ASSERT_EQ(entries.size(), 33u);
   EXPECT_EQ(entries[0], "临时坐标系");
-  EXPECT_EQ(entries[32], "32、");
+  EXPECT_EQ(entries[32], "32、（未命名）");
 }
 
 }  // namespace

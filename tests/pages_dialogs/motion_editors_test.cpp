@@ -265,7 +265,7 @@ TEST(MotionEditorTest, CoordinateSystemThirtyTwoShowsItsNumberOnly) {
   ASSERT_EQ(entries.size(), 32u);
   EXPECT_EQ(entries[0], "1、机床");
   EXPECT_EQ(entries[30], "31、最后");
-  EXPECT_EQ(entries[31], "32、");
+  EXPECT_EQ(entries[31], "32、（未命名）");
 }
 
 TEST(MotionEditorTest, VariableHeldFormsKeepTheirIdsAcrossALoad) {

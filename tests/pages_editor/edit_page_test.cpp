@@ -156,6 +156,16 @@ TEST_F(EditPageTest, RepeatEntryStopsAtALineThatHoldsAnInstruction) {
   EXPECT_EQ(program.lines.Count(), 2u);
 }
 
+TEST_F(EditPageTest, TheEndOfTheProgramDoesNotOpenItsDialogAgain) {
+  palette = {code::kProgramEnd, code::kDelay};
+  page->Shown();
+  host.dialogs = {0.0};
+  page->PaletteClick(0);
+  EXPECT_TRUE(host.repeats.empty());
+  ASSERT_EQ(host.dialog_records.size(), 1u);
+  EXPECT_EQ(program.lines.Line(0).record.Type(), code::kProgramEnd);
+}
+
 TEST_F(EditPageTest, EditingALineKeepsTheSelectionAndNeverRepeats) {
   program.lines.Load({InstructionRecord(code::kDelay), InstructionRecord()}, {});
   host.dialogs = {8.0};

@@ -173,6 +173,37 @@ TEST(ProgramLinesChanges, RemovingEveryLineKeepsOneEmptyLine) {
   EXPECT_FALSE(lines.RemoveLines(5, 1));
 }
 
+// The clean state: where the lines match their file. Each step is applied in turn to a loaded
+// (clean) program; the column says whether the lines are clean after it.
+TEST(ProgramLinesHistory, TheCleanStateComesBackByUndoAndRedoUntilABranchDropsIt) {
+  enum Step { kAppend, kUndo, kRedo, kMarkClean };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<bool> clean_after;
+  };
+  const Case cases[] = {
+      {"a change and its undo", {kAppend, kUndo}, {false, true}},
+      {"undo and redo around a save", {kAppend, kMarkClean, kUndo, kRedo}, {false, true, false, true}},
+      {"a new change after undoing past the save", {kAppend, kMarkClean, kUndo, kAppend, kUndo}, {false, true, false, false, false}},
+      {"a change on top of the saved state", {kAppend, kMarkClean, kAppend, kUndo}, {false, true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramLines lines = Program(3, 4);
+    EXPECT_TRUE(lines.IsClean());
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      switch (c.steps[i]) {
+        case kAppend: lines.Append(); break;
+        case kUndo: lines.Undo(); break;
+        case kRedo: lines.Redo(); break;
+        case kMarkClean: lines.MarkClean(); break;
+      }
+      EXPECT_EQ(lines.IsClean(), c.clean_after[i]) << "after step " << i;
+    }
+  }
+}
+
 TEST(ProgramLinesHistory, UndoingInsertDeleteEditAndPasteGivesTheLoadedBytesBack) {
   ProgramLines lines = Program(23, 10);
   const std::vector<uint8_t> original = FileBytes(lines);

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -121,8 +123,10 @@ TEST(PortOpenErrorText, MissingDeviceAndOtherErrors) {
   } cases[] = {
       {missing, ENOENT, PortOpenProblem::kMissing, "串口 " + missing + " 不存在，请检查连接线和设备。"},
       {odd, ENOENT, PortOpenProblem::kMissing, "串口 /dev/zel%2port%1 不存在，请检查连接线和设备。"},
-      {missing, EIO, PortOpenProblem::kOther, "无法打开串口 " + missing + "：Input/output error"},
+      {missing, EIO, PortOpenProblem::kOther, "无法打开串口 " + missing + "：输入/输出错误（设备已断开或被拔出）"},
       {"/dev/null", ENOTTY, PortOpenProblem::kNotSerial, "/dev/null 不是串口设备，请选择串口。"},
+      // A code without a text of its own keeps the system's.
+      {missing, EDOM, PortOpenProblem::kOther, "无法打开串口 " + missing + "：" + std::strerror(EDOM)},
       // No device to look at: still a permission problem, without a group to name.
       {missing, EACCES, PortOpenProblem::kNoPermission, "没有权限打开串口 " + missing + "：设备的权限不允许读写。"},
   };

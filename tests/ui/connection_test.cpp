@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "services/startup_load.h"
@@ -259,6 +260,42 @@ class ConnectionTest : public QObject {
     }
     CPopup_Dev again(*ws_, link_.get(), nullptr);
     QCOMPARE(again.Ports()->currentText(), QStringLiteral("压装线1"));
+  }
+
+  // The editor starts its simulator once: a connect that fails (another device id) leaves the one
+  // running, its own or another program's, and never starts a second on the same link name.
+  void aFailedConnectNeverStartsASecondSimulator() {
+    const std::string link_name = inst_->Path("tmp/zelsim.tty");
+    const auto connect = [this](int device_id) {
+      bool done = false, connected = false;
+      link_->Connect(kSimulatorPortNumber, 2, device_id, false, [&](bool ok, const QString&) {
+        connected = ok;
+        done = true;
+      });
+      if (!QTest::qWaitFor([&] { return done; }, 15000)) qWarning("the connect never ended");
+      return connected;
+    };
+    QVERIFY(connect(1));
+    const qint64 first = link_->SimulatorProcessId();
+    QVERIFY(first > 0);
+    const std::string line = std::filesystem::read_symlink(link_name).string();
+    QVERIFY(!connect(9));
+    QCOMPARE(link_->SimulatorProcessId(), first);
+    QCOMPARE(std::filesystem::read_symlink(link_name).string(), line);
+    QVERIFY(connect(1));
+    QCOMPARE(link_->SimulatorProcessId(), first);
+
+    // Another program's simulator on the link name: used, and left alone when it refuses.
+    link_.reset();
+    sim::test::ZelsimProcess other;
+    QVERIFY(other.Start({"--link", link_name}));
+    QTRY_VERIFY(std::filesystem::is_symlink(link_name));
+    link_ = std::make_unique<EditorLink>(inst_->Folder(), inst_->Path("zelsim"), link_name);
+    QVERIFY(!connect(9));
+    QVERIFY(!link_->SimulatorRunning());
+    QCOMPARE(std::filesystem::read_symlink(link_name).string(), other.pty_path());
+    QVERIFY(connect(1));
+    QVERIFY(!link_->SimulatorRunning());
   }
 
   void editorConnectsToTheSavedSimulatorAtStartup() {

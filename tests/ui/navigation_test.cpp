@@ -109,8 +109,8 @@ class NavigationTest : public QObject {
 
   void startupWithoutModelCatalogueShowsTheBoxAndCloses() {
     inst_->RemoveFile("data/sd8.isd");
-    PopupScript script;
-    script.Then(PopupScript::Click(QStringLiteral("OK")));
+    PopupScript script;  // the suite's own box, captioned "错误"
+    script.Then(PopupScript::Click(QStringLiteral("确定")));
     CQorCtrDlg window(Context());
     QVERIFY(!window.Initialise(Load()));
     QCOMPARE(script.Seen(), QStringList{QStringLiteral("文件丢失或出错，无法启动程序！\r\n")});
@@ -452,17 +452,19 @@ class NavigationTest : public QObject {
   void exitAnsweredNoStays_data() {
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QString>("question");
-    QTest::newRow("saved") << false << "是否退出软件？";
-    QTest::newRow("unsaved") << true << "编辑的程序还没保存！\r\n\r\n是否要退出软件？";
+    QTest::addColumn<QString>("no");
+    QTest::newRow("saved") << false << "是否退出软件？" << "否";
+    QTest::newRow("unsaved") << true << "编辑的程序还没保存！\r\n\r\n是否要退出软件？" << "取消";
   }
   void exitAnsweredNoStays() {
     QFETCH(bool, modified);
     QFETCH(QString, question);
+    QFETCH(QString, no);
     auto window = OpenWindow();
     QVERIFY(window);
     ws_->Dirty().Set(Dirty::kProgramModified, modified);
     PopupScript script;
-    script.Then(PopupScript::Click(QStringLiteral("否")));
+    script.Then(PopupScript::Click(no));
     // The window's close request and the start screen's "退出" both lead here.
     QTest::mouseClick(window->StartScreen()->Button(7), Qt::LeftButton);
     QCOMPARE(script.Seen(), QStringList{question});
@@ -480,22 +482,20 @@ class NavigationTest : public QObject {
     QCOMPARE(menu->CurrentIndex(), 5);
     CMyDlg* variables = menu->CurrentItem()->page;
     QList<ProgramAction> actions;
-    bool backdrop_shown = false;
+    bool page_stays = false;
     window->SetProgramActionHandler([&](ProgramAction action) {
       actions << action;
-      // The chooser would open over the empty page here; the user cancels it.
-      const auto pages = window->findChildren<CED_Null*>();
-      backdrop_shown = pages.size() == 1 && pages[0]->isVisible();
+      // The chooser would open over the page shown, which stays in view; the user cancels it.
+      page_stays = variables->isVisible();
     });
     QCOMPARE(menu->SlotButton(1)->text(), QStringLiteral("打开程序"));
     QTest::mouseClick(menu->SlotButton(1), Qt::LeftButton);
     QCOMPARE(actions, QList<ProgramAction>{ProgramAction::Open});
-    QVERIFY(backdrop_shown);
+    QVERIFY(page_stays);
     QCOMPARE(menu->CurrentIndex(), 5);
     QVERIFY(menu->SlotButton(5)->IsSelected());
     QVERIFY(!menu->SlotButton(1)->IsSelected());
     QVERIFY(variables->isVisible());
-    QVERIFY(!window->findChild<CED_Null*>()->isVisible());
   }
 
   void topBarTitleSaysDisconnected() {
@@ -512,19 +512,6 @@ class NavigationTest : public QObject {
     script.Then(PopupScript::Click(QStringLiteral("确定")));
     window->OpenHelp();
     QCOMPARE(script.Seen(), QStringList{QStringLiteral("暂无此功能！")});
-  }
-
-  void escapeNeverClosesAPopup() {
-    EscapeKeyFilter filter;
-    qApp->installEventFilter(&filter);
-    CPopup_Warn box(QStringLiteral("x"), QStringLiteral("提示"), CPopup_Warn::kOk);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::keyClick(&box, Qt::Key_Escape);
-    QVERIFY(box.isVisible());
-    qApp->removeEventFilter(&filter);
-    QTest::keyClick(&box, Qt::Key_Escape);  // without the filter the dialog would close
-    QVERIFY(!box.isVisible());
   }
 
   void aboutCornerSequence_data() {

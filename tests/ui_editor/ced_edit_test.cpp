@@ -1,7 +1,9 @@
 // The program editor page and the program management page on a temporary installation: the palette,
 // the line buttons and the page field, repeat entry, undo and redo by key back to the loaded bytes,
 // pasting between programs, and the file manager's lists, tree and folder renaming.
+#include <QApplication>
 #include <QHeaderView>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +11,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <array>
 #include <deque>
 #include <memory>
 
@@ -62,7 +65,9 @@ class CedEditTest : public QObject, protected test::PageFixture {
     page->resize(1216, 712);
     page->InitPage();
     page->show();
-    QTest::qWait(20);
+    // The page's keys are shortcuts of its window, which must be the active one.
+    page->activateWindow();
+    if (!QTest::qWaitForWindowActive(page.get())) qWarning("the page's window did not become active");
     return page;
   }
 
@@ -221,6 +226,158 @@ class CedEditTest : public QObject, protected test::PageFixture {
     QCOMPARE(FileBytes(workspace_->Program()), changed);
     Click(page->Button(texts::kUndo));
     QCOMPARE(workspace_->Program().lines.Count(), size_t(4));
+  }
+
+  // Every key of the page, from the list: what it does to the lines.
+  void pageShortcutsActOnTheLines_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("lines_after");  // the program has 3 lines, the second selected
+    QTest::addColumn<bool>("find_focused");
+    QTest::newRow("Delete") << QKeySequence(QKeySequence::Delete) << 2 << false;
+    QTest::newRow("Insert") << QKeySequence(Qt::Key_Insert) << 4 << false;
+    QTest::newRow("Cut") << QKeySequence(QKeySequence::Cut) << 2 << false;
+    QTest::newRow("Copy") << QKeySequence(QKeySequence::Copy) << 3 << false;
+    QTest::newRow("Find") << QKeySequence(QKeySequence::Find) << 3 << true;
+  }
+  void pageShortcutsActOnTheLines() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, lines_after);
+    QFETCH(bool, find_focused);
+    auto page = Open();
+    workspace_->Program().lines.Load({Delay(1), Delay(2), Delay(3)}, {});
+    page->Presenter().SelectRow(1);
+    page->Refresh();
+    page->List()->setFocus();
+    messages_.answers = {true};  // "是否删除第2行指令？"
+    QTest::keySequence(page->List(), keys);
+    QCOMPARE(int(workspace_->Program().lines.Count()), lines_after);
+    QCOMPARE(page->FindField()->hasFocus(), find_focused);
+    // Undo and redo by their keys, and the tooltips name the keys.
+    if (lines_after != 3) {
+      QTest::keySequence(page->List(), QKeySequence::Undo);
+      QCOMPARE(int(workspace_->Program().lines.Count()), 3);
+      QTest::keySequence(page->List(), QKeySequence::Redo);
+      QCOMPARE(int(workspace_->Program().lines.Count()), lines_after);
+    }
+    QVERIFY(page->Button(texts::kUndo)->toolTip().contains(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+    // A field keeps its own editing keys: Delete in the find field deletes no line.
+    page->FindField()->setFocus();
+    page->FindField()->setText(QStringLiteral("ab"));
+    page->FindField()->setCursorPosition(0);
+    const size_t before = workspace_->Program().lines.Count();
+    QTest::keySequence(page->FindField(), QKeySequence::Delete);
+    QCOMPARE(workspace_->Program().lines.Count(), before);
+    QCOMPARE(page->FindField()->text(), QStringLiteral("b"));
+  }
+
+  void undoBackToTheSavedStateIsUnmodified() {
+    auto page = Open();
+    QCOMPARE(WriteProgram(workspace_->Folder(), "P1", 0x0804, {Delay(1), Delay(2)}, nullptr), ProgramWriteResult::kOk);
+    {
+      test::PopupScript open;
+      open.Then(test::PopupScript::TypeAndClick(QStringLiteral("P1"), QStringLiteral("确定")));
+      RunEditorProgramAction(context_, page.get(), ProgramAction::Open);
+    }
+    DirtyFlags& dirty = workspace_->Dirty();
+    QVERIFY(!dirty.IsSet(Dirty::kProgramModified));
+    Click(page->Button(texts::kAppend));
+    QVERIFY(dirty.IsSet(Dirty::kProgramModified));
+    QVERIFY(page->StatusLabel()->text().endsWith(QStringLiteral("P1*")));
+    Click(page->Button(texts::kUndo));
+    QVERIFY(!dirty.IsSet(Dirty::kProgramModified));
+    QVERIFY(page->StatusLabel()->text().endsWith(QStringLiteral("P1")));
+    Click(page->Button(texts::kRedo));
+    QVERIFY(dirty.IsSet(Dirty::kProgramModified));
+    // Saved with the extra line: that is the clean state now, and undoing leaves it.
+    bool written = false;
+    RunEditorProgramAction(context_, page.get(), ProgramAction::Save, &written);
+    QVERIFY(written);
+    QVERIFY(!dirty.IsSet(Dirty::kProgramModified));
+    Click(page->Button(texts::kUndo));
+    QVERIFY(dirty.IsSet(Dirty::kProgramModified));
+    Click(page->Button(texts::kRedo));
+    QVERIFY(!dirty.IsSet(Dirty::kProgramModified));
+  }
+
+  // A 5,000-line program: the wheel turns three lines a notch, the paging keys a page, Home and End
+  // go to the ends; the page field follows.
+  void wheelAndPagingKeysOverALongProgram() {
+    auto page = Open();
+    std::vector<InstructionRecord> records(5000, Delay(1));
+    workspace_->Program().lines.Load(records, {});
+    page->Refresh();
+    const ProgramLines& lines = workspace_->Program().lines;
+    const int rows = lines.LinesPerPage();
+    QCOMPARE(lines.SelectedLine(), 0L);
+    const QPoint middle = page->List()->viewport()->rect().center();
+    const auto wheel = [&](int delta) {
+      QWheelEvent event(middle, page->List()->viewport()->mapToGlobal(middle), {}, QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(page->List()->viewport(), &event);
+    };
+    wheel(-120);
+    QCOMPARE(lines.SelectedLine(), 3L);
+    wheel(-60);  // half a notch does nothing yet, the second half turns
+    QCOMPARE(lines.SelectedLine(), 3L);
+    wheel(-60);
+    QCOMPARE(lines.SelectedLine(), 6L);
+    wheel(240);
+    QCOMPARE(lines.SelectedLine(), 0L);
+    page->List()->setFocus();
+    QTest::keyClick(page->List(), Qt::Key_PageDown);
+    QCOMPARE(lines.SelectedLine(), long(rows));
+    QCOMPARE(page->PageField()->text(), QStringLiteral("2"));
+    QTest::keyClick(page->List(), Qt::Key_End);
+    QCOMPARE(lines.SelectedLine(), 4999L);
+    QCOMPARE(page->PageField()->text(), QString::number(lines.PageCount()));
+    QCOMPARE(page->PageCountLabel()->text(), QStringLiteral("/%1页").arg((5000 + rows - 1) / rows));
+    QTest::keyClick(page->List(), Qt::Key_PageUp);
+    QCOMPARE(lines.SelectedLine(), 4999L - rows);
+    QTest::keyClick(page->List(), Qt::Key_Home);
+    QCOMPARE(lines.SelectedLine(), 0L);
+    // Shift with the paging keys selects the whole run, and every row of it is highlighted.
+    QTest::keyClick(page->List(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(page->List(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(page->List()->selectionModel()->selectedRows().size(), 3);
+  }
+
+  void pageFieldTakesALineNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<long>("line");  // 0-based line selected afterwards
+    QTest::newRow("120行") << QStringLiteral("120行") << 119L;
+    QTest::newRow("行120") << QStringLiteral("行120") << 119L;
+    QTest::newRow(":120") << QStringLiteral(":120") << 119L;
+    QTest::newRow("past the end") << QStringLiteral(":9999") << 299L;
+    QTest::newRow("line 0") << QStringLiteral("0行") << 0L;
+  }
+  void pageFieldTakesALineNumber() {
+    QFETCH(QString, typed);
+    QFETCH(long, line);
+    auto page = Open();
+    workspace_->Program().lines.Load(std::vector<InstructionRecord>(300, Delay(1)), {});
+    page->Refresh();
+    page->PageField()->setText(typed);
+    QTest::keyClick(page->PageField(), Qt::Key_Return);
+    const ProgramLines& lines = workspace_->Program().lines;
+    QCOMPARE(lines.SelectedLine(), line);
+    QCOMPARE(page->PageField()->text(), QString::number(lines.CurrentPage() + 1));
+  }
+
+  // The palette's last page has fewer buttons; the list keeps its rows and its page count.
+  void palettePagesKeepTheRowsPerPage() {
+    auto& shown = workspace_->System().showID;
+    std::fill(shown.begin(), shown.end(), 0);
+    for (int i = 0; i < 23; ++i) shown[size_t(i)] = code::kDelay;
+    auto page = Open();
+    workspace_->Program().lines.Load(std::vector<InstructionRecord>(100, Delay(1)), {});
+    page->Refresh();
+    const int rows = workspace_->Program().lines.LinesPerPage();
+    const QString count = page->PageCountLabel()->text();
+    Click(page->Button(texts::kPaletteForward));
+    QCOMPARE(PaletteLabels(*page).size(), 3);
+    QTest::qWait(20);  // the layout settles
+    QCOMPARE(workspace_->Program().lines.LinesPerPage(), rows);
+    QCOMPARE(page->PageCountLabel()->text(), count);
   }
 
   void pastingIntoAnotherProgramKeepsTheComments() {

@@ -45,6 +45,11 @@ class LocalServer {
                                  });
         return;
       }
+      auto status = statuses_.find(req.path);
+      if (status != statuses_.end()) {
+        res.status = status->second;
+        return;
+      }
       auto it = bodies_.find(req.path);
       if (it == bodies_.end()) {
         res.status = 404;
@@ -66,12 +71,18 @@ class LocalServer {
   }
   void Serve(const std::string& path, const std::string& body) {
     std::lock_guard<std::mutex> lock(mutex_);
+    statuses_.erase(path);
     bodies_[path] = body;
   }
   // A body of `size` bytes sent in slow pieces (a download that is still running a while later).
   void ServeSlowly(const std::string& path, size_t size) {
     std::lock_guard<std::mutex> lock(mutex_);
     slow_[path] = size;
+  }
+  // Answers `path` with an error status and no body.
+  void ServeStatus(const std::string& path, int status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    statuses_[path] = status;
   }
   void Remove(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -99,6 +110,7 @@ class LocalServer {
   std::mutex mutex_;
   std::map<std::string, std::string> bodies_;
   std::map<std::string, size_t> slow_;
+  std::map<std::string, int> statuses_;
   std::map<std::string, int> hits_;
   std::vector<std::string> targets_;
   httplib::Headers last_headers_;

@@ -91,15 +91,15 @@ class UpdateWindowTest : public QObject {
     QCOMPARE(w->LogText(), Lines({"正在检查更新，请稍后 ...\r\n", "程序有新版本了，新版本为：\r\n2.1.6.0\r\n",
                                   "更新内容为：\r\n", "修复了圆弧插补\r\n", "\r\n"}));
     // The fresh check after the installation does not ask again today; "cur" now equals "Get", so the
-    // log ends with the checking message.
+    // log ends saying the program is the latest.
     QTest::mouseClick(Button(*w, "update"), Qt::LeftButton);
     QTRY_VERIFY(!w->Busy());
     QTRY_VERIFY(w->findChild<QProgressBar*>("progress")->isHidden());
-    QTRY_VERIFY(w->LogText().endsWith(QString::fromUtf8("正在检查更新，请稍后 ...\n")));
+    QTRY_VERIFY(w->LogText().endsWith(QString::fromUtf8("您的程序已经是最新版本了！\n")));
     QCOMPARE(w->LogText(),
              Lines({"正在检查更新，请稍后 ...\r\n", "程序有新版本了，新版本为：\r\n2.1.6.0\r\n", "更新内容为：\r\n",
                     "修复了圆弧插补\r\n", "\r\n", "正在下载文件...\r\n", "文件下载完成，正在更新...\r\n",
-                    "更新完成！\r\n", "正在检查更新，请稍后 ...\r\n"}));
+                    "更新完成！\r\n", "正在检查更新，请稍后 ...\r\n", "您的程序已经是最新版本了！\r\n"}));
     QVERIFY(!Button(*w, "update")->isEnabled());
     QVERIFY(!Button(*w, "cancel")->isEnabled());
   }

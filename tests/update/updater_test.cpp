@@ -1,6 +1,14 @@
 #include "update/updater.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "platform/text.h"
 #include "tests/update/update_fixture.h"
@@ -121,7 +129,7 @@ TEST_F(UpdaterTest, CheckResultTexts) {
        true},
       {"latest", {2, 1, 6, 0}, "#57", {kChecking, "您的程序已经是最新版本了！\r\n"}, false},
       {"none suits", {1, 9, 9, 9}, "#57", {kChecking, "没有适合您的更新版本！\r\n"}, false},
-      {"nothing new: no result", {2, 1, 5, 0}, "#50", {kChecking}, false},
+      {"nothing new: the log says so", {2, 1, 5, 0}, "#50", {kChecking, "您的程序已经是最新版本了！\r\n"}, false},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -150,14 +158,15 @@ TEST_F(UpdaterTest, UpdateInstallsAndChecksAgain) {
   today = LocalDate{2026, 12, 15};  // the fresh check asks the server again
   InstallAndWait();
   updater.reset();
+  // The log ends with the fresh check's own result.
   EXPECT_EQ(view.Log(), (std::vector<std::string>{"正在下载文件...\r\n", "文件下载完成，正在更新...\r\n",
-                                                  "更新完成！\r\n", kChecking}));
+                                                  "更新完成！\r\n", kChecking, "您的程序已经是最新版本了！\r\n"}));
   std::vector<std::string> events = view.Events();
   ASSERT_GE(events.size(), 4u);
   EXPECT_EQ(events[1], "progress shown");
   EXPECT_EQ(events[2], "cancel on");
   EXPECT_EQ(events[3], "update off");
-  EXPECT_EQ(events.back(), "progress hidden");
+  EXPECT_NE(std::find(events.begin(), events.end(), "progress hidden"), events.end());
   EXPECT_GE(view.progress_reports.load(), 1);
   EXPECT_EQ(inst.Read("data/sd8.isd"), "new");
   EXPECT_FALSE(inst.Exists("tool/dup.bak"));
@@ -225,6 +234,69 @@ TEST_F(UpdaterTest, UnwritableFileKeepsThePackageForTheNextUpdate) {
   EXPECT_FALSE(inst.Exists("tool/dup.bak"));
   EXPECT_EQ(LoadUpdateState(inst.folder()).package_kept, 0);
   EXPECT_EQ(LoadUpdateState(inst.folder()).cur, 57);
+}
+
+// A check that gets no usable answer ends its log with why, and ends within its requests' time-outs
+// (here one second each) whatever the server does.
+TEST_F(UpdaterTest, EveryCheckFailureEndsTheLogWithItsReasonInTime) {
+  // A port nothing listens on: bound, then closed.
+  int closed = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(closed, reinterpret_cast<sockaddr*>(&addr), &len);
+  const int closed_port = ntohs(addr.sin_port);
+  close(closed);
+  // A server that takes the connection and never answers.
+  int silent = socket(AF_INET, SOCK_STREAM, 0);
+  addr.sin_port = 0;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  len = sizeof addr;
+  getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+  const int silent_port = ntohs(addr.sin_port);
+  const auto at = [](int port) { return "http://127.0.0.1:" + std::to_string(port) + "/softUpdate/zelworks/update/"; };
+
+  struct Case {
+    const char* what;
+    std::string url;                 // "" for none set
+    std::function<void()> serve;     // what the local server answers
+    std::string reason;              // the last log line
+  } cases[] = {
+      {"no server set", "", [] {}, "没有设置更新服务器的地址，无法检查更新。\r\n"},
+      {"unreachable", at(closed_port), [] {}, "无法连接更新服务器，请检查网络后再试。\r\n"},
+      {"silent", at(silent_port), [] {}, "更新服务器在1秒内没有回答，请稍后再试。\r\n"},
+      {"HTTP 500", server.base(), [this] { server.ServeStatus(LocalServer::Under("index_50.php"), 500); },
+       "更新服务器回答错误（HTTP 500），请稍后再试。\r\n"},
+      {"bad answer", server.base(), [this] { server.Serve(LocalServer::Under("index_50.php"), "<html>busy</html>"); },
+       "更新服务器的回答无法识别，请稍后再试。\r\n"},
+      {"no release description", server.base(), [this] { server.ServeStatus(LocalServer::Under("update_57.rar"), 404); },
+       "无法下载新版本的说明，请稍后再试。\r\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.serve();
+    inst.Write("data/dup.isd", "[VERSION]\r\ncur=50\r\nGet=50\r\n" +
+                                   (c.url.empty() ? std::string() : "[SERVER]\r\nurl=" + c.url + "\r\n"));
+    view.Clear();
+    UpdaterOptions options;
+    options.install_folder = inst.folder();
+    options.http = HttpOptions{1, 1, 1, "", 1};
+    options.today = [this] { return today; };
+    updater = std::make_unique<Updater>(options, view);
+    view.updater = updater.get();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(updater->Start()) << c.what;
+    updater.reset();  // waits for the check
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(view.Log(), (std::vector<std::string>{kChecking, c.reason})) << c.what;
+    EXPECT_FALSE(view.update_enabled.load()) << c.what;
+    // Two requests of one second at most, and some room for a loaded machine.
+    EXPECT_LT(took, std::chrono::seconds(5)) << c.what;
+  }
+  close(silent);
 }
 
 TEST_F(UpdaterTest, DownloadFailureAndCancel) {

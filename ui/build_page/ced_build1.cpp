@@ -1,6 +1,7 @@
 #include "ui/build_page/ced_build1.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <ctime>
 
 #include "link/link_session.h"
+#include "platform/paths.h"
 #include "services/workspace.h"
 #include "ui/choosers/choosers.h"
 #include "ui/link_client.h"
@@ -203,6 +205,18 @@ void CED_Build1::OnChooseProgram(int slot) {
 void CED_Build1::OnChoosePackage() {
   std::string name;
   if (ChooseFile(context_, this, ChooserFileType::kPackage, FilePurpose::kOpen, name)) presenter_->ChoosePackage(name);
+}
+
+bool CED_Build1::OfferPackage(const std::string& path) {
+  const QFileInfo file(Utf8(path));
+  const std::string name = file.completeBaseName().toStdString();
+  const QFileInfo own(Utf8(JoinPath(JoinPath(context_.workspace->Folder(), "build"), name + ".zelExe")));
+  if (own.exists() && own.canonicalFilePath() == file.canonicalFilePath()) {
+    presenter_->ChoosePackage(name);
+    return true;
+  }
+  context_.messages->Show(this, Tr("只能下载本软件编译文件夹中的程序包。“%1”不在其中，请用 zelload 下载它。").arg(Utf8(path)));
+  return false;
 }
 
 void CED_Build1::Run(BuildPage::LinkJob job) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "pages/build_page/build_page.h"
 #include "ui/my_dlg.h"
@@ -39,6 +40,9 @@ class CED_Build1 : public CMyDlg, private BuildPageView {
   CMyButton* CancelButton() const { return cancel_button_; }
   QProgressBar* Progress() const { return progress_; }
   QStringList MessageLines() const;
+  // A package file named on the command line: one of the build folder goes into the package field,
+  // any other is refused with a message. True when taken.
+  bool OfferPackage(const std::string& path);
 
  signals:
   // A build or a download began or ended.

@@ -77,6 +77,7 @@ CPopup_DGvar::CPopup_DGvar(PageContext& context, QWidget* parent)
   add_ = new CMyButton(DebugTr("增加"), this);
   delete_ = new CMyButton(DebugTr("删除"), this);
   auto* close = new CMyButton(DebugTr("关闭"), this);
+  set_->setDefault(true);  // Enter sets the value typed
   for (CMyButton* b : {set_, add_, delete_, close}) {
     b->setFixedSize(90, 34);
     buttons->addWidget(b);

@@ -259,7 +259,7 @@ CHandErr::CHandErr(PageContext& context, const QString& label, QWidget* parent)
   QString meanings;
   for (const char* meaning : ErrorsPresenter::Meanings()) meanings += DiagTr(meaning) + QLatin1Char('\n');
   auto* notes = MakeLabel(meanings.trimmed(), Content());
-  notes->setFont(SongFont(13));
+  notes->setFont(SongFont(16));
   Layout()->addWidget(notes, 1);
 }
 

@@ -42,7 +42,7 @@ QLineEdit* ReadOnlyField(QWidget* parent) {
 
 QListWidget* MakeMessages(QWidget* parent) {
   auto* list = new QListWidget(parent);
-  list->setFont(SongFont(14));
+  list->setFont(SongFont(17));
   return list;
 }
 
@@ -101,7 +101,7 @@ CHandZelReg::CHandZelReg(PageContext& context, const QString& label, QWidget* pa
   commands_ = new QPlainTextEdit(Content());
   commands_->setPlaceholderText(DiagTr(RegisterPresenter::kCommandHint));
   commands_->setPlainText(Utf8(presenter_.LoadCommands()));
-  commands_->setFont(SongFont(14));
+  commands_->setFont(SongFont(17));
   box->addWidget(commands_, 1);
   run_ = MakeButton("执行指令", Content());
   box->addWidget(run_);

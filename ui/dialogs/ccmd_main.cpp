@@ -1,6 +1,7 @@
 #include "ui/dialogs/ccmd_main.h"
 
-#include <QCloseEvent>
+#include <QScreen>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <QComboBox>
@@ -29,6 +30,9 @@
 #include "ui/dialogs/editor_views.h"
 #include "ui/link_client.h"
 #include "ui/page_context.h"
+#include "ui/palette.h"
+#include "ui/qor_app.h"
+#include "ui/styled_controls.h"
 #include "ui/qt_text.h"
 
 namespace zel {
@@ -69,6 +73,9 @@ CCMD_Main::CCMD_Main(PageContext& context, const InstructionRecord& record, int 
   if (context_.link != nullptr) memory_.shown_pulses = context_.link->Session().LastAxisPulsePositions();
   host_ = std::make_unique<InstructionHost>(EnvironmentOf(context_), memory_, record, line, comment);
   setWindowTitle(DlgTr("指令编辑"));
+  // The look and the font of the pages.
+  ApplyPageColours(this);
+  setFont(SongFont(16));
 
   auto* outer = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -91,6 +98,7 @@ CCMD_Main::CCMD_Main(PageContext& context, const InstructionRecord& record, int 
   positions_->setHorizontalHeaderLabels({DlgTr("轴名称"), DlgTr("位置")});
   positions_->verticalHeader()->hide();
   positions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  positions_->setFocusPolicy(Qt::NoFocus);  // shown only: Tab goes to the fields
   positions_->setColumnWidth(0, 90);
   positions_->setColumnWidth(1, 120);
   positions_->setFixedWidth(90 + 120 + 4);
@@ -114,7 +122,7 @@ CCMD_Main::CCMD_Main(PageContext& context, const InstructionRecord& record, int 
   connect(wheel_axis_, QOverload<int>::of(&QComboBox::activated), this, [this] { ChooseHandwheel(); });
   connect(wheel_ratio_, QOverload<int>::of(&QComboBox::activated), this, [this] { ChooseHandwheel(); });
 
-  auto* jog = new QPushButton(DlgTr("使用点动控制轴运动"), this);
+  auto* jog = new CMyButton(DlgTr("使用点动控制轴运动"), this);
   jog->setAutoDefault(false);
   connect(jog, &QPushButton::clicked, this, [this] {
     CPopup_Jog popup(context_, this);
@@ -148,13 +156,15 @@ CCMD_Main::CCMD_Main(PageContext& context, const InstructionRecord& record, int 
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  confirm_ = new QPushButton(DlgTr("确定"), this);
-  cancel_ = new QPushButton(DlgTr("取消"), this);
-  for (QPushButton* b : {confirm_, cancel_}) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    buttons->addWidget(b);
-  }
+  confirm_ = new CMyButton(DlgTr("确定"), this);
+  cancel_ = new CMyButton(DlgTr("取消"), this);
+  confirm_->setObjectName(QStringLiteral("确定"));
+  cancel_->setObjectName(QStringLiteral("取消"));
+  for (QPushButton* b : {confirm_, cancel_}) b->setFixedSize(110, 34);
+  // Enter confirms (but makes a new line in the comment); Esc cancels.
+  confirm_->setDefault(true);
+  cancel_->setAutoDefault(false);
+  for (QPushButton* b : {confirm_, cancel_}) buttons->addWidget(b);
   outer->addLayout(buttons);
   connect(confirm_, &QPushButton::clicked, this, &CCMD_Main::ConfirmClicked);
   connect(cancel_, &QPushButton::clicked, this, &CCMD_Main::CancelClicked);
@@ -171,29 +181,25 @@ CCMD_Main::CCMD_Main(PageContext& context, const InstructionRecord& record, int 
   ShowCoordinate(-1);
   ReadCoordinate();
   comment_->setPlainText(Utf8(host_->Comment()));
-  resize(1100, 680);
+  // As large as designed, but never past the screen's free area (1366×768 included).
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+  resize(std::min(1100, screen.width() - 40), std::min(680, screen.height() - 60));
 }
 
 CCMD_Main::~CCMD_Main() {
   if (!finished_) Finish();
 }
 
-void CCMD_Main::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+void CCMD_Main::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The instruction's own first field, else the comment; never the read-only position table.
+  if (!FocusFirstField(view_)) comment_->setFocus(Qt::OtherFocusReason);
 }
 
-void CCMD_Main::closeEvent(QCloseEvent* event) {
-  // The window's close box cancels, like "取消".
-  event->ignore();
-  CancelClicked();
+void CCMD_Main::reject() {
+  // Esc and the close box cancel, like "取消".
+  if (!finished_) Finish();
+  QDialog::reject();
 }
 
 void CCMD_Main::Poll() {
@@ -297,11 +303,7 @@ void CCMD_Main::ConfirmClicked() {
   accept();
 }
 
-void CCMD_Main::CancelClicked() {
-  if (finished_) return;
-  Finish();
-  reject();
-}
+void CCMD_Main::CancelClicked() { reject(); }
 
 void CCMD_Main::Finish() {
   finished_ = true;

@@ -37,14 +37,14 @@ class CCMD_Main : public QDialog {
   QPushButton* CancelButton() const { return cancel_; }
   QTableWidget* Positions() const { return positions_; }
 
-  // "确定" and "取消", as the buttons and the teach key run them.
+  // "确定" and "取消", as the buttons and the teach key run them. Enter is "确定" (outside the comment),
+  // Esc and the close box "取消".
   void ConfirmClicked();
   void CancelClicked();
+  void reject() override;
 
  protected:
-  // Enter and Escape never end the dialog; only its buttons do.
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Poll();

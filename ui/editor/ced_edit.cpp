@@ -1,12 +1,16 @@
 #include "ui/editor/ced_edit.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QItemSelection>
+#include <QWheelEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,7 @@ constexpr int kNumberColumnWidth = 80;
 constexpr int kTextMargin = 16;
 constexpr int kPaletteRows = 4;
 constexpr int kPaletteColumns = 5;
+constexpr long kWheelLines = 3;  // lines per wheel notch
 
 QString Tr(const std::string& text) { return QCoreApplication::translate("zel::editor", text.c_str()); }
 QString Tr(const char* text) { return QCoreApplication::translate("zel::editor", text); }
@@ -99,7 +104,8 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   list_->setHorizontalHeaderLabels({Tr(texts::kLineColumn), Tr(texts::kInstructionColumn)});
   list_->verticalHeader()->hide();
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The page's selection (one line, or a range from the anchor) is drawn by the page, never by clicks.
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setShowGrid(true);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -158,8 +164,10 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
     buttons->addWidget(AddButton(line_buttons[i], Content()), int(i / 2), int(i % 2));
   auto* go = new QHBoxLayout();
   page_field_ = new QLineEdit(Content());
-  page_field_->setValidator(new QIntValidator(-999999, 999999, page_field_));
-  page_field_->setFixedWidth(70);
+  // A page number, or a line number: "120行", "行120", ":120".
+  page_field_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("(:|行)?-?[0-9]{0,6}行?")), page_field_));
+  page_field_->setFixedWidth(90);
   page_count_ = new QLabel(Content());
   go->addWidget(AddButton(texts::kGoToPage, Content()));
   go->addWidget(page_field_);
@@ -191,7 +199,10 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   for (int i = 0; i < kPaletteButtons; ++i) {
     auto* b = new CMyButton(QString(), Content());
     b->setFixedHeight(34);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A palette page with fewer buttons keeps the palette's height, so the list keeps its rows.
+    policy.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(policy);
     connect(b, &CMyButton::clicked, this, [this, i] {
       presenter_->PaletteClick(i);
       Refresh();
@@ -232,6 +243,11 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
     Refresh();
   });
   connect(find_field_, &QLineEdit::returnPressed, Button(texts::kFind), &CMyButton::click);
+  connect(page_field_, &QLineEdit::returnPressed, Button(texts::kGoToPage), &CMyButton::click);
+  page_field_->setToolTip(Tr("输入页码跳到该页；输入行号（如 120行 或 :120）跳到该行"));
+  page_field_->setAccessibleName(Tr("页码或行号"));
+  find_field_->setAccessibleName(Tr("查找"));
+  AddShortcuts();
   connect_button(texts::kPaletteForward, [this] {
     presenter_->PaletteForward();
     RefreshPalette();
@@ -275,23 +291,24 @@ void CED_Edit::showEvent(QShowEvent* event) {
 
 void CED_Edit::resizeEvent(QResizeEvent* event) {
   CMyDlg::resizeEvent(event);
-  UpdateLinesPerPage();
-  RefreshRows();
+  if (UpdateLinesPerPage()) Refresh();
 }
 
-// As many rows as fit the list with room for two more, at least one.
-void CED_Edit::UpdateLinesPerPage() {
+// As many rows as fit the list with room for two more, at least one. True when the count changed.
+bool CED_Edit::UpdateLinesPerPage() {
   const int row_height = list_->verticalHeader()->defaultSectionSize();
   const int client = list_->viewport()->height();
   const int rows = std::max(1, (client - 2 * row_height) / row_height + 1);
-  if (rows == presenter_->Lines().LinesPerPage() && list_->rowCount() == rows) return;
+  if (rows == presenter_->Lines().LinesPerPage() && list_->rowCount() == rows) return false;
   presenter_->Lines().SetLinesPerPage(rows);
   list_->setRowCount(rows);
+  return true;
 }
 
 void CED_Edit::Refresh() {
   RefreshRows();
-  status_->setText(Tr(presenter_->StatusText()));
+  const bool modified = context_.workspace->Dirty().IsSet(Dirty::kProgramModified);
+  status_->setText(Tr(presenter_->StatusText()) + (modified ? QStringLiteral("*") : QString()));
   page_count_->setText(Tr(presenter_->PageCountText()));
   const ProgramLines& lines = presenter_->Lines();
   if (lines.Count() > 0) page_field_->setText(QString::number(lines.CurrentPage() + 1));
@@ -328,12 +345,21 @@ void CED_Edit::RefreshRows() {
   }
   list_->horizontalHeader()->setStretchLastSection(widest_text_ <= list_->viewport()->width() - kNumberColumnWidth);
   if (!list_->horizontalHeader()->stretchLastSection()) list_->setColumnWidth(1, widest_text_);
-  const int selected = presenter_->Lines().SelectedRow();
+  // The whole selection: the rows of this page from the anchor to the selected line.
   QSignalBlocker block(list_);
-  if (selected >= 0)
-    list_->selectRow(selected);
-  else
-    list_->clearSelection();
+  QItemSelection selection;
+  size_t first = 0, count = 0;
+  const ProgramLines& lines = presenter_->Lines();
+  if (presenter_->SelectedRange(first, count)) {
+    for (int row = 0; row < rows; ++row) {
+      const long line = lines.RowLine(row);
+      if (line != ProgramLines::kNone && size_t(line) >= first && size_t(line) < first + count)
+        selection.select(list_->model()->index(row, 0), list_->model()->index(row, 1));
+    }
+  }
+  list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  const int selected = lines.SelectedRow();
+  if (selected >= 0) list_->selectionModel()->setCurrentIndex(list_->model()->index(selected, 0), QItemSelectionModel::NoUpdate);
 }
 
 void CED_Edit::RefreshPalette() {
@@ -360,14 +386,36 @@ void CED_Edit::Run(bool (EditPage::*action)()) {
   Refresh();
 }
 
+void CED_Edit::AddShortcuts() {
+  struct Row {
+    QKeySequence keys;
+    const char* button;  // the button it stands for, whose tooltip names the keys
+    std::function<void()> run;
+  };
+  const Row rows[] = {
+      {QKeySequence::Undo, texts::kUndo, [this] { Run(&EditPage::Undo); }},
+      {QKeySequence::Redo, texts::kRedo, [this] { Run(&EditPage::Redo); }},
+      {QKeySequence::Cut, texts::kCut, [this] { Run(&EditPage::Cut); }},
+      {QKeySequence::Copy, texts::kCopy, [this] { Run(&EditPage::Copy); }},
+      {QKeySequence::Paste, texts::kPaste, [this] { Run(&EditPage::Paste); }},
+      {QKeySequence::Find, texts::kFind, [this] { find_field_->setFocus(Qt::ShortcutFocusReason); find_field_->selectAll(); }},
+      {QKeySequence::Delete, texts::kDelete, [this] { Run(&EditPage::Delete); }},
+      {QKeySequence(Qt::Key_Insert), texts::kInsert, [this] { Run(&EditPage::Insert); }},
+  };
+  for (const Row& row : rows) {
+    auto* action = new QAction(this);
+    action->setShortcut(row.keys);
+    // The page's keys work wherever the focus is on the page; a field keeps its own editing keys.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, row.run);
+    addAction(action);
+    shortcuts_.push_back(action);
+    CMyButton* button = Button(row.button);
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), row.keys.toString(QKeySequence::NativeText)));
+  }
+}
+
 void CED_Edit::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Undo)) return Run(&EditPage::Undo);
-  if (event->matches(QKeySequence::Redo) || (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Y))
-    return Run(&EditPage::Redo);
-  if (event->matches(QKeySequence::Cut)) return Run(&EditPage::Cut);
-  if (event->matches(QKeySequence::Copy)) return Run(&EditPage::Copy);
-  if (event->matches(QKeySequence::Paste)) return Run(&EditPage::Paste);
-  if (event->matches(QKeySequence::Find)) return find_field_->setFocus();
   // Enter and Esc never close or change the page.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) return;
   CMyDlg::keyPressEvent(event);
@@ -377,34 +425,45 @@ void CED_Edit::keyPressEvent(QKeyEvent* event) {
 // history keys reach the page.
 bool CED_Edit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_->viewport() && event->type() == QEvent::Resize) {
-    UpdateLinesPerPage();
-    RefreshRows();
+    if (UpdateLinesPerPage())
+      Refresh();
+    else
+      RefreshRows();
+  }
+  if (watched == list_->viewport() && event->type() == QEvent::Wheel) {
+    // Whole lines per notch, as a desktop list turns; the page follows the selection.
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    wheel_rest_ += wheel->angleDelta().y();
+    const int notches = wheel_rest_ / 120;
+    wheel_rest_ -= notches * 120;
+    if (notches != 0) {
+      presenter_->Scroll(-long(notches) * kWheelLines, false);
+      Refresh();
+    }
+    return true;
   }
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const ProgramLines& lines = presenter_->Lines();
-    const long selected = lines.SelectedLine();
-    const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
-    if (step != 0 && selected != ProgramLines::kNone) {
-      const long target = selected + step;
-      if (target >= 0 && size_t(target) < lines.Count()) {
-        presenter_->MoveTo(size_t(target), key->modifiers() & Qt::ShiftModifier);
-        Refresh();
-      }
-      return true;
+    const long page = lines.LinesPerPage();
+    const long all = long(lines.Count());
+    long step = 0;
+    switch (key->key()) {
+      case Qt::Key_Up: step = -1; break;
+      case Qt::Key_Down: step = 1; break;
+      case Qt::Key_PageUp: step = -page; break;
+      case Qt::Key_PageDown: step = page; break;
+      case Qt::Key_Home: step = -all; break;
+      case Qt::Key_End: step = all; break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        Run(&EditPage::Edit);
+        return true;
+      default: break;
     }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      Run(&EditPage::Edit);
-      return true;
-    }
-    if (key->matches(QKeySequence::Delete)) {
-      Run(&EditPage::Delete);
-      return true;
-    }
-    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::Cut) ||
-        key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
-        (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y)) {
-      keyPressEvent(key);
+    if (step != 0) {
+      presenter_->Scroll(step, key->modifiers() & Qt::ShiftModifier);
+      Refresh();
       return true;
     }
   }
@@ -431,6 +490,9 @@ void CED_Edit::PostRepeat(const InstructionRecord& filled) {
   });
 }
 
-void CED_Edit::SetModified() { context_.workspace->Dirty().Set(Dirty::kProgramModified); }
+// Undone back to the state of its file, the program is unmodified again.
+void CED_Edit::SetModified() {
+  context_.workspace->Dirty().Set(Dirty::kProgramModified, !presenter_->Lines().IsClean());
+}
 
 }  // namespace zel

@@ -14,6 +14,7 @@
 #include "ui/page_context.h"
 #include "ui/page_roles.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,6 +47,8 @@ class CED_Edit : public CMyDlg, public ProgramEditorRole, private EditPageHost {
   // The path preview beside the list, shown by its toggle button.
   PathPreviewView* Preview() const { return preview_; }
   const std::vector<CMyButton*>& PaletteButtons() const { return palette_; }
+  // The page's keyboard shortcuts (undo, redo, cut, copy, paste, find, delete, insert).
+  const std::vector<QAction*>& Shortcuts() const { return shortcuts_; }
   // The buttons by their label text (the Chinese source), for tests and shortcuts.
   CMyButton* Button(const char* text) const;
 
@@ -70,7 +73,8 @@ class CED_Edit : public CMyDlg, public ProgramEditorRole, private EditPageHost {
   CMyButton* AddButton(const char* text, QWidget* parent);
   void RefreshRows();
   void RefreshPalette();
-  void UpdateLinesPerPage();
+  bool UpdateLinesPerPage();
+  void AddShortcuts();
   void RowClicked(int row);
   void Run(bool (EditPage::*action)());
 
@@ -88,6 +92,8 @@ class CED_Edit : public CMyDlg, public ProgramEditorRole, private EditPageHost {
   std::vector<std::pair<const char*, CMyButton*>> buttons_;
   std::vector<CMyButton*> palette_;
   int widest_text_ = 0;
+  int wheel_rest_ = 0;  // wheel turn below one notch (high-resolution wheels and touchpads)
+  std::vector<QAction*> shortcuts_;
 };
 
 }  // namespace zel

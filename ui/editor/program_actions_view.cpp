@@ -56,11 +56,8 @@ class WindowHost : public ProgramActionsHost {
   QWidget* parent_;
 };
 
-}  // namespace
-
-void RunEditorProgramAction(PageContext& context, QWidget* parent, ProgramAction action) {
+ProgramActions MakeActions(PageContext& context, ProgramActionsHost& host) {
   Workspace& ws = *context.workspace;
-  WindowHost host(context, parent);
   ProgramActionsEnvironment env;
   env.install_folder = ws.Folder();
   env.current_model = [&ws] { return ws.System().devType; };
@@ -68,7 +65,22 @@ void RunEditorProgramAction(PageContext& context, QWidget* parent, ProgramAction
   env.modified = [&ws] { return ws.Dirty().IsSet(Dirty::kProgramModified); };
   env.set_modified = [&ws](bool on) { ws.Dirty().Set(Dirty::kProgramModified, on); };
   env.text_names = [&ws](int32_t model) { return std::make_unique<SettingsTextNames>(TextNamesOf(ws, model)); };
-  ProgramActions actions(ws.Program(), host, env);
+  return ProgramActions(ws.Program(), host, env);
+}
+
+// The editor page may stay visible under the chooser: it shows the program now.
+void RefreshEditorPages(QWidget* parent) {
+  if (!parent) return;
+  QList<CED_Edit*> pages = parent->window()->findChildren<CED_Edit*>();
+  if (auto* page = qobject_cast<CED_Edit*>(parent->window())) pages << page;
+  for (CED_Edit* page : pages) page->Refresh();
+}
+
+}  // namespace
+
+void RunEditorProgramAction(PageContext& context, QWidget* parent, ProgramAction action, bool* written) {
+  WindowHost host(context, parent);
+  ProgramActions actions = MakeActions(context, host);
   switch (action) {
     case ProgramAction::Open: actions.Open(); break;
     case ProgramAction::New: actions.New(); break;
@@ -76,11 +88,14 @@ void RunEditorProgramAction(PageContext& context, QWidget* parent, ProgramAction
     case ProgramAction::SaveAs: actions.SaveAs(); break;
     case ProgramAction::None: break;
   }
-  // The editor page may stay visible under the empty page the action showed: it shows the program now.
-  if (!parent) return;
-  QList<CED_Edit*> pages = parent->window()->findChildren<CED_Edit*>();
-  if (auto* page = qobject_cast<CED_Edit*>(parent->window())) pages << page;
-  for (CED_Edit* page : pages) page->Refresh();
+  if (written) *written = actions.Wrote();
+  RefreshEditorPages(parent);
+}
+
+void OpenProgramFile(PageContext& context, QWidget* parent, const std::string& path) {
+  WindowHost host(context, parent);
+  MakeActions(context, host).OpenPath(path);
+  RefreshEditorPages(parent);
 }
 
 }  // namespace zel

@@ -208,7 +208,7 @@ CFactOutputGroupPage::CFactOutputGroupPage(PageContext& context, const QString& 
   grid->addWidget(delete_group_, 0, 1);
   grid->addWidget(new QLabel(FactTr("组中的输出端口："), box), 1, 0, 1, 2);
   outputs_ = new CMyListBox(box);
-  outputs_->setFont(SongFont(16));
+  StyleChoiceView(outputs_, 18);
   outputs_->setMinimumHeight(220);
   grid->addWidget(outputs_, 2, 0, 1, 2);
   add_output_ = MakeButton("选择输出端口", box, 150);

@@ -106,7 +106,7 @@ CSys_Gbname::CSys_Gbname(PageContext& context, const QString& label, QWidget* pa
   layout->addLayout(filter);
 
   list_ = new CMyListBox(Content());
-  list_->setFont(SongFont(16));
+  StyleChoiceView(list_, 18);  // rows with room, the chosen one dark on yellow
   layout->addWidget(list_, 1);
   auto* edit = new QHBoxLayout();
   edit->setSpacing(10);
