@@ -148,8 +148,8 @@ std::string SystemErrorText(int error) {
 std::string DescribePortOpenError(const std::string& path, int error) {
   if (IsNetworkAddress(path)) {
     for (const NetworkTextRow& row : kNetworkTexts)
-      if (row.error == error) return TrArgs(row.text, {path, std::strerror(error)});
-    return TrArgs("无法连接串口服务器 %1：%2", {path, std::strerror(error)});
+      if (row.error == error) return TrArgs(row.text, {path, SystemErrorText(error)});
+    return TrArgs("无法连接串口服务器 %1：%2", {path, SystemErrorText(error)});
   }
   const PortOpenDiagnosis d = DiagnosePortOpenError(path, error);
   for (const TextRow& row : kTexts)
