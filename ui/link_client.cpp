@@ -57,21 +57,6 @@ void LinkClient::Deliver(LinkJobId id, bool ran) {
   if (ran && waiting.owner && waiting.done) waiting.done();
 }
 
-void LinkClient::Poll(QObject* owner, Job job, std::function<void(const PollOutcome&)> done) {
-  auto outcome = std::make_shared<PollOutcome>();
-  Run(
-      owner,
-      [this, job = std::move(job), outcome](LinkSession& s) {
-        const int failures_before = s.TotalFailures();
-        outcome->connection = connection_.load();
-        job(s);
-        outcome->answered = s.IsOpen() && s.TotalFailures() == failures_before;
-      },
-      [done = std::move(done), outcome] {
-        if (done) done(*outcome);
-      });
-}
-
 void LinkClient::LinkChanged(bool connected, const ControllerIdentity& identity) {
   if (connected) ++connection_;
   if (also_tell_) also_tell_->LinkChanged(connected, identity);

@@ -40,13 +40,6 @@ class LinkClient : public QObject, private LinkWorkerListener {
   // and the exit sequence before it closes the line).
   void Settle();
 
-  // A poll: `job` runs like any other, and `done` hears whether all its exchanges were answered (the
-  // line open, no failure counted) and under which connection.
-  struct PollOutcome {
-    bool answered = false;
-    int connection = 0;
-  };
-  void Poll(QObject* owner, Job job, std::function<void(const PollOutcome&)> done);
   // Counts the connections made so far: values read under an earlier one are not current any more.
   int Connection() const { return connection_.load(); }
 

@@ -36,6 +36,7 @@
 #include "ui/page_roles.h"
 #include "ui/palette.h"
 #include "ui/qt_text.h"
+#include "ui/stale_mark.h"
 #include "ui/popup.h"
 #include "ui/popup_dev.h"
 #include "ui/popup_pw.h"
@@ -410,7 +411,10 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   context_.workspace->Dirty().ClearAllBut();
   RefreshWindowTitle();
   title_timer_.setInterval(250);
-  connect(&title_timer_, &QTimer::timeout, this, &CQorCtrDlg::RefreshWindowTitle);
+  connect(&title_timer_, &QTimer::timeout, this, [this] {
+    RefreshWindowTitle();
+    RefreshPageValues();
+  });
   title_timer_.start();
   AddShortcuts();
   if (context_.link) connect(context_.link, &LinkClient::ConnectionChanged, this, &CQorCtrDlg::RefreshLinkState);
@@ -758,6 +762,7 @@ void CQorCtrDlg::ConfirmExit() {
 }
 
 void CQorCtrDlg::DestroyPages() {
+  stale_marks_.clear();  // each belongs to its page
   for (MenuGroup& group : groups_) {
     for (MenuItem& item : group.items) {
       delete item.page;
@@ -816,9 +821,28 @@ void CQorCtrDlg::ShowWindowMenu(const QPoint& at) {
   menu->popup(at);
 }
 
+void CQorCtrDlg::RefreshPageValues() {
+  LinkClient* link = context_.link;
+  MenuItem* item = item_menu_ ? item_menu_->CurrentItem() : nullptr;
+  if (!link || !item || !item->page || (group_ != GroupId::Monitor && group_ != GroupId::Diagnosis)) return;
+  // Every exchange counts, whichever page or popup made it: the polls of the page shown are most.
+  const int failures = link->Session().TotalFailures();
+  bool current = link->Connected() && failures == failures_seen_;
+  failures_seen_ = failures;
+  // Values read before the link was made again are not current until the page has polled since.
+  if (link->Connection() != connection_seen_) {
+    connection_seen_ = link->Connection();
+    current = false;
+  }
+  StaleMark*& mark = stale_marks_[item->page];
+  if (!mark) mark = new StaleMark(item->page->Content());
+  mark->Set(!current);
+}
+
 void CQorCtrDlg::RefreshLinkState() {
   if (start_) start_->Refresh();
   if (top_bar_) top_bar_->RefreshTitle();
+  RefreshPageValues();
 }
 
 }  // namespace zel

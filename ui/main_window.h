@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "ui/my_dlg.h"
@@ -20,6 +21,7 @@ namespace zel {
 class CMyButton;
 class CMyStaticPNG;
 class CQorCtrDlg;
+class StaleMark;
 
 // The start screen: system and company names centred, the link lamp below them, and the eight
 // buttons in one row across the top.
@@ -157,7 +159,7 @@ class CQorCtrDlg : public QWidget {
   void OpenHelp();
   void OpenAbout();
   void OpenDevices();
-  // Lamp and title after the link state changed.
+  // Lamp and title after the link state changed; the values of the page shown follow.
   void RefreshLinkState();
   // The window's own menu (minimise, restore, check for updates); made anew for each use.
   QMenu* WindowMenu();
@@ -214,6 +216,9 @@ class CQorCtrDlg : public QWidget {
   void LayoutPanels();
   void DestroyPages();
   void AddShortcuts();
+  // Greys the values of the monitor or diagnosis page shown while they are not current: the link is
+  // down, an exchange failed since the last look, or the link was made again since.
+  void RefreshPageValues();
   // Title of the window: the open program's name, "*" while it is modified, and the system name.
   void RefreshWindowTitle();
   // Runs a program action; true when it wrote the program file.
@@ -227,6 +232,9 @@ class CQorCtrDlg : public QWidget {
   CItemMenuDlg* item_menu_ = nullptr;
   CFeature* backdrop_ = nullptr;
   std::vector<std::pair<int, QAction*>> shortcuts_;
+  std::map<CMyDlg*, StaleMark*> stale_marks_;
+  int failures_seen_ = 0;
+  int connection_seen_ = -1;
   QTimer title_timer_;
   bool reconnecting_ = false;
   bool creating_page_ = false;
