@@ -15,6 +15,21 @@ QT_TRANSLATE_NOOP("zel", "串口服务器 %1 拒绝连接，请检查端口号�
 QT_TRANSLATE_NOOP("zel", "连接串口服务器 %1 超时，请检查地址和网络。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "串口服务器 %1 不支持 RFC 2217 串口控制，请在服务器上启用它或改用 tcp:// 地址。"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "串口服务器 %1 没有确认串口设置（波特率、8N1）。"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "输入/输出错误（设备已断开或被拔出）"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "设备不存在或已断开"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "设备不存在"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "找不到设备"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "没有访问权限"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "操作不被允许"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "设备正被其他程序使用"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "设备暂时不可用，请稍后再试"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "操作超时"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "串口不支持此设置"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "不是串口设备"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "连接已断开"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "连接被拒绝"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "连接被对方断开"); // platform/serial_access.cpp
+QT_TRANSLATE_NOOP("zel", "无法到达设备服务器"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "无法连接串口服务器 %1：%2"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "无法打开串口 %1：%2"); // platform/serial_access.cpp
 QT_TRANSLATE_NOOP("zel", "AD通道"); // core/analog_display.cpp
@@ -35,8 +50,6 @@ QT_TRANSLATE_NOOP("zel", "（%1）"); // core/checked_value.cpp
 QT_TRANSLATE_NOOP("zel", "%1应在 %2 之间"); // core/checked_value.cpp
 QT_TRANSLATE_NOOP("zel", "ZEL8xxK/B控制器编程系统"); // core/display_texts.cpp
 QT_TRANSLATE_NOOP("zel", "zelworks 运动控制编程套件"); // core/display_texts.cpp
-QT_TRANSLATE_NOOP("zel", "电话：（请在厂家信息中填写）"); // core/display_texts.cpp
-QT_TRANSLATE_NOOP("zel", "地址：（请在厂家信息中填写）"); // core/display_texts.cpp
 QT_TRANSLATE_NOOP("zel", "没有选择参与插补的轴！"); // core/instruction_record.cpp
 QT_TRANSLATE_NOOP("zel", "直线插补速度不能为0！"); // core/instruction_record.cpp
 QT_TRANSLATE_NOOP("zel", "圆弧插补速度不能为0！"); // core/instruction_record.cpp
@@ -536,6 +549,13 @@ QT_TRANSLATE_NOOP("zel", "%d.%d.%d.%d 版"); // update/update_texts.cpp
 QT_TRANSLATE_NOOP("zel", "有新版本了"); // update/update_texts.cpp
 QT_TRANSLATE_NOOP("zel", "无法启动更新程序！"); // update/update_texts.cpp
 QT_TRANSLATE_NOOP("zel", "警告"); // update/update_texts.cpp
+QT_TRANSLATE_NOOP("zel", "没有设置更新服务器的地址，无法检查更新。\r\n"); // update/update_texts.cpp
+QT_TRANSLATE_NOOP("zel", "无法连接更新服务器，请检查网络后再试。\r\n"); // update/update_texts.cpp
+QT_TRANSLATE_NOOP("zel", "更新服务器在%d秒内没有回答，请稍后再试。\r\n"); // update/update_texts.cpp
+QT_TRANSLATE_NOOP("zel", "更新服务器回答错误（HTTP %d），请稍后再试。\r\n"); // update/update_texts.cpp
+QT_TRANSLATE_NOOP("zel", "更新服务器的回答无法识别，请稍后再试。\r\n"); // update/update_texts.cpp
+QT_TRANSLATE_NOOP("zel", "无法下载新版本的说明，请稍后再试。\r\n"); // update/update_texts.cpp
+QT_TRANSLATE_NOOP("zel", "检查更新"); // update/update_texts.cpp
 QT_TRANSLATE_NOOP("zel", "%1，不能生成"); // services/build_service.cpp
 QT_TRANSLATE_NOOP("zel", "控制器型号："); // services/device_info.cpp
 QT_TRANSLATE_NOOP("zel", "最大可控轴数："); // services/device_info.cpp
@@ -584,6 +604,7 @@ QT_TRANSLATE_NOOP("zel", "删除指令"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "上一页"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "下一页"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "跳到指定页"); // pages/editor/edit_page.h
+QT_TRANSLATE_NOOP("zel", "行"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "《"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "》"); // pages/editor/edit_page.h
 QT_TRANSLATE_NOOP("zel", "/%d页"); // pages/editor/edit_page.h
@@ -798,6 +819,7 @@ QT_TRANSLATE_NOOP("zel", "圆弧的角度不能为0或360度！"); // pages/dial
 QT_TRANSLATE_NOOP("zel", "圆心到起点和终点的距离不相等！"); // pages/dialogs/arc_editor.cpp
 QT_TRANSLATE_NOOP("zel", "同步运动的轴不能再选择参与圆弧运动的轴！"); // pages/dialogs/arc_editor.cpp
 QT_TRANSLATE_NOOP("zel", "%1， 别名：%2"); // pages/dialogs/editor_base.cpp
+QT_TRANSLATE_NOOP("zel", "（未命名）"); // pages/dialogs/editor_base.h
 QT_TRANSLATE_NOOP("zel", "开始循环的行号必须小于此循环指令所在的行号！"); // pages/dialogs/flow_editors.cpp
 QT_TRANSLATE_NOOP("zel", "选择调用的程序中有直线插补或圆弧插补指令！"); // pages/dialogs/flow_editors.cpp
 QT_TRANSLATE_NOOP("zel", "等于（=）"); // pages/dialogs/flow_editors.cpp
@@ -1075,13 +1097,15 @@ QT_TRANSLATE_NOOP("zel", "无运行行"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "输出开：%s"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "输出全关"); // pages/preview/preview_pane.h
 QT_TRANSLATE_NOOP("zel", "控制器位置"); // pages/preview/preview_pane.h
+QT_TRANSLATE_NOOP("zel", "地址："); // ui/about.cpp
+QT_TRANSLATE_NOOP("zel", "电话："); // ui/about.cpp
+QT_TRANSLATE_NOOP("zel", "网址："); // ui/about.cpp
 QT_TRANSLATE_NOOP("zel", "确定"); // ui/about.cpp
 QT_TRANSLATE_NOOP("zel", "%1.%2.%3.%4 版"); // ui/about.cpp
 QT_TRANSLATE_NOOP("zel", "已连接"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "连接"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "重新连接"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "选择型号"); // ui/connection_texts.h
-QT_TRANSLATE_NOOP("zel", "无法连接设备，打开串口失败！原因：\r\n\r\n  %1"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "还没有选择设备型号，是否关闭设备窗口？"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "控制器型号"); // ui/connection_texts.h
 QT_TRANSLATE_NOOP("zel", "%1系列"); // ui/connection_texts.h
@@ -1098,6 +1122,12 @@ QT_TRANSLATE_NOOP("zel", "没有权限！\r\n\r\n请使用管理员修改权限�
 QT_TRANSLATE_NOOP("zel", "编辑的程序还没保存！\r\n\r\n是否要退出编辑？"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "编辑的程序还没保存！\r\n\r\n是否要退出软件？"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "是否退出软件？"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "保存并退出"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "不保存退出"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "程序“%1”已保存。"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "未命名程序"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "用保存的连接设置重新连接设备"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "正在连接…"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "选择的程序已被修改，是否要先保存后再调试？"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "请输入密码:(最多8个字符)"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "密码错误！"); // ui/main_texts.h
@@ -1115,6 +1145,7 @@ QT_TRANSLATE_NOOP("zel", "设备"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "关于"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "帮助"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "退出"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "连接状态"); // ui/main_window.cpp
 QT_TRANSLATE_NOOP("zel", "没有能打开此类文件的默认程序。"); // ui/main_window.cpp
 QT_TRANSLATE_NOOP("zel", "轴状态"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "IO状态"); // ui/page_catalogue.cpp
@@ -1161,9 +1192,12 @@ QT_TRANSLATE_NOOP("zel", "波特率："); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "设备ID："); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "设备信息"); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "编程用的设备型号："); // ui/popup_dev.cpp
+QT_TRANSLATE_NOOP("zel", "以下数值不是当前值：上次读取失败或设备已断开"); // ui/stale_mark.h
 QT_TRANSLATE_NOOP("zel", "中文"); // ui/ui_language.cpp
 QT_TRANSLATE_NOOP("zel", "跟随系统"); // ui/ui_language.cpp
 QT_TRANSLATE_NOOP("zel", "指令名称或备注"); // ui/editor/ced_edit.cpp
+QT_TRANSLATE_NOOP("zel", "输入页码跳到该页；输入行号（如 120行 或 :120）跳到该行"); // ui/editor/ced_edit.cpp
+QT_TRANSLATE_NOOP("zel", "页码或行号"); // ui/editor/ced_edit.cpp
 QT_TRANSLATE_NOOP("zel", "程序名"); // ui/editor/ced_filemg.cpp
 QT_TRANSLATE_NOOP("zel", "版本"); // ui/editor/ced_filemg.cpp
 QT_TRANSLATE_NOOP("zel", "所有文件(*.*)"); // ui/editor/program_actions_view.cpp
@@ -1321,6 +1355,7 @@ QT_TRANSLATE_NOOP("zel", "下载当前系统配置"); // ui/build_page/ced_build
 QT_TRANSLATE_NOOP("zel", "测试程序"); // ui/build_page/ced_build1.cpp
 QT_TRANSLATE_NOOP("zel", "取消下载"); // ui/build_page/ced_build1.cpp
 QT_TRANSLATE_NOOP("zel", "提示信息："); // ui/build_page/ced_build1.cpp
+QT_TRANSLATE_NOOP("zel", "只能下载本软件编译文件夹中的程序包。“%1”不在其中，请用 zelload 下载它。"); // ui/build_page/ced_build1.cpp
 QT_TRANSLATE_NOOP("zel", "3点圆弧"); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "半径圆弧"); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "角度圆弧"); // ui/dialogs/arc_view.cpp

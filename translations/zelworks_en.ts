@@ -258,7 +258,7 @@
         <translation>The serial device server %1 did not confirm the line settings (baud rate, 8N1).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+16"/>
         <source>无法连接串口服务器 %1：%2</source>
         <translation>Cannot connect to the serial device server %1: %2</translation>
     </message>
@@ -336,16 +336,6 @@
         <location line="+1"/>
         <source>zelworks 运动控制编程套件</source>
         <translation>zelworks motion control programming suite</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>电话：（请在厂家信息中填写）</source>
-        <translation>Tel.: (enter in the maker information)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>地址：（请在厂家信息中填写）</source>
-        <translation>Address: (enter in the maker information)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2910,7 +2900,7 @@ Reason:
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+9"/>
         <source>控制器型号：</source>
         <translation>Controller model:</translation>
     </message>
@@ -3129,7 +3119,7 @@ Reason:
         <translation>Go to page</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>《</source>
         <translation>«</translation>
     </message>
@@ -3465,17 +3455,144 @@ Open this text file?</translation>
         <translation>Please tick the serial ports to download to.</translation>
     </message>
     <message>
-        <location line="+547"/>
+        <location line="+560"/>
         <source>组</source>
         <translation>Group</translation>
     </message>
     <message>
-        <location line="-602"/>
+        <location line="-615"/>
         <source>、</source>
         <translation>, </translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="-611"/>
+        <source>输入/输出错误（设备已断开或被拔出）</source>
+        <translation>input/output error (the device was disconnected or unplugged)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备不存在或已断开</source>
+        <translation>no such device, or it was disconnected</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备不存在</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>找不到设备</source>
+        <translation>device not found</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>没有访问权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>操作不被允许</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备正被其他程序使用</source>
+        <translation>the device is in use by another program</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备暂时不可用，请稍后再试</source>
+        <translation>the device is not available at the moment; please try again later</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>操作超时</source>
+        <translation>the operation timed out</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口不支持此设置</source>
+        <translation>the serial port does not support this setting</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不是串口设备</source>
+        <translation>not a serial device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>连接已断开</source>
+        <translation>the connection was broken</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>连接被拒绝</source>
+        <translation>connection refused</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>连接被对方断开</source>
+        <translation>the connection was closed by the other side</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无法到达设备服务器</source>
+        <translation>the device server cannot be reached</translation>
+    </message>
+    <message>
+        <location line="+520"/>
+        <source>没有设置更新服务器的地址，无法检查更新。<byte value="xd"/>
+</source>
+        <translation>No update server address is set; updates cannot be checked.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无法连接更新服务器，请检查网络后再试。<byte value="xd"/>
+</source>
+        <translation>Cannot connect to the update server. Please check the network and try again.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>更新服务器在%d秒内没有回答，请稍后再试。<byte value="xd"/>
+</source>
+        <translation>The update server did not answer within %d seconds. Please try again later.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>更新服务器回答错误（HTTP %d），请稍后再试。<byte value="xd"/>
+</source>
+        <translation>The update server answered with an error (HTTP %d). Please try again later.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>更新服务器的回答无法识别，请稍后再试。<byte value="xd"/>
+</source>
+        <translation>The update server&apos;s answer was not understood. Please try again later.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无法下载新版本的说明，请稍后再试。<byte value="xd"/>
+</source>
+        <translation>Cannot download the notes of the new version. Please try again later.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <location line="+80"/>
         <source>已达最大设置数量，无法再增加！</source>
         <translation>The maximum number is reached; no more can be added!</translation>
     </message>
@@ -4122,6 +4239,11 @@ When the position error between master and slave axis exceeds the correction val
     </message>
     <message>
         <location line="+2"/>
+        <source>（未命名）</source>
+        <translation>(unnamed)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>开始循环的行号必须小于此循环指令所在的行号！</source>
         <translation>The loop start line must be before the line of this loop instruction!</translation>
     </message>
@@ -4518,12 +4640,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Diagnosis page</translation>
     </message>
     <message>
-        <location line="+536"/>
+        <location line="+37"/>
+        <source>地址：</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>电话：</source>
+        <translation>Telephone:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>网址：</source>
+        <translation>Website:</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>保存并退出</source>
+        <translation>Save and exit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不保存退出</source>
+        <translation>Exit without saving</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序“%1”已保存。</source>
+        <translation>Program &quot;%1&quot; saved.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>未命名程序</source>
+        <translation>Unnamed program</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>用保存的连接设置重新连接设备</source>
+        <translation>Reconnect the device with the saved connection settings</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>正在连接…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>连接状态</source>
+        <translation>Link state</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>以下数值不是当前值：上次读取失败或设备已断开</source>
+        <translation>The values below are not current: the last read failed or the device is disconnected</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>输入页码跳到该页；输入行号（如 120行 或 :120）跳到该行</source>
+        <translation>Type a page number to go to that page, or a line number (such as :120) to go to that line</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>页码或行号</source>
+        <translation>Page or line number</translation>
+    </message>
+    <message>
+        <location line="+158"/>
+        <source>只能下载本软件编译文件夹中的程序包。“%1”不在其中，请用 zelload 下载它。</source>
+        <translation>Only packages in this program&apos;s build folder can be downloaded here. &quot;%1&quot; is not there; download it with zelload.</translation>
+    </message>
+    <message>
+        <location line="+254"/>
         <source>软件启动默认界面</source>
         <translation>Page shown at start</translation>
     </message>
     <message>
-        <location line="-1573"/>
+        <location line="-1608"/>
         <source>安装目录正被另一个程序使用，等待中…</source>
         <translation>The installation folder is in use by another program; waiting…</translation>
     </message>
@@ -4538,7 +4730,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
     </message>
     <message>
-        <location line="+1629"/>
+        <location line="+1664"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4558,7 +4750,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1186"/>
+        <location line="-1208"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -4578,7 +4770,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+394"/>
+        <location line="+403"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4593,32 +4785,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="-421"/>
+        <location line="-430"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+422"/>
+        <location line="+431"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="-421"/>
+        <location line="-430"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+422"/>
+        <location line="+431"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="-421"/>
+        <location line="-430"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+422"/>
+        <location line="+431"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -4853,82 +5045,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="-463"/>
+        <location line="-472"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+464"/>
+        <location line="+473"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="-463"/>
+        <location line="-472"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+464"/>
+        <location line="+473"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="-463"/>
+        <location line="-472"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+464"/>
+        <location line="+473"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="-463"/>
+        <location line="-472"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+464"/>
+        <location line="+473"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="-463"/>
+        <location line="-472"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+464"/>
+        <location line="+473"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="-463"/>
+        <location line="-472"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+464"/>
+        <location line="+473"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="-473"/>
+        <location line="-482"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+474"/>
+        <location line="+483"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="-471"/>
+        <location line="-480"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+481"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -5068,32 +5260,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="-492"/>
+        <location line="-501"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+493"/>
+        <location line="+502"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
     <message>
-        <location line="-540"/>
+        <location line="-549"/>
         <source>起始速度</source>
         <translation>Start speed</translation>
     </message>
     <message>
-        <location line="+541"/>
+        <location line="+550"/>
         <source>起始速度：补偿运动的起始速度。</source>
         <translation>Start speed: the start speed of the compensating move.</translation>
     </message>
     <message>
-        <location line="-540"/>
+        <location line="-549"/>
         <source>终止速度</source>
         <translation>End speed</translation>
     </message>
     <message>
-        <location line="+541"/>
+        <location line="+550"/>
         <source>终止速度：补偿运动的终止速度。</source>
         <translation>End speed: the end speed of the compensating move.</translation>
     </message>
@@ -5293,27 +5485,27 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+167"/>
+        <location line="+179"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-165"/>
+        <location line="-177"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-708"/>
+        <location line="-717"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+407"/>
+        <location line="+415"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
     <message>
-        <location line="+300"/>
+        <location line="+301"/>
         <source>主线程1的程序%d选择</source>
         <translation>Main thread 1 program %d</translation>
     </message>
@@ -5510,7 +5702,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>The program&apos;s code cannot be read, no preview.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+25"/>
         <source>确定</source>
         <translation>OK</translation>
     </message>
@@ -5525,12 +5717,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-508"/>
+        <location line="-513"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+509"/>
+        <location line="+514"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -5543,15 +5735,6 @@ When the position error between master and slave axis exceeds the correction val
         <location line="+1"/>
         <source>选择型号</source>
         <translation>Choose model</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>无法连接设备，打开串口失败！原因：<byte value="xd"/>
-<byte value="xd"/>
-  %1</source>
-        <translation>Cannot connect to the device: the serial port did not open! Reason:<byte value="xd"/>
-<byte value="xd"/>
-  %1</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -5640,7 +5823,7 @@ Quit the software anyway?</translation>
         <translation>Quit the software?</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+7"/>
         <source>选择的程序已被修改，是否要先保存后再调试？</source>
         <translation>The chosen program was changed. Save it before debugging?</translation>
     </message>
@@ -5733,7 +5916,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Exit</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>没有能打开此类文件的默认程序。</source>
         <translation>No default program can open this kind of file.</translation>
     </message>
@@ -5868,12 +6051,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Motor</translation>
     </message>
     <message>
-        <location line="-440"/>
+        <location line="-450"/>
         <source>速度</source>
         <translation>Speed</translation>
     </message>
     <message>
-        <location line="+441"/>
+        <location line="+451"/>
         <source>搜零</source>
         <translation>Homing</translation>
     </message>
@@ -5918,7 +6101,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-672"/>
+        <location line="-690"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -5928,7 +6111,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+672"/>
+        <location line="+690"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -5978,7 +6161,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Device model for programming: </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>中文</source>
         <translation>中文</translation>
     </message>
@@ -5993,7 +6176,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Instruction name or comment</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>程序名</source>
         <translation>Program</translation>
     </message>
@@ -6023,7 +6206,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Current program</translation>
     </message>
     <message>
-        <location line="-543"/>
+        <location line="-556"/>
         <source>开始行</source>
         <translation>Start line</translation>
     </message>
@@ -6033,7 +6216,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>End line</translation>
     </message>
     <message>
-        <location line="+544"/>
+        <location line="+557"/>
         <source>当前执行的行:</source>
         <translation>Current line:</translation>
     </message>
@@ -6383,7 +6566,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Choose:</translation>
     </message>
     <message>
-        <location line="-189"/>
+        <location line="-201"/>
         <source>主线程1</source>
         <translation>Main thread 1</translation>
     </message>
@@ -6393,7 +6576,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Main thread 2</translation>
     </message>
     <message>
-        <location line="+189"/>
+        <location line="+201"/>
         <source>暂停波形</source>
         <translation>Pause plot</translation>
     </message>
@@ -6523,7 +6706,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-809"/>
+        <location line="-830"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6533,22 +6716,22 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+293"/>
+        <location line="+301"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-291"/>
+        <location line="-299"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
     <message>
-        <location line="-464"/>
+        <location line="-477"/>
         <source>%1 不是串口设备，请选择串口。</source>
         <translation>%1 is not a serial device; please choose a serial port.</translation>
     </message>
     <message>
-        <location line="+245"/>
+        <location line="+258"/>
         <source>第%ld行</source>
         <translation>line %ld</translation>
     </message>
@@ -6630,7 +6813,7 @@ could not be opened! Reason:<byte value="xd"/>
 Port: </translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+118"/>
         <source>是否确定删除以下程序文件？
 %s</source>
         <translation>Delete these program files?
@@ -6667,7 +6850,7 @@ Port: </translation>
         <translation>Stopped at the breakpoint of line %d</translation>
     </message>
     <message>
-        <location line="+414"/>
+        <location line="+415"/>
         <source>主线程%d的程序没有一起预览：%s</source>
         <translation>Main thread %d&apos;s programs are not in the preview: %s</translation>
     </message>
@@ -6747,7 +6930,7 @@ Port: </translation>
         <translation>Controller position</translation>
     </message>
     <message>
-        <location line="+118"/>
+        <location line="+130"/>
         <source>多台下载…</source>
         <translation>Multi-download…</translation>
     </message>
@@ -6802,17 +6985,17 @@ Port: </translation>
         <translation>Download messages</translation>
     </message>
     <message>
-        <location line="-440"/>
+        <location line="-453"/>
         <source>间隙补偿距离</source>
         <translation>Backlash distance</translation>
     </message>
     <message>
-        <location line="+515"/>
+        <location line="+528"/>
         <source>使能补偿功能</source>
         <translation>Enable compensation</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-231"/>
         <source>轴：</source>
         <translation>Axis:</translation>
     </message>
@@ -6822,7 +7005,7 @@ Port: </translation>
         <translation>Isometric axis %d</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+30"/>
         <source>安装目录被占用</source>
         <translation>Installation folder in use</translation>
     </message>
@@ -6832,7 +7015,7 @@ Port: </translation>
         <translation>Waiting at most %1 seconds.</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+200"/>
         <source>设置间隙补偿</source>
         <translation>Set backlash compensation</translation>
     </message>
@@ -6852,7 +7035,7 @@ Port: </translation>
         <translation>Slave axis:</translation>
     </message>
     <message>
-        <location line="-857"/>
+        <location line="-878"/>
         <source>位置偏差修正系数</source>
         <translation>Position error correction factor</translation>
     </message>
@@ -6867,7 +7050,7 @@ Port: </translation>
         <translation>Position error correction</translation>
     </message>
     <message>
-        <location line="+856"/>
+        <location line="+877"/>
         <source>点动控制主动轴</source>
         <translation>Jog the master axis</translation>
     </message>
@@ -7047,7 +7230,7 @@ Port: </translation>
         <translation>Messages:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>3点圆弧</source>
         <translation>3-point arc</translation>
     </message>
@@ -7497,12 +7680,12 @@ Port: </translation>
         <translation>Compare distance</translation>
     </message>
     <message>
-        <location line="-969"/>
+        <location line="-991"/>
         <source>比较位置</source>
         <translation>Compare position</translation>
     </message>
     <message>
-        <location line="-412"/>
+        <location line="-410"/>
         <source>%1 到 %2</source>
         <translation>%1 to %2</translation>
     </message>
@@ -7522,7 +7705,7 @@ Port: </translation>
         <translation>%1 must be within %2</translation>
     </message>
     <message>
-        <location line="+208"/>
+        <location line="+206"/>
         <source>设置从机地址为 %lld 的设备中的 线圈寄存器 %d，其值为ID=%d的全局变量值。<byte value="xd"/>
   </source>
         <translation>On the slave device at address %lld, set coil register %d to the value of global variable ID=%d.<byte value="xd"/>
@@ -7593,7 +7776,7 @@ Port: </translation>
         <translation>The %2 of line %1 points to a deleted line</translation>
     </message>
     <message>
-        <location line="+228"/>
+        <location line="+235"/>
         <source>%1，不能生成</source>
         <translation>%1; cannot build</translation>
     </message>
@@ -7613,7 +7796,7 @@ Port: </translation>
         <translation>%1 succeeded, %2 did not succeed.</translation>
     </message>
     <message>
-        <location line="+93"/>
+        <location line="+94"/>
         <source>型号 %1  版本 %2  参数配置 %3 字节  系统配置 %4 字节  程序 %5 字节</source>
         <translation>Model %1  Version %2  Parameters %3 bytes  System %4 bytes  Programs %5 bytes</translation>
     </message>
@@ -7658,7 +7841,7 @@ Port: </translation>
         <translation>%1, alias: %2</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+69"/>
         <source>%1应为数字</source>
         <translation>%1 must be a number</translation>
     </message>
@@ -7693,7 +7876,7 @@ Port: </translation>
         <translation>%1: jogs this axis while the input is active.</translation>
     </message>
     <message>
-        <location line="+390"/>
+        <location line="+403"/>
         <source>输出端口输出的脉冲有效电平宽度:</source>
         <translation>Active width of the output pulse:</translation>
     </message>
@@ -8455,12 +8638,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-901"/>
+        <location line="-915"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+902"/>
+        <location line="+916"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8535,12 +8718,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Device no. (1-247)</translation>
     </message>
     <message>
-        <location line="-377"/>
+        <location line="-378"/>
         <source>波特率</source>
         <translation>Baud rate</translation>
     </message>
     <message>
-        <location line="+378"/>
+        <location line="+379"/>
         <source>控制器作为主站</source>
         <translation>Controller as master</translation>
     </message>
@@ -8565,12 +8748,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>No.</translation>
     </message>
     <message>
-        <location line="-539"/>
+        <location line="-552"/>
         <source>补偿值</source>
         <translation>Compensation</translation>
     </message>
     <message>
-        <location line="+540"/>
+        <location line="+553"/>
         <source>类型</source>
         <translation>Type</translation>
     </message>
@@ -8715,12 +8898,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="-558"/>
+        <location line="-571"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+559"/>
+        <location line="+572"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>
@@ -8844,14 +9027,6 @@ A factor of 0 switches position error correction off.</translation>
         <location filename="../ui/ui_language.cpp" line="+85"/>
         <source>跟随系统</source>
         <translation>Follow the system</translation>
-    </message>
-</context>
-<context>
-    <name>zelworks</name>
-    <message>
-        <location filename="../app/zelworks_main.cpp" line="+98"/>
-        <source>提示</source>
-        <translation>Notice</translation>
     </message>
 </context>
 </TS>

@@ -6,14 +6,12 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTranslator>
 #include <QTreeView>
 
 #include <algorithm>
@@ -96,20 +94,8 @@ CQorCtrApp::CQorCtrApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("zelworks"));
   setOrganizationName(QStringLiteral("Kelvane"));
   installEventFilter(&key_filter_);
-  LoadQtTranslations(QStringLiteral("zh_CN"));
 }
 
 CQorCtrApp::~CQorCtrApp() = default;
-
-bool CQorCtrApp::LoadQtTranslations(const QString& language) {
-  for (const auto& translator : qt_translators_) removeTranslator(translator.get());
-  qt_translators_.clear();
-  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  auto translator = std::make_unique<QTranslator>();
-  if (!translator->load(QStringLiteral("qtbase_") + language, folder)) return false;
-  installTranslator(translator.get());
-  qt_translators_.push_back(std::move(translator));
-  return true;
-}
 
 }  // namespace zel

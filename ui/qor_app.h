@@ -2,16 +2,11 @@
 // The editor's application object. Keys behave as on any desktop program: Escape closes the popup,
 // dialog or question it is pressed in (as its cancel or "否" button) and does nothing on a page or
 // the main window; a dialog opens with the focus on its first editable field; a file dialog lists
-// whole names. Qt's own texts (standard buttons, file dialogs) come in the language of the editor's
-// texts.
+// whole names.
 #include <QApplication>
 #include <QObject>
 #include <QString>
 
-#include <memory>
-#include <vector>
-
-class QTranslator;
 class QWidget;
 
 namespace zel {
@@ -35,13 +30,8 @@ class CQorCtrApp : public QApplication {
   CQorCtrApp(int& argc, char** argv);
   ~CQorCtrApp() override;
 
-  // Loads Qt's own translations for `language` ("zh_CN" is the editor's language) in place of those
-  // loaded before; false when Qt has none installed for it.
-  bool LoadQtTranslations(const QString& language);
-
  private:
   DesktopFilter key_filter_;
-  std::vector<std::unique_ptr<QTranslator>> qt_translators_;
 };
 
 }  // namespace zel

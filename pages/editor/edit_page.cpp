@@ -258,7 +258,7 @@ std::string EditPage::GoToPage(const std::string& field) {
   anchor_ = ProgramLines::kNone;
   // A line number: "120行", "行120" or ":120". Its page is shown with the line selected; a number
   // past the end selects the last line.
-  const std::string line_mark = "行";
+  const std::string line_mark = texts::kLineMark;
   std::string text = field;
   bool line = false;
   if (!text.empty() && text.front() == ':') {

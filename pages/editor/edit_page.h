@@ -28,6 +28,8 @@ inline constexpr char kDelete[] = "删除指令";
 inline constexpr char kPreviousPage[] = "上一页";
 inline constexpr char kNextPage[] = "下一页";
 inline constexpr char kGoToPage[] = "跳到指定页";
+// What marks a number typed in the page field as a line number ("120行", "行120"); ":120" too.
+inline constexpr char kLineMark[] = "行";
 inline constexpr char kPaletteForward[] = "《";
 inline constexpr char kPaletteBack[] = "》";
 inline constexpr char kPageCount[] = "/%d页";

@@ -25,6 +25,7 @@
 #include "ui/main_window.h"
 #include "ui/popup.h"
 #include "ui/qor_app.h"
+#include "ui/ui_language.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ bool ShootModal(QDialog& dialog, const QString& path) {
 
 int main(int argc, char** argv) {
   zel::CQorCtrApp app(argc, argv);
+  zel::LoadQtTranslations(app, zel::UiLanguage::kChinese);  // the file dialog as the editor shows it
   if (argc != 2) {
     std::fprintf(stderr, "usage: desktop_screenshots OUTDIR\n");
     return 2;

@@ -3,11 +3,13 @@
 // question with saving, files named on the command line and handed over by a second start.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <atomic>
@@ -31,6 +33,7 @@
 #include "ui/popup.h"
 #include "ui/popup_pw.h"
 #include "ui/qor_app.h"
+#include "ui/ui_language.h"
 
 using namespace zel;
 using zel::test::PopupScript;
@@ -95,6 +98,23 @@ class DesktopTest : public QObject {
   void cleanup() {
     ws_.reset();
     inst_.reset();
+  }
+
+  // Qt's own buttons (standard dialogs, file dialogs) speak the language of the run.
+  void qtStandardButtonsFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("Chinese") << int(UiLanguage::kChinese) << QStringLiteral("取消");
+    QTest::newRow("English") << int(UiLanguage::kEnglish) << QStringLiteral("Cancel");
+  }
+  void qtStandardButtonsFollowTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, cancel);
+    QVERIFY(LoadQtTranslations(*qApp, UiLanguage(language)));
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    const QString shown = box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+    qDeleteAll(qApp->findChildren<QTranslator*>());  // the next case starts without
+    QCOMPARE(shown, cancel);
   }
 
   // Each kind of popup: Escape ends it as its cancel (or "否") does.

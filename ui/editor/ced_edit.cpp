@@ -166,7 +166,7 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   page_field_ = new QLineEdit(Content());
   // A page number, or a line number: "120行", "行120", ":120".
   page_field_->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("(:|行)?-?[0-9]{0,6}行?")), page_field_));
+      QRegularExpression(QStringLiteral("(:|%1)?-?[0-9]{0,6}%1?").arg(QString::fromUtf8(texts::kLineMark))), page_field_));
   page_field_->setFixedWidth(90);
   page_count_ = new QLabel(Content());
   go->addWidget(AddButton(texts::kGoToPage, Content()));
