@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTranslator>

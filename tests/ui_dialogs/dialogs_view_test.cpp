@@ -83,17 +83,28 @@ class DialogsViewTest : public QObject, protected test::PageFixture {
     QVERIFY(!HasInstructionEditor(code::kReserved160));
   }
 
-  void enterNeverEndsTheDialog() {
+  // Enter in a field confirms with what was typed (as "确定"); Esc leaves the line as it was.
+  void enterConfirmsAndEscapeCancels_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(QDialog::Accepted);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+  }
+  void enterConfirmsAndEscapeCancels() {
+    QFETCH(int, key);
+    QFETCH(int, result);
     InstructionRecord delay(code::kDelay);
     auto dialog = Open(delay);
     QLineEdit* field = dialog->EditorView()->findChild<QLineEdit*>();
     QVERIFY(field);
     field->setFocus();
-    QTest::keyClick(field, Qt::Key_Return);
-    QTest::keyClick(dialog.get(), Qt::Key_Enter);
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->result(), 0);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("2.5"));
+    QTest::keyClick(field, Qt::Key(key));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), result);
+    if (result == QDialog::Accepted) QCOMPARE(dialog->Record().Real(Field::kDelaySeconds), 2.5);
   }
 
   void aRefusalKeepsTheDialogAndTheEntry() {
