@@ -101,6 +101,7 @@ int Build::Compile(uint32_t model, BuildMessageSink& sink, const std::atomic<boo
   for (size_t k = 0; k < inputs.slot_names.size(); ++k) inputs.slot_names[k] = input_.selection.slot_programs[k];
   inputs.model_axes = input_.models.Axes(model);
   inputs.build_time = input_.build_time;
+  inputs.program_warnings = input_.program_warnings;
   SavedProgramSource source(input_.install_folder);
   ProgramCompiler compiler(queue_, inputs, source, sink, input_.expander.get());
   return compiler.CompilePrograms(int32_t(model), output_.program_file, cancel);

@@ -14,6 +14,7 @@
 #include "compile/build_message_sink.h"
 #include "compile/build_messages.h"
 #include "compile/build_selection.h"
+#include "compile/encoder.h"
 #include "compile/package.h"
 #include "compile/program_queue.h"
 #include "compile/program_table.h"
@@ -39,6 +40,7 @@ struct BuildInput {
   std::shared_ptr<ExtensionExpander> expander;  // null: extension lines fail with message 8
   uint32_t build_time = 0;                       // seconds since 1970, recorded in the blocks
   bool write_package = true;                     // false from the debug page: no package lines
+  ProgramWarnings program_warnings;              // the program check's warnings; none when empty
 };
 
 // What a build made, as the files hold it (the program file is empty when no program was compiled).

@@ -22,7 +22,7 @@ struct BuildMessageJob {
   std::string setting_name;
   std::string setting_value;
   std::string setting_range;
-  // A line reference of the program that points nowhere (113): "第5行：跳转指向第40行，程序只有4行".
+  // A finding of the program check (113, 114): "第5行：跳转指向第40行，程序只有4行".
   std::string finding;
 };
 
@@ -57,13 +57,16 @@ enum EncoderMessageCode : int {
   kMsgProgramTableTooLarge = 111,
   // A factory setting outside what its encoding can carry: the build fails naming it.
   kMsgSettingOutOfRange = 112,
-  // A line reference outside the program: one message per finding, then the build fails.
-  kMsgLineReferenceOutside = 113,
+  // The program check: one message per finding ("第5行：跳转指向第40行，程序只有4行"), then the build
+  // fails.
+  kMsgProgramCheckFinding = 113,
   // A value of a line its encoding cannot carry (setting_name, setting_value, setting_range name it).
   kMsgValueOutOfRange = 114,
   // A global variable's initial value its variable cannot hold (setting_name: the id; setting_range:
   // what it should be, "应为 … 之间的整数").
   kMsgVariableInitOutOfRange = 115,
+  // A warning of the program check ("第6行：圆弧的起点…"): the build goes on.
+  kMsgProgramCheckWarning = 116,
 };
 
 // Receives build messages synchronously, in the order they are sent. `job` is null for messages that

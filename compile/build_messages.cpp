@@ -87,6 +87,7 @@ const std::vector<MessageRow>& MessageTable() {
        {A::kProgram, A::kLine, A::kSettingName, A::kSettingValue, A::kSettingRange}},
       {115, Form::kOnly, "全局变量%s的初始值%s超出范围，%s。",
        {A::kSettingName, A::kSettingValue, A::kSettingRange}},
+      {116, Form::kOnly, "警告：程序文件\"%s\"%s。", {A::kProgram, A::kFinding}},
       {200, Form::kOnly, "生成成功！", {}},
       {201, Form::kOnly, "生成失败！", {}},
       {202, Form::kOnly, "生成的文件名为：%s%s", {A::kProgram, A::kPackageExt}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "compile/instruction_ranges.h"
 #include "compile/opcode_layout.h"
@@ -762,6 +763,16 @@ constexpr ExtensionMessage kExtensionMessages[] = {
 
 SavedProgramSource::SavedProgramSource(std::string install_folder) : install_folder_(std::move(install_folder)) {}
 
+bool ProgramSource::Exists(const std::string& name) {
+  ProgramData program;
+  return Read(name, false, program) != ProgramReadResult::kCannotOpen;
+}
+
+bool SavedProgramSource::Exists(const std::string& name) {
+  const std::string path = ProgramPath(install_folder_, name);
+  return !path.empty() && PathExists(path);
+}
+
 ProgramReadResult SavedProgramSource::Read(const std::string& name, bool want_attachments,
                                            ProgramData& program) {
   return ReadProgram(install_folder_, name, want_attachments, program);
@@ -786,19 +797,30 @@ int ProgramCompiler::CompileProgram(CompileJob& job) {
   if (read != ProgramReadResult::kOk) return Fail(kMsgProgramBadVersion, job);
   if (program.model != job.info.target_model) return Fail(kMsgWrongModel, job);
   if (program.records.size() > kLineTableSize) return Fail(kMsgTooManyLines, job);
-  // A jump past the end or into nowhere would send the controller to whatever follows; every such
-  // line is named before the build fails. Loops out of order get their own message where they stand.
-  bool references_hold = true;
-  const std::vector<ProgramFinding> findings =
-      inputs_.check_line_references ? CheckProgramReferences(program.records) : std::vector<ProgramFinding>{};
-  for (const ProgramFinding& finding : findings) {
-    if (finding.loop_order) continue;
-    job.info.finding = finding.text;
-    sink_.Send(kMsgLineReferenceOutside, &job.info);
-    references_hold = false;
+  // A jump past the end or into nowhere would send the controller to whatever follows, a call of a
+  // program that is not there fails on the controller: every such line is named before the build fails.
+  if (inputs_.check_line_references) {
+    std::map<std::string, bool> known;
+    const ProgramExists exists = [&](const std::string& name) {
+      auto found = known.find(name);
+      return found != known.end() ? found->second : (known[name] = source_.Exists(name));
+    };
+    bool holds = true;
+    for (const ProgramFinding& finding : CheckProgram(program.records, exists)) {
+      job.info.finding = finding.text;
+      sink_.Send(finding.warning ? kMsgProgramCheckWarning : kMsgProgramCheckFinding, &job.info);
+      holds = holds && finding.warning;
+    }
+    // Warnings that need the path (an arc that does not start where the move before it ended).
+    if (holds && inputs_.program_warnings) {
+      for (const ProgramFinding& finding : inputs_.program_warnings(job.info.program, program)) {
+        job.info.finding = finding.text;
+        sink_.Send(kMsgProgramCheckWarning, &job.info);
+      }
+    }
+    job.info.finding.clear();
+    if (!holds) return kMsgProgramCheckFinding;
   }
-  job.info.finding.clear();
-  if (!references_hold) return kMsgLineReferenceOutside;
 
   const size_t line_count = program.records.size();
   std::vector<int32_t> line_table(line_count, 0);

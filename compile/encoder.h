@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "compile/encoder_scaling.h"
 #include "compile/program_queue.h"
 #include "compile/program_table.h"
+#include "core/line_references.h"
 #include "core/program_file.h"
 
 namespace zel {
@@ -32,6 +34,8 @@ class ProgramSource {
  public:
   virtual ~ProgramSource() = default;
   virtual ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) = 0;
+  // Whether a program of this name is there to be read (a damaged one is); reads it unless overridden.
+  virtual bool Exists(const std::string& name);
 };
 
 // An installation's "\save" folder (names that could leave it cannot be opened).
@@ -39,6 +43,7 @@ class SavedProgramSource : public ProgramSource {
  public:
   explicit SavedProgramSource(std::string install_folder);
   ProgramReadResult Read(const std::string& name, bool want_attachments, ProgramData& program) override;
+  bool Exists(const std::string& name) override;
 
  private:
   std::string install_folder_;
@@ -66,6 +71,9 @@ class ExtensionExpander {
   virtual void DeleteTemporary(const std::string& temp_program) = 0;
 };
 
+// The warnings of a program the encoder cannot find alone (they need the program's path).
+using ProgramWarnings = std::function<std::vector<ProgramFinding>(const std::string& name, const ProgramData& program)>;
+
 // Everything the encoder reads besides the program files.
 struct EncoderInputs {
   ScaleTable scale;
@@ -75,9 +83,13 @@ struct EncoderInputs {
   std::array<std::string, 16> slot_names;       // slot k + 1 at index k
   int model_axes = 0;                            // axis count of the target model; 0 means 4
   uint32_t build_time = 0;                       // the program table's build time, seconds since 1970
-  // Every line reference of a program must name one of its lines (message 113 for each that does
-  // not). Off only to encode single instructions whose line fields hold layout test values.
+  // The program check before a program is compiled: every line reference names one of its lines,
+  // every called program is there, every loop starts before itself (message 113 for each that does
+  // not, then the build fails). Off only to encode single instructions whose line fields hold layout
+  // test values.
   bool check_line_references = true;
+  // Warnings of a program that passed the check (message 114 each; the build goes on); none when empty.
+  ProgramWarnings program_warnings;
 };
 
 // One queued program being compiled.

@@ -55,6 +55,16 @@ bool ShiftLineReferences(InstructionRecord& record, long from, long to, long del
   return moved;
 }
 
+void PlaceBlockReferences(InstructionRecord& record, long origin, long count, long at, bool same_program) {
+  for (const LineReference& ref : LineReferencesOf(record)) {
+    const int64_t target = record.Int(ref.field);
+    if (target >= origin && target < origin + count)
+      record.SetInt(ref.field, at + (target - origin));
+    else if (same_program && target >= at)
+      record.SetInt(ref.field, target + count);
+  }
+}
+
 bool ReferencesLinesIn(const InstructionRecord& record, long first, long count, LineReference& hit) {
   for (const LineReference& ref : LineReferencesOf(record)) {
     const int64_t target = record.Int(ref.field);
@@ -66,22 +76,55 @@ bool ReferencesLinesIn(const InstructionRecord& record, long first, long count, 
   return false;
 }
 
-std::vector<ProgramFinding> CheckProgramReferences(const std::vector<InstructionRecord>& records) {
+namespace {
+
+// The program a line starts, by its type and action; nullptr for a line that starts none.
+const Field* CalledProgramField(const InstructionRecord& record) {
+  static constexpr Field kCall = Field::kCallProgram, kTimer = Field::kTimerProgram, kIf = Field::kIfProgram;
+  switch (record.Type()) {
+    case code::kCall: return &kCall;
+    case code::kTimer: return &kTimer;
+    case code::kIfVariable: return record.Int(Field::kIfAction) == 0 ? &kIf : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::vector<ProgramFinding> CheckProgram(const std::vector<InstructionRecord>& records, const ProgramExists& exists) {
   std::vector<ProgramFinding> findings;
   const long count = long(records.size());
   for (long i = 0; i < count; ++i) {
     const InstructionRecord& record = records[size_t(i)];
+    const std::string line = LineText(i) + Tr("：");
     for (const LineReference& ref : LineReferencesOf(record)) {
       const int64_t target = record.Int(ref.field);
       if (target < 0 || target >= count) {
         findings.push_back(
             {size_t(i), TrArgs("%1：%2指向%3", {LineText(i), Tr(ref.what), LineText(long(target))}) + LineCountText(count)});
       } else if (ref.field == Field::kLoopStartLine && target >= i) {
-        findings.push_back({size_t(i), TrArgs("%1：循环的开始行%2不在循环之前", {LineText(i), LineText(long(target))}), true});
+        findings.push_back({size_t(i), TrArgs("%1：循环的开始行%2不在循环之前", {LineText(i), LineText(long(target))})});
       }
+    }
+    const Field* called = exists ? CalledProgramField(record) : nullptr;
+    if (!called) continue;
+    const std::string name = record.Text(*called);
+    if (name.empty()) {
+      findings.push_back({size_t(i), line + Tr("没有选择调用的程序")});
+    } else if (!exists(name)) {
+      char text[256];
+      std::snprintf(text, sizeof text, Tr("调用的程序“%s”不存在"), name.c_str());
+      findings.push_back({size_t(i), line + text});
     }
   }
   return findings;
+}
+
+std::string FindingsText(const std::vector<ProgramFinding>& findings) {
+  std::string text;
+  for (const ProgramFinding& finding : findings)
+    text += (text.empty() ? "" : "\n") + (finding.warning ? Tr("警告：") + finding.text : finding.text);
+  return text;
 }
 
 }  // namespace zel

@@ -216,11 +216,19 @@ bool ProgramLines::ReplaceLine(size_t index, const ProgramLine& line) {
   return true;
 }
 
-bool ProgramLines::InsertLines(size_t index, const std::vector<ProgramLine>& lines) {
+bool ProgramLines::InsertLines(size_t index, const std::vector<ProgramLine>& lines, long origin, bool same_program) {
   if (lines.empty() || index > lines_.size()) return false;
   std::vector<SharedLine> shared;
   shared.reserve(lines.size());
-  for (const ProgramLine& line : lines) shared.push_back(std::make_shared<const ProgramLine>(line));
+  for (const ProgramLine& line : lines) {
+    if (origin == kNone) {
+      shared.push_back(std::make_shared<const ProgramLine>(line));
+      continue;
+    }
+    ProgramLine placed = line;
+    PlaceBlockReferences(placed.record, origin, long(lines.size()), long(index), same_program);
+    shared.push_back(std::make_shared<const ProgramLine>(std::move(placed)));
+  }
   const PagePosition after{int(index / size_t(lines_per_page_)), int(index % size_t(lines_per_page_))};
   CommitRenumbered(index, 0, std::move(shared), after);
   return true;
@@ -238,9 +246,13 @@ bool ProgramLines::RemoveLines(size_t index, size_t count) {
   return true;
 }
 
-std::vector<ProgramLine> ProgramLines::CopyLines(size_t index, size_t count) const {
+std::vector<ProgramLine> ProgramLines::CopyLines(size_t index, size_t count, bool cut) const {
   std::vector<ProgramLine> out;
-  for (size_t i = index; i < lines_.size() && i < index + count; ++i) out.push_back(*lines_[i]);
+  const size_t end = std::min(lines_.size(), index + count);
+  for (size_t i = index; i < end; ++i) {
+    out.push_back(*lines_[i]);
+    if (cut) ShiftLineReferences(out.back().record, long(end), long(lines_.size()), -long(end - index));
+  }
   return out;
 }
 

@@ -87,8 +87,11 @@ class ProgramLines {
   bool DeleteSelected();
   // A line's record and attachment replaced (an edited instruction).
   bool ReplaceLine(size_t index, const ProgramLine& line);
-  // Lines put in before `index` (Count() appends); the first of them becomes selected.
-  bool InsertLines(size_t index, const std::vector<ProgramLine>& lines);
+  // Lines put in before `index` (Count() appends); the first of them becomes selected. Lines copied
+  // from line `origin` (kNone: from nowhere known) keep their references among themselves on their
+  // own copies; with `same_program` their references to other lines stay on those lines' instructions.
+  bool InsertLines(size_t index, const std::vector<ProgramLine>& lines, long origin = kNone,
+                   bool same_program = false);
   // `count` lines from `index` removed; a program never drops below one (empty) line.
   bool RemoveLines(size_t index, size_t count);
 
@@ -97,8 +100,9 @@ class ProgramLines {
   // them ("第3行的跳转指向被删除的行"), left for the user to fix; empty otherwise.
   const std::vector<std::string>& StrandedReferences() const { return stranded_; }
 
-  // Copies of lines for the clipboard, with their comments and extension data.
-  std::vector<ProgramLine> CopyLines(size_t index, size_t count) const;
+  // Copies of lines for the clipboard, with their comments and extension data. With `cut`, the lines
+  // are about to be removed: references past them are counted as they will stand after the removal.
+  std::vector<ProgramLine> CopyLines(size_t index, size_t count, bool cut = false) const;
 
   // Undo and redo restore the lines and the page position of before (after) the change.
   bool CanUndo() const { return undo_.size() > 0; }

@@ -125,6 +125,9 @@ PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& se
     const std::vector<ThreadView> threads = engine.Threads();
     note_lines(threads);
     note_outputs();
+    if (options.stop_line >= 0 && !lines_seen.empty() &&
+        lines_seen[0] == std::pair<uint32_t, int>{options.stop_program, options.stop_line})
+      break;
     for (const ThreadView& t : threads) {
       if (t.error == EngineError::kNone) continue;
       result.outcome = PreviewOutcome::kFault;
@@ -263,6 +266,19 @@ PreviewMoment MomentAt(const PreviewResult& result, double time_ms, int thread) 
                                 [](double t, const std::pair<double, uint64_t>& s) { return t < s.first; });
   if (state != states.begin()) moment.outputs = std::prev(state)->second;
   return moment;
+}
+
+bool PathEndBeforeLine(const PreviewResult& result, int thread, uint32_t program_id, int line, PathPoint& at) {
+  for (const LineEntry& entry : result.line_times) {
+    if (entry.thread != thread || entry.program_id != program_id || entry.line != line) continue;
+    const bool moved = std::any_of(result.segments.begin(), result.segments.end(), [&](const PathSegment& s) {
+      return s.thread == thread && s.points.front().time_ms < entry.time_ms;
+    });
+    if (!moved) return false;
+    at = MomentAt(result, entry.time_ms, thread).point;
+    return true;
+  }
+  return false;
 }
 
 int SegmentAt(const PreviewResult& result, int axis_x, int axis_y, double x, double y, double tolerance) {

@@ -18,6 +18,9 @@ struct PreviewOptions {
   double step_ms = 1.0;
   double sample_ms = 10.0;          // a path point at most this often, besides every segment's ends
   double limit_ms = 600.0 * 1000;   // engine time after which the preview gives up (a program that loops)
+  // When set, the run ends as soon as main thread 1 stands on this line (0-based) of this program.
+  int stop_line = -1;
+  uint32_t stop_program = 0;
 };
 
 struct PathPoint {
@@ -96,6 +99,11 @@ PreviewMoment MomentAt(const PreviewResult& result, double time_ms, int thread =
 
 PreviewResult RunPreview(const ProgramImageData& image, const EngineSettings& settings,
                          const PreviewOptions& options = PreviewOptions());
+
+// Where the machine stood when main thread `thread` first came to `line` of program `program_id`
+// after a move of that thread: the end of the path before the line. False when the thread never came
+// there, or came there before any move of its own.
+bool PathEndBeforeLine(const PreviewResult& result, int thread, uint32_t program_id, int line, PathPoint& at);
 
 // The segment nearest to (x, y) on the plane of axes (axis_x, axis_y), within `tolerance` units;
 // -1 when none is that near. For a click on the drawn path.

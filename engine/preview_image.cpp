@@ -20,6 +20,7 @@ class ProgramFirst : public ProgramSource {
     program = program_;
     return ProgramReadResult::kOk;
   }
+  bool Exists(const std::string& name) override { return ProgramNameKey(name) == key_ || others_.Exists(name); }
 
  private:
   std::string key_;

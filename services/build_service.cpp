@@ -8,6 +8,7 @@
 #include "ext/ext_expand.h"
 #include "ext/ext_registry.h"
 #include "platform/paths.h"
+#include "services/program_check.h"
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
@@ -27,6 +28,11 @@ BuildInput SnapshotBuildInput(const Workspace& ws, uint32_t connected_model, uin
   input.connected_model = connected_model;
   input.expander = std::make_shared<SavedProgramExpander>(ws.Folder(), DistanceFactorsOf(ws.Factory()));
   input.build_time = now;
+  // Each program compiled is also run alone on a copy of the same settings for its arc warnings.
+  input.program_warnings = [alone = std::make_shared<const BuildInput>(input)](const std::string& name,
+                                                                             const ProgramData& program) {
+    return ArcStartWarnings(*alone, name, program);
+  };
   return input;
 }
 

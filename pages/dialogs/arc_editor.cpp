@@ -234,17 +234,15 @@ void ArcEditor::Teach(TeachAction action) {
   if (action == TeachAction::kTakeEndPoint) TakeEndPoint();
 }
 
-void ArcEditor::TakeArcPoint() {
-  ArcPageFields& f = Current();
-  f.third_x = FormatNumber(AxisUserPosition(env_, f.first_axis));
-  f.third_y = FormatNumber(AxisUserPosition(env_, f.second_axis));
+void ArcEditor::TakePoint(std::string& x, std::string& y) {
+  const ArcPageFields& f = Current();
+  x = FormatNumber(AxisUserPosition(env_, f.first_axis));
+  y = FormatNumber(AxisUserPosition(env_, f.second_axis));
 }
 
-void ArcEditor::TakeEndPoint() {
-  ArcPageFields& f = Current();
-  f.end_x = FormatNumber(AxisUserPosition(env_, f.first_axis));
-  f.end_y = FormatNumber(AxisUserPosition(env_, f.second_axis));
-}
+void ArcEditor::TakeStartPoint() { TakePoint(Current().start_x, Current().start_y); }
+void ArcEditor::TakeArcPoint() { TakePoint(Current().third_x, Current().third_y); }
+void ArcEditor::TakeEndPoint() { TakePoint(Current().end_x, Current().end_y); }
 
 void ArcEditor::TakeSyncPositions() {
   ArcPageFields& f = Current();

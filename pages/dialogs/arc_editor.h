@@ -43,13 +43,17 @@ class ArcEditor : public InstructionEditor {
   TeachAction TeachFor(int press) const override;
   void Teach(TeachAction action) override;
 
-  // "获取弧点位置", "获取终点位置", "获取各轴位置" on the visible page.
+  // "获取弧点位置", "获取终点位置", "获取各轴位置" on the visible page; "获取起点位置" takes the
+  // controller's position as the start instead of the end of the path before the line.
+  void TakeStartPoint();
   void TakeArcPoint();
   void TakeEndPoint();
   void TakeSyncPositions();
 
  private:
   void LoadPage(int index, const InstructionRecord& record);
+  // The controller's position on the two arc axes, in user units.
+  void TakePoint(std::string& x, std::string& y);
   StoreResult StorePage(int index, InstructionRecord& record);
 };
 

@@ -125,7 +125,19 @@ void EditPage::PaletteClick(int button) {
   if (!lines.Line(size_t(line)).IsEmpty() && !host_.Ask(Format(texts::kAskReplace, int(line + 1)))) return;
   InstructionRecord fresh(type);
   ApplyDefaults(fresh, env_.defaults());
+  StartWherePathIs(fresh);
   EditWith(&fresh);
+}
+
+void EditPage::StartWherePathIs(InstructionRecord& record) const {
+  const long line = program_.lines.SelectedLine();
+  std::array<double, 16> at{};
+  if (record.Type() != code::kArc || line == ProgramLines::kNone || !env_.path_end_before ||
+      !env_.path_end_before(program_.lines.Records(), int(line), at))
+    return;
+  const int64_t first = record.Int(Field::kArcFirstAxis), second = record.Int(Field::kArcSecondAxis);
+  if (first >= 0 && first < 16) record.SetReal(Field::kArcStartX, at[size_t(first)]);
+  if (second >= 0 && second < 16) record.SetReal(Field::kArcStartY, at[size_t(second)]);
 }
 
 void EditPage::SelectRow(int row) {
@@ -210,6 +222,8 @@ void EditPage::RepeatEntry(const InstructionRecord& filled) {
   InstructionRecord fresh(filled.Type());
   ApplyDefaults(fresh, env_.defaults());
   std::copy(filled.Bytes().begin() + kRecordBodyOffset, filled.Bytes().end(), fresh.Bytes().begin() + kRecordBodyOffset);
+  // An arc entered after an arc goes on from where the path then stands, on the axes just used.
+  StartWherePathIs(fresh);
   EditWith(&fresh);
 }
 
@@ -312,17 +326,21 @@ bool EditPage::SelectedRange(size_t& first, size_t& count) const {
   return true;
 }
 
+void EditPage::Take(size_t first, size_t count, bool cut) {
+  *clipboard_ = {program_.lines.CopyLines(first, count, cut), long(first), &program_, program_.name};
+}
+
 bool EditPage::Copy() {
   size_t first = 0, count = 0;
   if (!SelectedRange(first, count)) return false;
-  *clipboard_ = program_.lines.CopyLines(first, count);
+  Take(first, count, false);
   return true;
 }
 
 bool EditPage::Cut() {
   size_t first = 0, count = 0;
   if (!SelectedRange(first, count)) return false;
-  *clipboard_ = program_.lines.CopyLines(first, count);
+  Take(first, count, true);
   program_.lines.RemoveLines(first, count);
   anchor_ = ProgramLines::kNone;
   Changed();
@@ -331,11 +349,13 @@ bool EditPage::Cut() {
 }
 
 bool EditPage::Paste() {
-  if (clipboard_->empty()) return false;
+  const std::vector<ProgramLine>& lines = clipboard_->lines;
+  if (lines.empty()) return false;
   const long selected = program_.lines.SelectedLine();
   const size_t at = selected == ProgramLines::kNone ? program_.lines.Count() : size_t(selected);
-  if (program_.lines.Count() + clipboard_->size() > size_t(kProgramLinesMax)) return false;
-  program_.lines.InsertLines(at, *clipboard_);
+  if (program_.lines.Count() + lines.size() > size_t(kProgramLinesMax)) return false;
+  const bool same_program = clipboard_->program == &program_ && clipboard_->name == program_.name;
+  program_.lines.InsertLines(at, lines, clipboard_->origin, same_program);
   anchor_ = ProgramLines::kNone;
   Changed();
   return true;

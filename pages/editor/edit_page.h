@@ -90,6 +90,11 @@ struct EditPageEnvironment {
   std::function<std::string(const InstructionRecord&, int32_t model)> describe;
   // What a new record's defaults depend on.
   std::function<RecordDefaultsContext()> defaults;
+  // Where the path of `lines` stands when it comes to line `line` (user units per axis): the end of
+  // the move before it, found by running the lines as the path preview does. False when nothing moved
+  // before the line; a new arc then starts at the controller's position. None: always false.
+  std::function<bool(const std::vector<InstructionRecord>& lines, int line, std::array<double, 16>& position)>
+      path_end_before;
 };
 
 struct PaletteButton {
@@ -158,19 +163,28 @@ class EditPage {
   bool Cut();
   // Puts the clipboard's lines before the selected line (after the last line without one).
   bool Paste();
-  bool HasClipboard() const { return !clipboard_->empty(); }
+  bool HasClipboard() const { return !clipboard_->lines.empty(); }
   // The next line after the selected one whose instruction name or comment holds the text.
   bool Find(const std::string& text);
 
-  // The clipboard is shared by the pages of one editor, so lines go between programs.
-  using Clipboard = std::vector<ProgramLine>;
+  // The clipboard is shared by the pages of one editor, so lines go between programs. It knows where
+  // its lines came from, so a pasted block's references among its own lines go to its copy.
+  struct Clipboard {
+    std::vector<ProgramLine> lines;
+    long origin = ProgramLines::kNone;  // the first line's index in the program it came from
+    const OpenProgram* program = nullptr;
+    std::string name;  // that program's name then
+  };
   void ShareClipboard(std::shared_ptr<Clipboard> clipboard) { clipboard_ = std::move(clipboard); }
 
  private:
   bool EditWith(const InstructionRecord* fresh);
+  // A new arc for the selected line starts where the path of the lines before it ends.
+  void StartWherePathIs(InstructionRecord& record) const;
   void AdvanceSelection();
   void Changed();
   void ReportStrandedReferences();
+  void Take(size_t first, size_t count, bool cut);
 
   OpenProgram& program_;
   EditPageHost& host_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/paths.h"
+#include "platform/translation.h"
 
 namespace zel {
 
@@ -109,7 +110,21 @@ ActionOutcome ProgramActions::Save() {
   }
   wrote_ = true;
   MatchFile();
+  ShowFindings();
   return ActionOutcome::kDone;
+}
+
+void ProgramActions::ShowFindings() {
+  if (!env_.check) return;
+  ProgramData saved;
+  saved.model = program_.model;
+  saved.records = program_.lines.Records();
+  const std::vector<ProgramFinding> findings = env_.check(program_.name, saved);
+  if (findings.empty()) return;
+  std::string text = Tr(texts::kSavedWithFindings);
+  const std::string list = FindingsText(findings);
+  text.replace(text.find("%s"), 2, list);
+  host_.Show(text);
 }
 
 ActionOutcome ProgramActions::SaveAs() {
@@ -136,6 +151,7 @@ ActionOutcome ProgramActions::WriteUnderNewName() {
   program_.model = model;
   wrote_ = true;
   MatchFile();
+  ShowFindings();
   return ActionOutcome::kDone;
 }
 

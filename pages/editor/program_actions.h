@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/instruction_text.h"
+#include "core/line_references.h"
 #include "core/program_file.h"
 #include "core/program_lines.h"
 
@@ -49,6 +51,9 @@ struct ProgramActionsEnvironment {
   std::function<void(bool)> set_modified;
   // Names for the text export of a program of the given model.
   std::function<std::unique_ptr<InstructionTextNames>(int32_t model)> text_names;
+  // The program check of a program just saved under `name`; none when empty.
+  using Check = std::function<std::vector<ProgramFinding>(const std::string& name, const ProgramData& program)>;
+  Check check;
 };
 
 // Texts of the actions beyond those of the program file.
@@ -57,6 +62,7 @@ inline constexpr char kDiscardChanges[] = "编辑的程序还没保存！\r\n\r\
 inline constexpr char kSaveFailed[] = "程序保存失败！";
 inline constexpr char kExportSaved[] = "保存成功！\r\n是否打开此文本文件？";
 inline constexpr char kExportFailed[] = "文本文件保存失败！";
+inline constexpr char kSavedWithFindings[] = "程序已保存。检查发现以下问题：\n%s";
 }  // namespace program_action_texts
 
 enum class ActionOutcome {
@@ -84,6 +90,8 @@ class ProgramActions {
   void MatchFile();
   ActionOutcome WriteUnderNewName();
   ActionOutcome ExportText();
+  // A program is saved whatever the check finds (nothing typed is lost); what it finds is shown.
+  void ShowFindings();
 
   OpenProgram& program_;
   ProgramActionsHost& host_;

@@ -211,12 +211,10 @@ TEST(EncoderBuildTest, ChecksTheAxesOfTheMainThreads) {
 TEST(EncoderBuildTest, RefusesALoopThatDoesNotStartBeforeItself) {
   BuildRig rig;
   rig.programs.Add("M", kModel, {InstructionRecord(code::kEmpty), InstructionRecord(code::kEmpty), Loop(2)});
-  EXPECT_EQ(rig.Build({{"M", 1}}), kMsgLoopStartNotBefore);
-  ASSERT_EQ(rig.sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgLoopStartNotBefore}));
-  const BuildMessageJob& job = rig.sink.messages[1].job;
-  EXPECT_EQ(job.program, "M");
-  EXPECT_EQ(job.current_index, 2);  // shown as line 3
-  EXPECT_EQ(job.caller_kind, 0);
+  EXPECT_EQ(rig.Build({{"M", 1}}), kMsgProgramCheckFinding);
+  ASSERT_EQ(rig.sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgProgramCheckFinding}));
+  EXPECT_EQ(BuildMessageText(rig.sink.messages[1].code, &rig.sink.messages[1].job),
+            "程序文件\"M\"第3行：循环的开始行第3行不在循环之前。");
   EXPECT_TRUE(rig.image.empty());
 }
 
@@ -250,22 +248,64 @@ TEST(EncoderBuildTest, ResolvesInputJumpsUntilTheFirstTargetOutsideTheCode) {
                                                     .Append(InputBytes(3, 3, 2, 4))));
 }
 
-// A jump, a condition or an input that names a line the program does not have fails the build, one
-// message per line, before anything is encoded.
-TEST(EncoderBuildTest, LineReferencesOutsideTheProgramFailTheBuildNamingEachLine) {
-  BuildRig rig;
+// A jump, a condition or an input that names a line the program does not have, a loop that does not
+// start before itself, a call, a timer or a condition that starts a program that is not there: each
+// fails the build with one message naming its line, all before anything is encoded.
+TEST(EncoderBuildTest, TheProgramCheckFailsTheBuildNamingEveryLine) {
   InstructionRecord jump(code::kJump);
   jump.SetInt(Field::kJumpLine, 39);
-  rig.programs.Add("M", kModel,
-                   {InstructionRecord(code::kEmpty), WaitInput(3, 2, 3, 0), WaitInput(3, 99, 3, 0), jump});
-  EXPECT_EQ(rig.Build({{"M", 1}}), kMsgLineReferenceOutside);
+  InstructionRecord timer(code::kTimer);
+  timer.SetText(F::kTimerProgram, "Gone");
+  InstructionRecord condition(code::kIfVariable);
+  condition.SetInt(F::kIfAction, 0);  // calls a program rather than jumping
+  condition.SetText(F::kIfProgram, "S");
+  struct Case {
+    const char* what;
+    std::vector<InstructionRecord> lines;
+    std::vector<std::string> messages;  // after "正在编译程序"
+  } cases[] = {
+      {"references past the end",
+       {InstructionRecord(code::kEmpty), WaitInput(3, 2, 3, 0), WaitInput(3, 99, 3, 0), jump},
+       {"程序文件\"M\"第3行：输入检测指向第100行，程序只有4行。", "程序文件\"M\"第4行：跳转指向第40行，程序只有4行。"}},
+      {"programs that are not there beside one that is",
+       {Call("Missing", 0), timer, condition, Call("S", 1), Call("", 0)},
+       {"程序文件\"M\"第1行：调用的程序“Missing”不存在。", "程序文件\"M\"第2行：调用的程序“Gone”不存在。",
+        "程序文件\"M\"第5行：没有选择调用的程序。"}},
+      {"a loop after a jump nowhere",
+       {jump, Loop(1)},
+       {"程序文件\"M\"第1行：跳转指向第40行，程序只有2行。", "程序文件\"M\"第2行：循环的开始行第2行不在循环之前。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildRig rig;
+    rig.programs.Add("M", kModel, c.lines);
+    rig.programs.Add("S", kModel, {Rec(0)});
+    EXPECT_EQ(rig.Build({{"M", 1}}), kMsgProgramCheckFinding);
+    std::vector<std::string> texts;
+    for (const auto& m : rig.sink.messages) texts.push_back(BuildMessageText(m.code, &m.job));
+    std::vector<std::string> expected = {"正在编译程序： \"M\" "};
+    expected.insert(expected.end(), c.messages.begin(), c.messages.end());
+    EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(rig.image.empty());
+  }
+}
+
+// The check's warnings are lines of the build, which goes on: only findings refuse it.
+TEST(EncoderBuildTest, ProgramWarningsAreShownAndTheBuildGoesOn) {
+  BuildRig rig;
+  rig.inputs.program_warnings = [](const std::string& name, const ProgramData& program) {
+    std::vector<ProgramFinding> warnings;
+    if (name == "M" && program.records.size() == 2) warnings.push_back({1, "第2行：圆弧的起点不对", true});
+    return warnings;
+  };
+  rig.programs.Add("M", kModel, {Rec(0), Call("S", 0)});
+  rig.programs.Add("S", kModel, {Rec(0)});
+  ASSERT_EQ(rig.Build({{"M", 1}}), 0);
   std::vector<std::string> texts;
   for (const auto& m : rig.sink.messages) texts.push_back(BuildMessageText(m.code, &m.job));
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "正在编译程序： \"M\" ",
-                       "程序文件\"M\"第3行：输入检测指向第100行，程序只有4行。",
-                       "程序文件\"M\"第4行：跳转指向第40行，程序只有4行。",
-                   }));
+  EXPECT_EQ(texts, (std::vector<std::string>{"正在编译程序： \"M\" ", "警告：程序文件\"M\"第2行：圆弧的起点不对。",
+                                             "正在编译程序： \"S\" "}));
+  EXPECT_FALSE(rig.image.empty());
 }
 
 TEST(EncoderBuildTest, CompilesEmptyLinesToEightByteInstructions) {
@@ -323,16 +363,12 @@ TEST(EncoderBuildTest, RefusesAnInterpolatingSubThread) {
 }
 
 TEST(EncoderBuildTest, LetsAnUnreadableSubThreadPassTheCheck) {
+  // A called program that is not there is a finding of the program check, before the sub-thread check.
   BuildRig rig;
   rig.programs.Add("M", kModel, {Call("Missing", 1)});
-  // The caller compiles; the called program then fails to open in its own turn, in its second form.
-  EXPECT_EQ(rig.Build({{"M", 1}}), kMsgProgramCannotOpen);
-  ASSERT_EQ(rig.sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgCompiling, kMsgProgramCannotOpen}));
-  const BuildMessageJob& job = rig.sink.messages[2].job;
-  EXPECT_EQ(job.program, "Missing");
-  EXPECT_EQ(job.caller, "M");
-  EXPECT_EQ(job.caller_kind, 83);
-  EXPECT_EQ(job.caller_line, 0);
+  EXPECT_EQ(rig.Build({{"M", 1}}), kMsgProgramCheckFinding);
+  ASSERT_EQ(rig.sink.Codes(), (std::vector<int>{kMsgCompiling, kMsgProgramCheckFinding}));
+  EXPECT_EQ(rig.sink.messages[1].job.finding, "第1行：调用的程序“Missing”不存在");
 
   BuildRig damaged;
   damaged.programs.Add("M", kModel, {Call("Old", 2)});

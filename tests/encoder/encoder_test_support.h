@@ -34,6 +34,11 @@ class MemoryPrograms : public ProgramSource {
     program = f->second;
     return ProgramReadResult::kOk;
   }
+  // Without a read, so `reads` counts the compiles.
+  bool Exists(const std::string& name) override {
+    auto b = broken_.find(name);
+    return programs_.count(name) > 0 || (b != broken_.end() && b->second != ProgramReadResult::kCannotOpen);
+  }
   int reads = 0;
 
  private:

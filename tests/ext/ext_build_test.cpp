@@ -111,10 +111,13 @@ TEST_F(ExtBuildTest, TheLineCallsItsExpandedProgramAndTheProgramIsDeletedAfterwa
 TEST_F(ExtBuildTest, AFailedBuildLeavesNoTemporaryProgram) {
   ExtensionData data;
   data.bodies = {InfoBody({}, 0)};
+  // The called program is there but cannot be read: the build fails when it comes to compile it,
+  // after the expansion.
   InstructionRecord call(code::kCall);
-  call.SetText(Field::kCallProgram, "Missing");
+  call.SetText(Field::kCallProgram, "Broken");
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/save/Broken.ilc", std::string("not a program")));
   SaveMain(data, {call});
-  EXPECT_EQ(Build(), kMsgProgramCannotOpen);
+  EXPECT_EQ(Build(), kMsgProgramBadVersion);
   EXPECT_EQ(sink_.temp_programs.size(), 1u);
   EXPECT_TRUE(TemporaryFilesLeft().empty());
 }

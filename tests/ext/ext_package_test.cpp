@@ -168,8 +168,10 @@ TEST_F(ExtPackageTest, BuildsSideBySideEachHoldTheirOwnExpansions) {
 }
 
 TEST_F(ExtPackageTest, AFailedBuildLeavesNoTemporaryProgram) {
+  // The called program is there but cannot be read: the build fails after the expansion.
   InstructionRecord call(code::kCall);
-  call.SetText(Field::kCallProgram, "Missing");
+  call.SetText(Field::kCallProgram, "Broken");
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/save/Broken.ilc", std::string("not a program")));
   SaveMain({call});
   EXPECT_FALSE(Build());
   EXPECT_EQ(log_.temp_programs.size(), 1u);

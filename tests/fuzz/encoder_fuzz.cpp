@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result == 0 ? !sink.codes.empty() : sink.codes.empty()) __builtin_trap();
   for (int code : sink.codes)
     if (code != result) __builtin_trap();
-  if (result != kMsgLineReferenceOutside && sink.codes.size() > 1) __builtin_trap();
+  if (result != kMsgProgramCheckFinding && sink.codes.size() > 1) __builtin_trap();
   if (job.code.size() > kCompileBufferSize) __builtin_trap();
   return 0;
 }

@@ -270,5 +270,20 @@ TEST_F(ArcEditorTest, TeachKeyTakesTheArcPointThenTheEndPoint) {
   EXPECT_EQ(editor_->TeachFor(2), TeachAction::kConfirm);
 }
 
+// The start comes in as the end of the path before the line; "获取起点位置" takes the controller's
+// position on the two arc axes instead, leaving the end point alone.
+TEST_F(ArcEditorTest, TakingTheStartPointReplacesThePathEndWithTheControllerPosition) {
+  d_.env.pulses = {1000, 2000, 3000};
+  Page(kArcCentre, {"160", "90", "160", "110"});
+  d_.factory.usua.axis[2].distF = 1;
+  editor_->Current().first_axis = 2;
+  editor_->Current().second_axis = 0;
+  editor_->TakeStartPoint();
+  EXPECT_EQ(editor_->Current().start_x, "3000.000");
+  EXPECT_EQ(editor_->Current().start_y, "1000.000");
+  EXPECT_EQ(editor_->Current().end_x, "160");
+  EXPECT_EQ(editor_->Current().end_y, "110");
+}
+
 }  // namespace
 }  // namespace zel::test

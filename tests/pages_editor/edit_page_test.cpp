@@ -101,6 +101,52 @@ class EditPageTest : public ::testing::Test {
   std::unique_ptr<EditPage> page;
 };
 
+// A new arc starts where the path of the lines before it ends (the preview's run, given here); when
+// nothing moved before it, where the controller stands, as the defaults say.
+TEST_F(EditPageTest, ANewArcStartsWhereThePathBeforeItsLineEnds) {
+  struct Case {
+    const char* what;
+    bool path_known;
+    double x, y;
+  } cases[] = {
+      {"after a move to (160, 90)", true, 160, 90},
+      {"with nothing moved before: the controller's position (5000, -2000 pulses)", false, 5, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditPageEnvironment env = Env();
+    env.defaults = [] {
+      RecordDefaultsContext context;
+      context.arc_distance_factors = {{1000, 1000}};
+      context.last_axis_pulses[0] = 5000;
+      context.last_axis_pulses[1] = -2000;
+      return context;
+    };
+    std::vector<int> asked_lines;
+    size_t asked_count = 0;
+    env.path_end_before = [&](const std::vector<InstructionRecord>& lines, int line, std::array<double, 16>& at) {
+      asked_lines.push_back(line);
+      asked_count = lines.size();
+      at = {};
+      at[0] = 160;
+      at[1] = 90;
+      return c.path_known;
+    };
+    palette = {code::kArc};
+    program.lines.Load({InstructionRecord(code::kLine), InstructionRecord(code::kEmpty)}, {});
+    host.dialog_records.clear();
+    EditPage arcs(program, host, env);
+    arcs.Shown();
+    arcs.SelectRow(1);
+    arcs.PaletteClick(0);
+    ASSERT_EQ(host.dialog_records.size(), 1u);
+    EXPECT_EQ(asked_lines, std::vector<int>{1});
+    EXPECT_EQ(asked_count, 2u);
+    EXPECT_EQ(host.dialog_records[0].Real(Field::kArcStartX), c.x);
+    EXPECT_EQ(host.dialog_records[0].Real(Field::kArcStartY), c.y);
+  }
+}
+
 TEST_F(EditPageTest, ThePaletteWalksItsPagesBothWays) {
   palette.clear();
   for (int i = 0; i < 45; ++i) palette.push_back(uint16_t(i + 1));

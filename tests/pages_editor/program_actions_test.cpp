@@ -62,8 +62,9 @@ class ProgramActionsTest : public TempInstall {
     MakeWorkingFolder("save");
   }
 
-  ProgramActions Actions() {
+  ProgramActions Actions(ProgramActionsEnvironment::Check check = {}) {
     ProgramActionsEnvironment env;
+    env.check = std::move(check);
     env.install_folder = root_;
     env.current_model = [this] { return current_model; };
     env.model_counts = [](int32_t model, ModelCounts& counts) {
@@ -188,6 +189,44 @@ TEST_F(ProgramActionsTest, SaveWritesTheNamedProgramWithItsOwnModel) {
   EXPECT_EQ(back.records[1].Type(), code::kDelay);
   ASSERT_EQ(back.chunks.comments.size(), 1u);
   EXPECT_EQ(back.chunks.comments[0].line, 1);
+}
+
+// The check runs on the program as saved; a program with findings is saved all the same (nothing typed
+// is lost) and the findings are shown, one line each; a clean one shows nothing.
+TEST_F(ProgramActionsTest, SaveWritesTheProgramWhateverTheCheckFindsAndShowsTheFindings) {
+  InstructionRecord jump(code::kJump);
+  jump.SetInt(Field::kJumpLine, 39);
+  InstructionRecord call(code::kCall);
+  call.SetText(Field::kCallProgram, "Nowhere");
+  struct Case {
+    const char* what;
+    std::vector<InstructionRecord> lines;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"a clean program", {InstructionRecord(code::kDelay)}, {}},
+      {"a jump past the end and a call of a program that is not there",
+       {InstructionRecord(code::kDelay), jump, call},
+       {"程序已保存。检查发现以下问题：\n第2行：跳转指向第40行，程序只有3行\n第3行：调用的程序“Nowhere”不存在"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.shown.clear();
+    std::string checked_name;
+    program.lines.Load(c.lines, {});
+    program.name = "checked";
+    program.model = 0x0804;
+    modified = true;
+    ProgramActions actions = Actions([&](const std::string& name, const ProgramData& saved) {
+      checked_name = name;
+      EXPECT_EQ(ReadBack(name).records, saved.records);  // the check sees what the file holds
+      return CheckProgram(saved.records, [this](const std::string& called) { return PathExists(SavedProgramPath(root_, called)); });
+    });
+    EXPECT_EQ(actions.Save(), ActionOutcome::kDone);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(checked_name, "checked");
+    EXPECT_EQ(ReadBack("checked").records, c.lines);
+    EXPECT_EQ(host.shown, c.shown);
+  }
 }
 
 TEST_F(ProgramActionsTest, SavingAnUnnamedProgramAsksForANameAndTakesTheCurrentModel) {

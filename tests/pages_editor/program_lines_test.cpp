@@ -413,7 +413,7 @@ TEST(LineReferences, AReferencePastTheEndStaysAndAJumpNowhereIsFound) {
   ASSERT_TRUE(lines.InsertBeforeSelected());
   EXPECT_EQ(lines.Line(5).record.Int(Field::kJumpLine), 39);
 
-  EXPECT_TRUE(CheckProgramReferences(Records()).empty());
+  EXPECT_TRUE(CheckProgram(Records()).empty());
   std::vector<InstructionRecord> bad = Records();
   bad[4].SetInt(Field::kJumpLine, 39);
   bad[2].SetInt(Field::kLoopStartLine, 2);
@@ -421,8 +421,57 @@ TEST(LineReferences, AReferencePastTheEndStaysAndAJumpNowhereIsFound) {
   bad[3].SetInt(Field::kIfAction, 0);             // a call, not a jump: its line field means nothing
   bad[3].SetInt(Field::kIfLine, -7);
   std::vector<std::string> texts;
-  for (const ProgramFinding& f : CheckProgramReferences(bad)) texts.push_back(f.text);
+  for (const ProgramFinding& f : CheckProgram(bad)) texts.push_back(f.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"第3行：循环的开始行第3行不在循环之前", "第5行：跳转指向第40行，程序只有6行"}));
+}
+
+// A block copied from lines 3–6 (0-based 2..5) holding a jump to line 5, to line 1 and to line 12,
+// put in again: the jump to 5 goes to the block's own copy of line 5, the others stay on their
+// instructions (line 12 moves with the paste when the block goes in before it). Into another program,
+// only the block's own references can be kept; the others keep their numbers.
+TEST(LineReferences, APastedBlockJumpsWithinItselfAndKeepsItsOtherTargets) {
+  auto jump = [](int64_t to) { return With(code::kJump, {{Field::kJumpLine, to}}); };
+  std::vector<InstructionRecord> program;
+  for (int i = 0; i < 12; ++i) program.push_back(Delay(i));
+  program[2] = jump(4);   // line 3 -> line 5 (inside the block)
+  program[3] = jump(0);   // line 4 -> line 1 (before the block)
+  program[5] = jump(11);  // line 6 -> line 12 (after the block)
+  struct Case {
+    const char* what;
+    bool cut;
+    size_t paste_at;             // 0-based, in the program as it stands after the copy or cut
+    bool same_program;
+    std::vector<int64_t> copies;  // where the pasted lines 3, 4 and 6 jump, 0-based
+  } cases[] = {
+      {"copy, pasted after line 10", false, 10, true, {12, 0, 15}},
+      {"copy, pasted after line 12", false, 12, true, {14, 0, 11}},
+      {"copy, pasted before line 1", false, 0, true, {2, 4, 15}},
+      {"cut, pasted at the end", true, 8, true, {10, 0, 7}},
+      {"copy, pasted into another program", false, 0, false, {2, 0, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramLines lines(100);
+    lines.Load(program, {});
+    const std::vector<ProgramLine> block = lines.CopyLines(2, 4, c.cut);
+    if (c.cut) ASSERT_TRUE(lines.RemoveLines(2, 4));
+    ProgramLines target(100);
+    target.Load(std::vector<InstructionRecord>(12, Delay(99)), {});
+    ProgramLines& into = c.same_program ? lines : target;
+    const std::vector<InstructionRecord> before = into.Records();
+    ASSERT_TRUE(into.InsertLines(c.paste_at, block, 2, c.same_program));
+    const size_t at = c.paste_at;
+    EXPECT_EQ(into.Line(at).record.Int(Field::kJumpLine), c.copies[0]);
+    EXPECT_EQ(into.Line(at + 1).record.Int(Field::kJumpLine), c.copies[1]);
+    EXPECT_EQ(into.Line(at + 3).record.Int(Field::kJumpLine), c.copies[2]);
+    if (c.same_program) {
+      // The jump of the copied line 4 lands on the same instruction as the original's (line 1 unless
+      // the paste went before it).
+      EXPECT_EQ(Identity(into.Line(size_t(c.copies[1])).record), Identity(Delay(0)));
+    }
+    ASSERT_TRUE(into.Undo());
+    EXPECT_EQ(into.Records(), before);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void ArcPage(Form& form, ArcEditor& arc, int page, const QStringList& axes) {
   form.Choice("", f.second_axis, axes);
   form.Text("起点位置：", f.start_x);
   form.Text("", f.start_y);
+  form.Action("获取起点位置", [&arc] { arc.TakeStartPoint(); });
   form.Text("终点位置：", f.end_x);
   form.Text("", f.end_y);
   form.Action("获取终点位置", [&arc] { arc.TakeEndPoint(); });

@@ -25,6 +25,7 @@
 #include "core/instruction_text.h"
 #include "ext/ext_edit.h"
 #include "link/connection.h"
+#include "services/program_check.h"
 #include "services/program_preview.h"
 #include "services/workspace.h"
 #include "settings/factory_settings.h"
@@ -52,6 +53,12 @@ constexpr long kWheelLines = 3;  // lines per wheel notch
 QString Tr(const std::string& text) { return QCoreApplication::translate("zel::editor", text.c_str()); }
 QString Tr(const char* text) { return QCoreApplication::translate("zel::editor", text); }
 
+// The name the open program is compiled under for its path; a program not yet saved has none and
+// takes a stand-in.
+std::string CompiledName(const Workspace& ws) {
+  return ws.Program().name.empty() ? std::string("_preview_") : ws.Program().name;
+}
+
 EditPageEnvironment EnvironmentOf(Workspace& ws, LinkClient* link) {
   EditPageEnvironment env;
   env.palette = [&ws] {
@@ -71,6 +78,15 @@ EditPageEnvironment EnvironmentOf(Workspace& ws, LinkClient* link) {
     context.arc_distance_factors = {{ws.Factory().usua.axis[0].distF, ws.Factory().usua.axis[1].distF}};
     if (link != nullptr) context.last_axis_pulses = link->Session().LastAxisPulsePositions();
     return context;
+  };
+  env.path_end_before = [&ws](const std::vector<InstructionRecord>& lines, int line, std::array<double, 16>& at) {
+    ProgramData program;
+    program.model = ws.Program().model;
+    program.records = lines;
+    std::array<double, kEngineAxes> position{};
+    if (!PathEndBefore(SnapshotPreviewInput(ws), CompiledName(ws), program, line, position)) return false;
+    std::copy(position.begin(), position.end(), at.begin());
+    return true;
   };
   return env;
 }
@@ -132,8 +148,7 @@ CED_Edit::CED_Edit(PageContext& context, const QString& label, QWidget* parent, 
   preview_ = new PathPreviewView(
       ws.Program(),
       [&ws](ProgramData program) -> PreviewPane::CompileJob {
-        // A program not yet saved has no name; the preview compiles it under a stand-in.
-        const std::string name = ws.Program().name.empty() ? std::string("_preview_") : ws.Program().name;
+        const std::string name = CompiledName(ws);
         return [input = std::make_shared<BuildInput>(SnapshotPreviewInput(ws)), name,
                 program = std::move(program)](BuildMessageSink& sink, PreviewImage& image) {
           return CompileProgramPreview(*input, name, program, sink, image);

@@ -6,6 +6,8 @@
 #include <QUrl>
 
 #include "pages/editor/program_actions.h"
+#include "services/program_check.h"
+#include "services/program_preview.h"
 #include "services/workspace.h"
 #include "settings/catalogues.h"
 #include "settings/instruction_text_names.h"
@@ -65,6 +67,9 @@ ProgramActions MakeActions(PageContext& context, ProgramActionsHost& host) {
   env.modified = [&ws] { return ws.Dirty().IsSet(Dirty::kProgramModified); };
   env.set_modified = [&ws](bool on) { ws.Dirty().Set(Dirty::kProgramModified, on); };
   env.text_names = [&ws](int32_t model) { return std::make_unique<SettingsTextNames>(TextNamesOf(ws, model)); };
+  env.check = [&ws](const std::string& name, const ProgramData& program) {
+    return CheckEditedProgram(SnapshotPreviewInput(ws), name, program);
+  };
   return ProgramActions(ws.Program(), host, env);
 }
 
