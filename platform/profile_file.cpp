@@ -1,5 +1,6 @@
 #include "platform/profile_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <clocale>
@@ -191,6 +192,22 @@ bool ProfileFile::HasSection(const std::string& section) const {
 
 bool ProfileFile::HasKey(const std::string& section, const std::string& key) const {
   return Find(section, key) != nullptr;
+}
+
+std::vector<std::string> ProfileFile::SectionNames() const {
+  std::vector<std::string> names;
+  for (const Section& s : sections_)
+    if (!s.erased && std::find(names.begin(), names.end(), s.name) == names.end()) names.push_back(s.name);
+  return names;
+}
+
+std::vector<std::string> ProfileFile::Keys(const std::string& section) const {
+  std::vector<std::string> keys;
+  auto at = section_index_.find(IndexName(section));
+  if (at == section_index_.end()) return keys;
+  for (const Line& line : sections_[at->second].lines)
+    if (!line.key.empty()) keys.push_back(line.key);
+  return keys;
 }
 
 int32_t ProfileFile::ReadInt(const std::string& section, const std::string& key, int32_t fallback) const {

@@ -47,6 +47,9 @@ class ProfileFile {
 
   bool HasSection(const std::string& section) const;
   bool HasKey(const std::string& section, const std::string& key) const;
+  // The sections in file order (lower case, each name once) and the keys of one (lower case).
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> Keys(const std::string& section) const;
 
   // The default when the section or key is absent or the value is empty; otherwise an optional sign
   // and the decimal digits up to the first other character (0 when there are none). Values beyond the

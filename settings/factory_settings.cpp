@@ -406,6 +406,12 @@ bool RestoreFactoryBackup(const std::string& path, FactorySettings& fs) {
   return true;
 }
 
+BackupCheck CheckFactoryBackup(const std::string& path) {
+  ProfileFile reference("", "");
+  for (const SectionIo& io : kSections) WriteSection(reference, Defaults(), io);
+  return CheckBackupFile(path, SettingsHeader::kFactory, reference);
+}
+
 std::string FactorySettingsPath(const std::string& install_folder) {
   return JoinPath(install_folder, "data/sd1.isd");
 }

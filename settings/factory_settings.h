@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/profile_file.h"
+
 namespace zel {
 
 class ProfileFile;
@@ -215,6 +217,9 @@ bool SaveAllFactorySections(const std::string& path, const FactorySettings& fs);
 // Restores a factory backup into `fs` (every key the backup lacks takes its default). A file that
 // cannot be read changes nothing and returns false.
 bool RestoreFactoryBackup(const std::string& path, FactorySettings& fs);
+// Whether `path` is a factory backup: the factory header, the 16 sections and every key their writers
+// always write.
+BackupCheck CheckFactoryBackup(const std::string& path);
 
 // "<install_folder>/data/sd1.isd".
 std::string FactorySettingsPath(const std::string& install_folder);

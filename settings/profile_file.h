@@ -26,6 +26,18 @@ const std::string& SettingsHeaderBytes(SettingsHeader header);
 // cannot be created.
 bool EnsureSettingsFile(const std::string& path, SettingsHeader header);
 
+// What makes a file no backup of its kind: it cannot be read whole, it does not begin with the
+// kind's header line, or a section or key the kind's writers always write is not there.
+enum class BackupFault { kNone, kUnreadable, kHeader, kSection, kKey };
+struct BackupCheck {
+  BackupFault fault = BackupFault::kNone;
+  std::string section;  // the section missing, or the one missing `key`
+  std::string key;
+};
+// `path` checked against `reference`, the document the kind's writers make: every section and key of
+// the reference must be in the file (a file may hold more).
+BackupCheck CheckBackupFile(const std::string& path, SettingsHeader header, const ProfileFile& reference);
+
 // A settings file the start-up load could not take as it is: the file and why, in words.
 struct SettingsProblem {
   std::string path;

@@ -196,6 +196,18 @@ bool RestoreSystemBackup(const std::string& path, SystemSettings& ss, NameTables
   return true;
 }
 
+BackupCheck CheckSystemBackup(const std::string& path) {
+  SystemSettings shortest;
+  shortest.showID.fill(0);
+  const NameTables names;
+  ProfileFile reference("", "");
+  WriteInstructions(reference, shortest, names);
+  WriteAliases(reference, shortest);
+  WritePortNames(reference, PortSectionOf(PortKind::kInput), names);
+  WritePortNames(reference, PortSectionOf(PortKind::kOutput), names);
+  return CheckBackupFile(path, SettingsHeader::kSystem, reference);
+}
+
 bool SaveDevice(const std::string& path, const SystemSettings& ss) {
   return UpdateSystemFile(path, [&](ProfileFile& pf) { WriteDevice(pf, ss); });
 }

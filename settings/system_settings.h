@@ -76,6 +76,9 @@ bool SaveSystemBackup(const std::string& path, const SystemSettings& ss, const N
 // no axis signal names, so those keep their current values. A file that cannot be read changes nothing
 // and returns false.
 bool RestoreSystemBackup(const std::string& path, SystemSettings& ss, NameTables& names);
+// Whether `path` is a system backup: the system header, the sections and keys its writer always writes
+// (the list of instructions shown may be short and the variable aliases empty).
+BackupCheck CheckSystemBackup(const std::string& path);
 
 bool LoadVariableInitList(const std::string& path, VariableInitList& list);
 bool LoadVariableInitList(const ProfileFile& pf, VariableInitList& list);

@@ -36,6 +36,15 @@ inline constexpr const char* kRestoreDone = "还原成功！";
 // Not in the delivered texts: a backup that could not be written, a file that could not be read.
 inline constexpr const char* kBackupFailed = "备份失败！";
 inline constexpr const char* kRestoreFailed = "还原失败！";
+// A restore checks the file, asks, and keeps the settings it replaces.
+inline constexpr const char* kAskRestore = "是否用 %s 还原？";
+inline constexpr const char* kNotFactoryBackup = "%s 不是厂家设置的备份文件：%s。设置没有改变。";
+inline constexpr const char* kNotSystemBackup = "%s 不是系统设置的备份文件：%s。设置没有改变。";
+inline constexpr const char* kBackupWrongHeader = "文件头不对";
+inline constexpr const char* kBackupNoSection = "缺少[%s]段";
+inline constexpr const char* kBackupNoKey = "[%s]段缺少%s";
+inline constexpr const char* kRestoreDoneKept = "还原成功！\n原来的设置已备份为 %s";
+inline constexpr const char* kKeepFailed = "原来的设置无法备份为 %s，没有还原。";
 
 // Extension dialog ("so" where the Windows texts say "dll")
 inline constexpr const char* kNewInstruction = "新指令";

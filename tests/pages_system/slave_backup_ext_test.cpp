@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,8 @@ TEST_F(SlaveDevicesTest, RefusalsLeaveTheFilesAsTheyWere) {
 
 // ---------------------------------------------------------------- backups
 
+bool Yes(const std::string&) { return true; }
+
 class BackupTest : public TempInstall {
  protected:
   void SetUp() override {
@@ -145,7 +148,7 @@ TEST_F(BackupTest, FactoryBackupRestoresEveryValueAndIsWrittenAgainByteForByte) 
   const std::string bytes = FileBytes(backup);
 
   fs = FactorySettings{};
-  EXPECT_EQ(page.Restore(backup), "还原成功！");
+  EXPECT_EQ(page.Restore(backup, Yes).rfind("还原成功！", 0), 0u);
   EXPECT_EQ(fs.usua.axis[2].axisName, "升降");
   EXPECT_EQ(fs.usua.axis[2].distF, 2500.0);
   EXPECT_EQ(fs.motor.axis[1].stepmod, 1);
@@ -190,7 +193,7 @@ TEST_F(BackupTest, SystemBackupHoldsNoConnectionAndNoAxisSignalNames) {
   ws_->Names().Set(NameTable::kInput, 0, "X01");
   ws_->Names().Set(NameTable::kAxisPort, 0, "PLIM_X");
   ws_->Names().Set(NameTable::kInstruction, 3, "点到点运动");
-  EXPECT_EQ(page.Restore(backup), "还原成功！");
+  EXPECT_EQ(page.Restore(backup, Yes).rfind("还原成功！", 0), 0u);
   EXPECT_EQ(ss.com, 2);
   EXPECT_EQ(ss.gvarName[9], "产量");
   EXPECT_EQ(ws_->Names().InputName(0), "急停");
@@ -205,13 +208,89 @@ TEST_F(BackupTest, SystemBackupHoldsNoConnectionAndNoAxisSignalNames) {
   EXPECT_EQ(names.InstructionName(3), "快移");
 }
 
+// What is no backup of the kind is refused before any question, naming what it lacks; a backup is
+// restored only on "是"; the settings it replaces are kept first as an automatic backup named with the
+// time, which is itself a backup that restores them.
+TEST_F(BackupTest, ARestoreChecksTheFileAsksAndKeepsTheReplacedSettings) {
+  FactorySettings& fs = ws_->Factory();
+  BackupPresenter factory(*ws_, BackupKind::kFactory);
+  BackupPresenter system(*ws_, BackupKind::kSystem);
+  const std::string fbak = root_ + "/machine.fbak", sbak = root_ + "/names.sbak";
+  ASSERT_EQ(factory.Backup(fbak), "备份成功！");
+  ASSERT_EQ(system.Backup(sbak), "备份成功！");
+  const std::string csv = root_ + "/axes.fbak";
+  ASSERT_TRUE(WriteFileAtomic(csv, std::string("axis,name,distF\r\n0,X,1000\r\n1,Y,1000\r\n")));
+  std::string cut = FileBytes(fbak);
+  const size_t motor = cut.find("[MOTOR]");
+  ASSERT_NE(motor, std::string::npos);
+  const std::string no_motor = root_ + "/no_motor.fbak";
+  ASSERT_TRUE(WriteFileAtomic(no_motor, cut.substr(0, motor) + cut.substr(cut.find("[AIO]"))));
+  std::string keyless = FileBytes(fbak);
+  const size_t key = keyless.find("a3_distF=");
+  ASSERT_NE(key, std::string::npos);
+  keyless.replace(key, 2, "zz");
+  const std::string no_key = root_ + "/no_key.fbak";
+  ASSERT_TRUE(WriteFileAtomic(no_key, keyless));
+
+  struct Case {
+    const char* what;
+    BackupPresenter* page;
+    std::string path;
+    std::string refusal;
+  } cases[] = {
+      {"a CSV renamed .fbak", &factory, csv, "axes.fbak 不是厂家设置的备份文件：文件头不对。设置没有改变。"},
+      {"a system backup given to the factory restore", &factory, sbak,
+       "names.sbak 不是厂家设置的备份文件：文件头不对。设置没有改变。"},
+      {"a factory backup given to the system restore", &system, fbak,
+       "machine.fbak 不是系统设置的备份文件：文件头不对。设置没有改变。"},
+      {"a factory backup without its MOTOR section", &factory, no_motor,
+       "no_motor.fbak 不是厂家设置的备份文件：缺少[motor]段。设置没有改变。"},
+      {"a factory backup without a key", &factory, no_key,
+       "no_key.fbak 不是厂家设置的备份文件：[usua]段缺少a3_distf。设置没有改变。"},
+  };
+  fs.usua.axis[0].axisName = "在用";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> asked;
+    EXPECT_EQ(c.page->Restore(c.path, [&](const std::string& q) { asked.push_back(q); return true; }), c.refusal);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(fs.usua.axis[0].axisName, "在用");
+    EXPECT_FALSE(PathExists(FactorySettingsPath(root_)));
+    EXPECT_FALSE(PathExists(BackupPresenter::AutomaticBackupFolder(root_)));
+  }
+
+  // "否": nothing changes, nothing is kept.
+  factory.SetClock([] { return std::time_t(1797283530); });
+  EXPECT_EQ(factory.Restore(fbak, [](const std::string&) { return false; }), "");
+  EXPECT_EQ(fs.usua.axis[0].axisName, "在用");
+  EXPECT_FALSE(PathExists(BackupPresenter::AutomaticBackupFolder(root_)));
+
+  // "是": the question names the file; the replaced settings are kept, named with the time.
+  std::vector<std::string> asked;
+  const std::string done = factory.Restore(fbak, [&](const std::string& q) { asked.push_back(q); return true; });
+  EXPECT_EQ(asked, std::vector<std::string>{"是否用 machine.fbak 还原？"});
+  std::tm local{};
+  const std::time_t when = 1797283530;
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string kept = BackupPresenter::AutomaticBackupFolder(root_) + "/factory-" + stamp + ".fbak";
+  EXPECT_EQ(done, "还原成功！\n原来的设置已备份为 " + kept);
+  EXPECT_EQ(fs.usua.axis[0].axisName, FactorySettings().usua.axis[0].axisName);
+  // A second restore in the same second keeps its own copy; the first copy brings the settings back.
+  const std::string again = factory.Restore(fbak, Yes);
+  EXPECT_NE(again.find("-2.fbak"), std::string::npos) << again;
+  EXPECT_EQ(factory.Restore(kept, Yes).rfind("还原成功！", 0), 0u);
+  EXPECT_EQ(fs.usua.axis[0].axisName, "在用");
+}
+
 TEST_F(BackupTest, FailuresAreReportedAndChangeNothing) {
   for (BackupKind kind : {BackupKind::kFactory, BackupKind::kSystem}) {
     BackupPresenter page(*ws_, kind);
     EXPECT_EQ(page.Backup(root_ + "/no/such/folder/x.bak"), "备份失败！");
     ws_->System().gvarName[1] = "保留";
     ws_->Factory().usua.axis[0].axisName = "保留";
-    EXPECT_EQ(page.Restore(root_ + "/missing.bak"), "还原失败！");
+    EXPECT_EQ(page.Restore(root_ + "/missing.bak", Yes), "还原失败！");
     EXPECT_EQ(ws_->System().gvarName[1], "保留");
     EXPECT_EQ(ws_->Factory().usua.axis[0].axisName, "保留");
   }

@@ -301,7 +301,8 @@ class SysPagesTest : public QObject, protected test::PageFixture {
     const std::string backup = FileBytes(chosen.toStdString());
     workspace_->Factory() = FactorySettings{};
     factory->RestoreButton()->click();
-    QCOMPARE(messages_.shown.last(), Q("还原成功！"));
+    QCOMPARE(messages_.shown.at(messages_.shown.size() - 2), Q("是否用 m.fbak 还原？"));
+    QVERIFY(messages_.shown.last().startsWith(Q("还原成功！\n原来的设置已备份为 ")));
     QCOMPARE(workspace_->Factory().usua.axis[1].axisName, std::string("旋转"));
     QCOMPARE(FileBytes(FactorySettingsPath(install_->Folder())), backup);
 
@@ -315,7 +316,8 @@ class SysPagesTest : public QObject, protected test::PageFixture {
     workspace_->System().gvarName[5].clear();
     workspace_->Names().Set(NameTable::kInput, 3, "X04");
     system->RestoreButton()->click();
-    QCOMPARE(messages_.shown.last(), Q("还原成功！"));
+    QCOMPARE(messages_.shown.at(messages_.shown.size() - 2), Q("是否用 n.sbak 还原？"));
+    QVERIFY(messages_.shown.last().startsWith(Q("还原成功！\n原来的设置已备份为 ")));
     QCOMPARE(workspace_->System().gvarName[5], std::string("计数"));
     QCOMPARE(workspace_->Names().InputName(3), std::string("启动按钮"));
     QCOMPARE(int(workspace_->System().com), 3);
