@@ -24,6 +24,10 @@ class MessageBox {
   virtual void Show(QWidget* parent, const QString& text, MessageTitle title = MessageTitle::Notice) = 0;
   // A question with "是"/"否"; true for "是".
   virtual bool Ask(QWidget* parent, const QString& text, MessageTitle title = MessageTitle::Notice) = 0;
+  // A question with "全部"/"是"/"否": 0, 1 or 2. A box without the third button asks "是"/"否".
+  virtual int AskAll(QWidget* parent, const QString& text, MessageTitle title = MessageTitle::Notice) {
+    return Ask(parent, text, title) ? 1 : 2;
+  }
 };
 
 // The editor's own message box: CPopup_Warn.
@@ -31,6 +35,9 @@ class PopupMessageBox : public MessageBox {
  public:
   void Show(QWidget* parent, const QString& text, MessageTitle title) override { ShowNotice(parent, text, title); }
   bool Ask(QWidget* parent, const QString& text, MessageTitle title) override { return AskYesNo(parent, text, title); }
+  int AskAll(QWidget* parent, const QString& text, MessageTitle title) override {
+    return AskChoice(parent, text, {"全部", "是", "否"}, title);
+  }
 };
 
 struct PageContext {

@@ -219,7 +219,7 @@ namespace {
 
 // A text with its one "%s" replaced by `name`.
 std::string WithName(const char* pattern, const std::string& name) {
-  std::string text = pattern;
+  std::string text = Tr(pattern);
   const size_t at = text.find("%s");
   return at == std::string::npos ? text : text.replace(at, 2, name);
 }
@@ -251,20 +251,34 @@ void FileManager::DeleteTicked() {
 
 void FileManager::CopyIntoSystem() {
   if (folder_rows_.empty() || !selected_ || selected_ == &root_ || !host_.Ask(texts::kAskCopyIntoSystem)) return;
-  const std::string open = host_.OpenProgramName();
+  bool replace_all = false;
   for (const ProgramFileRow& row : folder_rows_) {
     const std::string target = SavedProgramPath(install_folder_, row.name);
     if (!row.ticked || target.empty()) continue;
     if (PathExists(target)) {
-      if (!open.empty() && row.name == open) {
-        host_.Show(WithName(texts::kCloseBeforeReplace, open));
-        continue;
+      if (!replace_all) {
+        const ReplaceAnswer answer = host_.AskReplace(WithName(texts::kAskReplace, row.name));
+        if (answer == ReplaceAnswer::kNo) continue;
+        replace_all = answer == ReplaceAnswer::kAll;
       }
-      if (!host_.Ask(WithName(texts::kAskReplace, row.name))) continue;
+      const std::string open = host_.OpenProgramName();
+      if (!open.empty() && row.name == open && !ReleaseOpenProgram(open)) continue;
     }
     CopyFile(JoinPath(selected_->path, row.name + kProgramSuffix), target);
   }
   FillSystemList();
+}
+
+bool FileManager::ReleaseOpenProgram(const std::string& name) {
+  if (host_.OpenProgramModified() && host_.Ask(WithName(texts::kAskSaveBeforeReplace, name))) {
+    // Saved under another name, the editor no longer holds this program.
+    if (host_.SaveOpenProgramAs() && host_.OpenProgramName() != name) return true;
+    host_.Show(WithName(texts::kNotReplaced, name));
+    return false;
+  }
+  host_.CloseOpenProgram();
+  host_.Show(WithName(texts::kClosedForReplace, name));
+  return true;
 }
 
 void FileManager::CopyIntoFolder() {

@@ -39,14 +39,26 @@ struct FolderEntry {
   std::vector<std::unique_ptr<FolderEntry>> children;
 };
 
+// The answers to "X 已存在，是否覆盖？": this one and every one after it, this one, not this one.
+enum class ReplaceAnswer { kAll, kYes, kNo };
+
 // What the page asks of the window ("提示" message box).
 class FileManagerHost {
  public:
   virtual ~FileManagerHost() = default;
   virtual void Show(const std::string& text) = 0;
   virtual bool Ask(const std::string& text) = 0;
+  // A question with the buttons "全部", "是" and "否".
+  virtual ReplaceAnswer AskReplace(const std::string& text) = 0;
   // The program open in the editor ("" for none): it is neither deleted nor replaced under it.
   virtual std::string OpenProgramName() const = 0;
+  // Whether the open program differs from its file.
+  virtual bool OpenProgramModified() const = 0;
+  // The editor's "另存程序" on the open program, which then goes by the new name; false when the
+  // user cancelled or the file could not be written.
+  virtual bool SaveOpenProgramAs() = 0;
+  // Closes the open program: the editor holds no program and no line of it.
+  virtual void CloseOpenProgram() = 0;
 };
 
 namespace file_manager_texts {
@@ -61,7 +73,10 @@ inline constexpr char kNewFolderName[] = "新建文件夹%d";
 inline constexpr char kAskDelete[] = "是否确定删除以下程序文件？\n%s";
 inline constexpr char kNothingTicked[] = "请先勾选要删除的程序文件。";
 inline constexpr char kCloseBeforeDelete[] = "程序%s正在编辑中，请先关闭再删除。";
-inline constexpr char kCloseBeforeReplace[] = "程序%s正在编辑中，请先关闭再覆盖，它没有被复制。";
+inline constexpr char kAskSaveBeforeReplace[] =
+    "程序%s正在编辑中，修改还没有保存。\n覆盖前是否先将它另存为其他名称？选“否”将放弃修改。";
+inline constexpr char kNotReplaced[] = "程序%s没有被覆盖。";
+inline constexpr char kClosedForReplace[] = "程序%s已关闭，将被复制的文件覆盖。";
 inline constexpr char kAskReplace[] = "%s 已存在，是否覆盖？";
 inline constexpr char kAskCopyIntoSystem[] = "是否确定将选择的程序文件复制到系统中？";
 inline constexpr char kNoFolderChosen[] = "没有选择目录，无法复制！";
@@ -102,8 +117,9 @@ class FileManager {
   // Deletes the ticked programs (the system list starts with none ticked) after a question that
   // names them; refuses while the program open in the editor is among them.
   void DeleteTicked();
-  // Copies the ticked programs in; each one that exists is replaced only when the user says so, and
-  // the program open in the editor never.
+  // Copies the ticked programs in; each one that exists is replaced only when the user says so ("全部"
+  // says so for the rest). The program open in the editor is closed first, after an offer to save
+  // its changes under another name; it is never replaced under the editor.
   void CopyIntoSystem();
   void CopyIntoFolder();
   // Makes "新建文件夹N" (the first N from 1 that is free) in the selected folder and selects its new
@@ -118,6 +134,8 @@ class FileManager {
   std::string SaveFolder() const;
   FolderEntry* AddChild(FolderEntry& parent, const std::string& label, const std::string& path, bool drive);
   void Explore(FolderEntry& entry);
+  // Frees the program open in the editor before its file is replaced; false when it stays open.
+  bool ReleaseOpenProgram(const std::string& name);
 
   std::string install_folder_;
   FileManagerHost& host_;

@@ -23,11 +23,39 @@ class RecordingHost : public FileManagerHost {
   void Show(const std::string& text) override { shown.push_back(text); }
   bool Ask(const std::string& text) override {
     asked.push_back(text);
-    return yes;
+    if (answers.empty()) return yes;
+    const bool answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  ReplaceAnswer AskReplace(const std::string& text) override {
+    asked.push_back(text);
+    if (replace.empty()) return ReplaceAnswer::kNo;
+    const ReplaceAnswer answer = replace.front();
+    replace.erase(replace.begin());
+    return answer;
   }
   std::string OpenProgramName() const override { return open; }
+  bool OpenProgramModified() const override { return modified; }
+  bool SaveOpenProgramAs() override {
+    ++saves_as;
+    if (save_as_name.empty()) return false;  // cancelled
+    open = save_as_name;
+    modified = false;
+    return true;
+  }
+  void CloseOpenProgram() override {
+    ++closes;
+    open.clear();
+    modified = false;
+  }
   bool yes = true;
-  std::string open;  // the program open in the editor
+  std::vector<bool> answers;           // the next "是/否" answers; none left: `yes`
+  std::vector<ReplaceAnswer> replace;  // answers to "X 已存在，是否覆盖？"; none left: 否
+  std::string open;                    // the program open in the editor
+  bool modified = false;
+  std::string save_as_name;            // what "另存程序" names it; empty: cancelled
+  int saves_as = 0, closes = 0;
   std::vector<std::string> shown, asked;
 };
 
@@ -54,6 +82,12 @@ class FileManagerTest : public TempInstall {
 
   void Program(const std::string& path, int32_t model) {
     ASSERT_EQ(WriteProgramFile(path, model, {InstructionRecord(code::kDelay)}, nullptr), ProgramWriteResult::kOk);
+  }
+
+  int32_t ModelOf(const std::string& name) {
+    ProgramData program;
+    if (ReadProgramFile(SavedProgramPath(root_, name), false, program) != ProgramReadResult::kOk) return 0;
+    return program.model;
   }
 
   FileManager Page() {
@@ -111,32 +145,85 @@ TEST_F(FileManagerTest, DeleteNamesTheTickedProgramsAndKeepsTheOpenOne) {
   EXPECT_FALSE(PathExists(SavedProgramPath(root_, "a")));
 }
 
-TEST_F(FileManagerTest, CopyingIntoTheSystemAsksBeforeReplacingAndNeverReplacesTheOpenProgram) {
-  FileManager page = Page();
-  page.PageShown();
-  page.CopyIntoSystem();  // nothing selected: the folder list is empty, nothing asked
-  EXPECT_TRUE(host_.asked.empty());
-  page.Select(Drive(page, usb_));
-  ASSERT_EQ(Names(page.FolderRows()), std::vector<std::string>{"b"});
-  EXPECT_EQ(page.FolderRows()[0].version, "8A06.1");
-  auto model_of_b = [this] {
-    ProgramData program;
-    EXPECT_EQ(ReadProgramFile(SavedProgramPath(root_, "b"), false, program), ProgramReadResult::kOk);
-    return program.model;
+// Each program that exists is replaced only on "是" or after "全部"; one that does not exist is copied
+// without a question.
+TEST_F(FileManagerTest, CopyingIntoTheSystemAsksForEachProgramThatExists) {
+  for (const char* name : {"a", "c", "d"}) Program(usb_ + "/" + name + ".ilc", 0x8A06);
+  struct Case {
+    const char* what;
+    std::vector<ReplaceAnswer> answers;
+    std::vector<std::string> asked;     // after the first question
+    std::vector<std::string> replaced;  // of a, b, c
+  } cases[] = {
+      {"否 to each", {ReplaceAnswer::kNo, ReplaceAnswer::kNo, ReplaceAnswer::kNo},
+       {"a 已存在，是否覆盖？", "b 已存在，是否覆盖？", "c 已存在，是否覆盖？"}, {}},
+      {"是, 否, 是", {ReplaceAnswer::kYes, ReplaceAnswer::kNo, ReplaceAnswer::kYes},
+       {"a 已存在，是否覆盖？", "b 已存在，是否覆盖？", "c 已存在，是否覆盖？"}, {"a", "c"}},
+      {"否, then 全部", {ReplaceAnswer::kNo, ReplaceAnswer::kAll},
+       {"a 已存在，是否覆盖？", "b 已存在，是否覆盖？"}, {"b", "c"}},
+      {"全部 at once", {ReplaceAnswer::kAll}, {"a 已存在，是否覆盖？"}, {"a", "b", "c"}},
   };
-  const int32_t before = model_of_b();
-  // Open in the editor: not replaced, and said so.
-  host_.open = "b";
-  page.CopyIntoSystem();
-  EXPECT_EQ(host_.shown, std::vector<std::string>{"程序b正在编辑中，请先关闭再覆盖，它没有被复制。"});
-  EXPECT_EQ(model_of_b(), before);
-  // Not open: replaced only when the user says so.
-  host_.open.clear();
-  host_.asked.clear();
-  host_.yes = true;
-  page.CopyIntoSystem();
-  EXPECT_EQ(host_.asked, (std::vector<std::string>{texts::kAskCopyIntoSystem, "b 已存在，是否覆盖？"}));
-  EXPECT_EQ(model_of_b(), 0x8A06);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"a", "b", "c"}) Program(SavedProgramPath(root_, name), 0x0804);
+    RemoveFile(SavedProgramPath(root_, "d"));
+    host_.asked.clear();
+    host_.replace = c.answers;
+    FileManager page = Page();
+    page.PageShown();
+    page.Select(Drive(page, usb_));
+    ASSERT_EQ(Names(page.FolderRows()), (std::vector<std::string>{"a", "b", "c", "d"}));
+    page.CopyIntoSystem();
+    std::vector<std::string> asked = {texts::kAskCopyIntoSystem};
+    asked.insert(asked.end(), c.asked.begin(), c.asked.end());
+    EXPECT_EQ(host_.asked, asked);
+    std::vector<std::string> replaced;
+    for (const char* name : {"a", "b", "c"})
+      if (ModelOf(name) == 0x8A06) replaced.push_back(name);
+    EXPECT_EQ(replaced, c.replaced);
+    EXPECT_EQ(ModelOf("d"), 0x8A06);  // new: copied without a question
+    EXPECT_EQ(Names(page.SystemRows()), (std::vector<std::string>{"a", "b", "c", "d"}));
+  }
+}
+
+// The program open in the editor is never replaced under it: unchanged, it is closed and replaced;
+// with changes, the user may save them under another name first (the editor then holds that one) or
+// drop them (the editor closes it); a cancelled save-as leaves it open and its file as it was.
+TEST_F(FileManagerTest, TheOpenProgramIsClosedBeforeItsFileIsReplaced) {
+  struct Case {
+    const char* what;
+    bool modified;
+    bool save_first;          // the answer to the offer to save
+    std::string save_as;      // the new name, empty: cancelled
+    bool replaced;
+    std::string open_after;
+    int closes;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"unchanged", false, false, "", true, "", 1, {"程序b已关闭，将被复制的文件覆盖。"}},
+      {"changed, dropped", true, false, "", true, "", 1, {"程序b已关闭，将被复制的文件覆盖。"}},
+      {"changed, saved as b2", true, true, "b2", true, "b2", 0, {}},
+      {"changed, save-as cancelled", true, true, "", false, "b", 0, {"程序b没有被覆盖。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program(SavedProgramPath(root_, "b"), 0x0804);
+    host_ = RecordingHost();
+    host_.open = "b";
+    host_.modified = c.modified;
+    host_.answers = {true, c.save_first};  // the copy's question, then the offer to save
+    host_.replace = {ReplaceAnswer::kYes};
+    host_.save_as_name = c.save_as;
+    FileManager page = Page();
+    page.PageShown();
+    page.Select(Drive(page, usb_));
+    page.CopyIntoSystem();
+    EXPECT_EQ(host_.asked.size(), c.modified ? 3u : 2u);
+    EXPECT_EQ(ModelOf("b") == 0x8A06, c.replaced);
+    EXPECT_EQ(host_.open, c.open_after);
+    EXPECT_EQ(host_.closes, c.closes);
+    EXPECT_EQ(host_.shown, c.shown);
+  }
 }
 
 TEST_F(FileManagerTest, CopyingIntoAFolderNeedsOneChosen) {

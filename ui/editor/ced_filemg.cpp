@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "services/workspace.h"
+#include "ui/editor/ced_edit.h"
+#include "ui/editor/program_actions_view.h"
 #include "ui/palette.h"
 #include "ui/styled_controls.h"
 
@@ -198,8 +200,34 @@ void CED_FileMg::keyPressEvent(QKeyEvent* event) {
 void CED_FileMg::Show(const std::string& text) { context_.messages->Show(this, Tr(text.c_str())); }
 bool CED_FileMg::Ask(const std::string& text) { return context_.messages->Ask(this, Tr(text.c_str())); }
 
+ReplaceAnswer CED_FileMg::AskReplace(const std::string& text) {
+  switch (context_.messages->AskAll(this, Tr(text.c_str()))) {
+    case 0: return ReplaceAnswer::kAll;
+    case 1: return ReplaceAnswer::kYes;
+    default: return ReplaceAnswer::kNo;
+  }
+}
+
 std::string CED_FileMg::OpenProgramName() const {
   return context_.workspace ? context_.workspace->Program().name : std::string();
+}
+
+bool CED_FileMg::OpenProgramModified() const {
+  return context_.workspace && context_.workspace->Dirty().IsSet(Dirty::kProgramModified);
+}
+
+bool CED_FileMg::SaveOpenProgramAs() {
+  const std::string before = OpenProgramName();
+  RunEditorProgramAction(context_, this, ProgramAction::SaveAs);
+  return OpenProgramName() != before && !OpenProgramModified();
+}
+
+void CED_FileMg::CloseOpenProgram() {
+  Workspace& ws = *context_.workspace;
+  ws.Program().lines.Load({}, {});
+  ws.Program().name.clear();
+  ws.Dirty().Set(Dirty::kProgramModified, false);
+  for (CED_Edit* page : window()->findChildren<CED_Edit*>()) page->Refresh();
 }
 
 void CED_FileMg::ShowFolderList() {

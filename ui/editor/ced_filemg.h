@@ -45,7 +45,11 @@ class CED_FileMg : public CMyDlg, private FileManagerHost {
  private:
   void Show(const std::string& text) override;
   bool Ask(const std::string& text) override;
+  ReplaceAnswer AskReplace(const std::string& text) override;
   std::string OpenProgramName() const override;
+  bool OpenProgramModified() const override;
+  bool SaveOpenProgramAs() override;
+  void CloseOpenProgram() override;
 
   void FillList(QTableWidget* list, const std::vector<ProgramFileRow>& rows);
   void RebuildTree();

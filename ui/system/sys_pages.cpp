@@ -170,8 +170,12 @@ QString BackupPage::ChooseWithDialog(bool save) {
 void BackupPage::Run(bool save) {
   const QString path = choose_(save);
   if (path.isEmpty()) return;
-  const std::string text = save ? presenter_.Backup(path.toStdString()) : presenter_.Restore(path.toStdString());
-  context_.messages->Show(this, SysTr(text), MessageTitle::Notice);
+  const std::string text =
+      save ? presenter_.Backup(path.toStdString())
+           : presenter_.Restore(path.toStdString(), [this](const std::string& question) {
+               return context_.messages->Ask(this, SysTr(question), MessageTitle::Notice);
+             });
+  if (!text.empty()) context_.messages->Show(this, SysTr(text), MessageTitle::Notice);
 }
 
 CSys_Bak::CSys_Bak(PageContext& context, const QString& label, QWidget* parent)
