@@ -61,12 +61,12 @@ BackupCheck CheckBackupFile(const std::string& path, SettingsHeader header, cons
   BackupCheck check;
   std::string bytes;
   if (ReadFileText(path, bytes) != ReadResult::kOk) return {BackupFault::kUnreadable, "", ""};
-  const ProfileFile file(path, bytes);
-  if (file.State() != ProfileState::kRead) return {BackupFault::kUnreadable, "", ""};
   // The first header line names the kind of file ("这是厂家设置的保存文件…").
   const std::string& own = SettingsHeaderBytes(header);
   const std::string first_line = own.substr(0, own.find("\r\n") + 2);
   if (bytes.compare(0, first_line.size(), first_line) != 0) return {BackupFault::kHeader, "", ""};
+  const ProfileFile file(path, bytes);
+  if (file.State() != ProfileState::kRead) return {BackupFault::kDamaged, "", std::to_string(file.DamagedLine())};
   for (const std::string& section : reference.SectionNames()) {
     if (!file.HasSection(section)) return {BackupFault::kSection, section, ""};
     for (const std::string& key : reference.Keys(section))

@@ -26,13 +26,14 @@ const std::string& SettingsHeaderBytes(SettingsHeader header);
 // cannot be created.
 bool EnsureSettingsFile(const std::string& path, SettingsHeader header);
 
-// What makes a file no backup of its kind: it cannot be read whole, it does not begin with the
-// kind's header line, or a section or key the kind's writers always write is not there.
-enum class BackupFault { kNone, kUnreadable, kHeader, kSection, kKey };
+// What makes a file no backup of its kind: it cannot be read, it does not begin with the kind's
+// header line, a line of it is not understood, or a section or key the kind's writers always write is
+// not there.
+enum class BackupFault { kNone, kUnreadable, kHeader, kDamaged, kSection, kKey };
 struct BackupCheck {
   BackupFault fault = BackupFault::kNone;
   std::string section;  // the section missing, or the one missing `key`
-  std::string key;
+  std::string key;      // the key missing; for kDamaged the number of the line not understood
 };
 // `path` checked against `reference`, the document the kind's writers make: every section and key of
 // the reference must be in the file (a file may hold more).

@@ -63,6 +63,7 @@ std::string BackupPresenter::Refusal(const std::string& path) const {
     case BackupFault::kNone: return std::string();
     case BackupFault::kUnreadable: return Tr(sys_text::kRestoreFailed);
     case BackupFault::kHeader: why = Tr(sys_text::kBackupWrongHeader); break;
+    case BackupFault::kDamaged: why = Filled(sys_text::kBackupDamagedLine, {check.key}); break;
     case BackupFault::kSection: why = Filled(sys_text::kBackupNoSection, {check.section}); break;
     case BackupFault::kKey: why = Filled(sys_text::kBackupNoKey, {check.section, check.key}); break;
   }

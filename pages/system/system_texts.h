@@ -41,6 +41,7 @@ inline constexpr const char* kAskRestore = "是否用 %s 还原？";
 inline constexpr const char* kNotFactoryBackup = "%s 不是厂家设置的备份文件：%s。设置没有改变。";
 inline constexpr const char* kNotSystemBackup = "%s 不是系统设置的备份文件：%s。设置没有改变。";
 inline constexpr const char* kBackupWrongHeader = "文件头不对";
+inline constexpr const char* kBackupDamagedLine = "第%s行无法识别";
 inline constexpr const char* kBackupNoSection = "缺少[%s]段";
 inline constexpr const char* kBackupNoKey = "[%s]段缺少%s";
 inline constexpr const char* kRestoreDoneKept = "还原成功！\n原来的设置已备份为 %s";

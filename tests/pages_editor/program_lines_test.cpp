@@ -454,7 +454,9 @@ TEST(LineReferences, APastedBlockJumpsWithinItselfAndKeepsItsOtherTargets) {
     ProgramLines lines(100);
     lines.Load(program, {});
     const std::vector<ProgramLine> block = lines.CopyLines(2, 4, c.cut);
-    if (c.cut) ASSERT_TRUE(lines.RemoveLines(2, 4));
+    if (c.cut) {
+      ASSERT_TRUE(lines.RemoveLines(2, 4));
+    }
     ProgramLines target(100);
     target.Load(std::vector<InstructionRecord>(12, Delay(99)), {});
     ProgramLines& into = c.same_program ? lines : target;

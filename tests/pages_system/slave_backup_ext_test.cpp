@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -231,6 +232,11 @@ TEST_F(BackupTest, ARestoreChecksTheFileAsksAndKeepsTheReplacedSettings) {
   keyless.replace(key, 2, "zz");
   const std::string no_key = root_ + "/no_key.fbak";
   ASSERT_TRUE(WriteFileAtomic(no_key, keyless));
+  std::string garbled = FileBytes(fbak);
+  garbled.insert(garbled.find("[MOTOR]"), "axis,name,distF\r\n");
+  const std::string damaged = root_ + "/damaged.fbak";
+  ASSERT_TRUE(WriteFileAtomic(damaged, garbled));
+  const std::string damaged_line = std::to_string(std::count(garbled.begin(), garbled.begin() + long(garbled.find("axis,")), '\n') + 1);
 
   struct Case {
     const char* what;
@@ -245,6 +251,8 @@ TEST_F(BackupTest, ARestoreChecksTheFileAsksAndKeepsTheReplacedSettings) {
        "machine.fbak 不是系统设置的备份文件：文件头不对。设置没有改变。"},
       {"a factory backup without its MOTOR section", &factory, no_motor,
        "no_motor.fbak 不是厂家设置的备份文件：缺少[motor]段。设置没有改变。"},
+      {"a factory backup with a line that is no setting", &factory, damaged,
+       "damaged.fbak 不是厂家设置的备份文件：第" + damaged_line + "行无法识别。设置没有改变。"},
       {"a factory backup without a key", &factory, no_key,
        "no_key.fbak 不是厂家设置的备份文件：[usua]段缺少a3_distf。设置没有改变。"},
   };

@@ -4,13 +4,17 @@
 // writes editor_<page>_<width>x<height>.png. Run under Xvfb for the real fonts; needs zelc built.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/program_file.h"
 #include "platform/paths.h"
@@ -27,6 +31,38 @@ namespace {
 bool Save(QWidget* page, const QString& out, const char* name, const QSize& window) {
   const QString path = QStringLiteral("%1/editor_%2_%3x%4.png").arg(out, QLatin1String(name)).arg(window.width()).arg(window.height());
   return zel::test::SaveShot(page->grab(), path);
+}
+
+// Answers the message boxes `act` opens, in turn: each answer names the button pressed and, when
+// `shot` is set, the page is first saved with the box drawn over it where it stands.
+struct BoxAnswer {
+  const char* shot;
+  const char* button;
+};
+bool AnswerBoxes(QWidget* page, const QString& out, const QSize& window, std::vector<BoxAnswer> answers,
+                 const std::function<void()>& act) {
+  bool ok = true;
+  QTimer answering;
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || answers.empty()) return;
+    const BoxAnswer answer = answers.front();
+    answers.erase(answers.begin());
+    if (answer.shot) {
+      QPixmap picture = page->grab();
+      QPainter painter(&picture);
+      const QPoint at((picture.width() - box->width()) / 2, (picture.height() - box->height()) / 2);
+      box->render(&painter, at);
+      painter.end();
+      const QString path = QStringLiteral("%1/editor_%2_%3x%4.png")
+                               .arg(out, QLatin1String(answer.shot)).arg(window.width()).arg(window.height());
+      ok &= zel::test::SaveShot(picture, path);
+    }
+    if (auto* button = box->findChild<QPushButton*>(QString::fromUtf8(answer.button))) button->click();
+  });
+  answering.start(100);
+  act();
+  return ok && answers.empty();
 }
 
 }  // namespace
@@ -66,6 +102,8 @@ int main(int argc, char** argv) {
   zel::WriteProgram(workspace.Folder(), "CUT_A", demo.model, demo.records, &demo.chunks);
   zel::WriteProgramFile(drive + "/程序/LINE2.ilc", demo.model, demo.records, nullptr);
   zel::WriteProgramFile(drive + "/程序/PALLET.ilc", 0x0806, demo.records, nullptr);
+  zel::WriteProgram(workspace.Folder(), "LINE2", demo.model, demo.records, &demo.chunks);
+  zel::WriteProgram(workspace.Folder(), "PALLET", demo.model, demo.records, &demo.chunks);
 
   const QSize windows[] = {{1366, 768}, {1920, 1080}};
   bool ok = true;
@@ -98,6 +136,15 @@ int main(int argc, char** argv) {
       emit page.Tree()->itemClicked(programs, 0);
       zel::test::WaitWithEvents(150);
       ok &= Save(&page, out, "CED_FileMg", window);
+      if (window.width() != 1366) continue;
+      // The delete question names the programs it deletes (DEMO1, open in the editor, is not ticked).
+      auto& system = page.Presenter().SystemRows();
+      for (zel::ProgramFileRow& row : system) row.ticked = row.name != "DEMO1";
+      ok &= AnswerBoxes(&page, out, window, {{"CED_FileMg_delete_question", "否"}},
+                        [&] { page.Button(zel::file_manager_texts::kDelete)->click(); });
+      // Copying in a program the system holds already asks about it with 全部/是/否.
+      ok &= AnswerBoxes(&page, out, window, {{nullptr, "是"}, {"CED_FileMg_import_question", "否"}, {nullptr, "否"}},
+                        [&] { page.Button(zel::file_manager_texts::kCopyIntoSystem)->click(); });
     }
   }
   return ok ? 0 : 1;
