@@ -25,6 +25,7 @@
 #include "tests/ui/screenshot_support.h"
 #include "ui/main_window.h"
 #include "ui/qor_app.h"
+#include "ui/styled_controls.h"
 
 namespace {
 

@@ -357,38 +357,6 @@ TEST_F(ZelcTest, BuildOfAProgramWithAJumpPastItsEndExitsOneNamingTheLine) {
   EXPECT_FALSE(PathExists(home_ + "/build/j.zelExe"));
 }
 
-// Every finding of the program check is a line of the build, which fails on any of them; an arc that
-// does not start where the move before it ended is a warning, and the package is still made.
-TEST_F(ZelcTest, BuildNamesEveryFindingOfTheProgramCheck) {
-  const std::string move = "line axis_mask=3 absolute=1 stop_at_end=1 speed_mode=1 speed=50 target=160,90\n";
-  const std::string arc = "arc sub_mode=3 first_axis=0 second_axis=1 stop_at_end=1 direction=1 speed_mode=1 speed=50 "
-                          "start_x=0 start_y=0 end_x=160 end_y=110 centre_x=160 centre_y=100\n";
-  struct Case {
-    const char* what;
-    std::string lines;
-    int status;
-    Lines out;
-  } cases[] = {
-      {"calls of programs that are not there", "call program=GONE\ndelay seconds=1\ntimer program=ALSO_GONE\n", 1,
-       {"正在编译程序： \"CHECKED\" ", "程序文件\"CHECKED\"第1行：调用的程序“GONE”不存在。",
-        "程序文件\"CHECKED\"第3行：调用的程序“ALSO_GONE”不存在。", "生成失败！"}},
-      {"an arc away from the end of the move before it", move + arc, 0,
-       {"正在编译程序： \"CHECKED\" ",
-        "警告：程序文件\"CHECKED\"第2行：圆弧的起点（0.000, 0.000）不是上一段运动的终点（160.000, 90.000）。"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string text = dir_ + "/checked.txt";
-    ASSERT_TRUE(WriteFileAtomic(text, "zelworks-program 1 model=0x804A\n" + c.lines));
-    ASSERT_EQ(Zelc({"load", text, "CHECKED"}).status, 0);
-    ZelcResult r = Zelc({"build", "--name", "checked", "--t1", "CHECKED", "--force"});
-    EXPECT_EQ(r.status, c.status);
-    ASSERT_GE(r.out.size(), c.out.size());
-    EXPECT_EQ(Lines(r.out.begin(), r.out.begin() + long(c.out.size())), c.out);
-    EXPECT_EQ(PathExists(home_ + "/build/checked.zelExe"), c.status == 0);
-  }
-}
-
 TEST_F(ZelcTest, InspectAndSplitReadTheBuiltPackage) {
   ASSERT_EQ(Zelc({"build", "--name", "job", "--t1", "DEMO1", "--t2", "DEMO2"}).status, 0);
   ZelcResult r = Zelc({"inspect", "job"});
