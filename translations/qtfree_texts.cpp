@@ -274,8 +274,12 @@ QT_TRANSLATE_NOOP("zel", "循环"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "条件判断"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "输入检测"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "输入超时"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "："); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "%1：%2指向%3"); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "%1：循环的开始行%2不在循环之前"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "没有选择调用的程序"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "调用的程序“%s”不存在"); // core/line_references.cpp
+QT_TRANSLATE_NOOP("zel", "警告："); // core/line_references.cpp
 QT_TRANSLATE_NOOP("zel", "空指令"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "直线插补"); // core/name_tables.cpp
 QT_TRANSLATE_NOOP("zel", "圆弧插补"); // core/name_tables.cpp
@@ -383,6 +387,7 @@ QT_TRANSLATE_NOOP("zel", "厂家设置%s（%s）的值%s超出范围，应在 %s
 QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"%s。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "程序文件\"%s\"的第%d行%s的值%s超出范围，应在 %s 之间。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "全局变量%s的初始值%s超出范围，%s。"); // compile/build_messages.cpp
+QT_TRANSLATE_NOOP("zel", "警告：程序文件\"%s\"%s。"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成成功！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成失败！"); // compile/build_messages.cpp
 QT_TRANSLATE_NOOP("zel", "生成的文件名为：%s%s"); // compile/build_messages.cpp
@@ -592,6 +597,7 @@ QT_TRANSLATE_NOOP("zel", "成功"); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "未连接"); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "型号不符"); // services/fleet_download.cpp
 QT_TRANSLATE_NOOP("zel", "失败"); // services/fleet_download.cpp
+QT_TRANSLATE_NOOP("zel", "第%zu行：圆弧的起点（%.3f, %.3f）不是上一段运动的终点（%.3f, %.3f）"); // services/program_check.cpp
 QT_TRANSLATE_NOOP("zel", "文件丢失或出错，无法启动程序！\r\n"); // services/startup_load.cpp
 QT_TRANSLATE_NOOP("zel", "    需要相邻的2个轴作为主从轴，且从动轴需小于主动轴的轴号！\r\n    注意：轴号不是轴名称，轴名称对应的轴号在厂家设置中设置。"); // pages/gantry_axes.h
 QT_TRANSLATE_NOOP("zel", "编程"); // pages/editor/edit_page.h
@@ -638,7 +644,9 @@ QT_TRANSLATE_NOOP("zel", "新建文件夹%d"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "是否确定删除以下程序文件？\n%s"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "请先勾选要删除的程序文件。"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "程序%s正在编辑中，请先关闭再删除。"); // pages/editor/file_manager.h
-QT_TRANSLATE_NOOP("zel", "程序%s正在编辑中，请先关闭再覆盖，它没有被复制。"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "程序%s正在编辑中，修改还没有保存。\n覆盖前是否先将它另存为其他名称？选“否”将放弃修改。"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "程序%s没有被覆盖。"); // pages/editor/file_manager.h
+QT_TRANSLATE_NOOP("zel", "程序%s已关闭，将被复制的文件覆盖。"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "%s 已存在，是否覆盖？"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "是否确定将选择的程序文件复制到系统中？"); // pages/editor/file_manager.h
 QT_TRANSLATE_NOOP("zel", "没有选择目录，无法复制！"); // pages/editor/file_manager.h
@@ -647,6 +655,7 @@ QT_TRANSLATE_NOOP("zel", "编辑的程序还没保存！\r\n\r\n是否放弃修�
 QT_TRANSLATE_NOOP("zel", "程序保存失败！"); // pages/editor/program_actions.h
 QT_TRANSLATE_NOOP("zel", "保存成功！\r\n是否打开此文本文件？"); // pages/editor/program_actions.h
 QT_TRANSLATE_NOOP("zel", "文本文件保存失败！"); // pages/editor/program_actions.h
+QT_TRANSLATE_NOOP("zel", "程序已保存。检查发现以下问题：\n%s"); // pages/editor/program_actions.h
 QT_TRANSLATE_NOOP("zel", "开始行"); // pages/debug/debug_page.h
 QT_TRANSLATE_NOOP("zel", "结束行"); // pages/debug/debug_page.h
 QT_TRANSLATE_NOOP("zel", "正在调试中..."); // pages/debug/debug_texts.h
@@ -682,7 +691,6 @@ QT_TRANSLATE_NOOP("zel", "下载失败(2)！"); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", "型号 %1  版本 %2  参数配置 %3 字节  系统配置 %4 字节  程序 %5 字节"); // pages/zelload/downloader.cpp
 QT_TRANSLATE_NOOP("zel", "多台下载"); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "请勾选要下载的串口。"); // pages/zelload/fleet.cpp
-QT_TRANSLATE_NOOP("zel", "："); // pages/zelload/fleet.cpp
 QT_TRANSLATE_NOOP("zel", "组%1"); // pages/relations/relation_presenters.cpp
 QT_TRANSLATE_NOOP("zel", "已达最大设置数量，无法再增加！"); // pages/relations/relation_texts.h
 QT_TRANSLATE_NOOP("zel", "输入端口或者输出端口没有选择！"); // pages/relations/relation_texts.h
@@ -872,6 +880,15 @@ QT_TRANSLATE_NOOP("zel", "备份成功！"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "还原成功！"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "备份失败！"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "还原失败！"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "是否用 %s 还原？"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "%s 不是厂家设置的备份文件：%s。设置没有改变。"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "%s 不是系统设置的备份文件：%s。设置没有改变。"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "文件头不对"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "第%s行无法识别"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "缺少[%s]段"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "[%s]段缺少%s"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "还原成功！\n原来的设置已备份为 %s"); // pages/system/system_texts.h
+QT_TRANSLATE_NOOP("zel", "原来的设置无法备份为 %s，没有还原。"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "新指令"); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "指令名称："); // pages/system/system_texts.h
 QT_TRANSLATE_NOOP("zel", "指令所属函数库(so)路径："); // pages/system/system_texts.h
@@ -1186,6 +1203,7 @@ QT_TRANSLATE_NOOP("zel", "其他"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "厂家信息"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "厂家设置"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "宋体"); // ui/palette.cpp
+QT_TRANSLATE_NOOP("zel", "全部"); // ui/popup.cpp
 QT_TRANSLATE_NOOP("zel", "通讯设置"); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "串口："); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "波特率："); // ui/popup_dev.cpp
@@ -1340,7 +1358,6 @@ QT_TRANSLATE_NOOP("zel", "数据类型："); // ui/diagnosis/hand_reg.cpp
 QT_TRANSLATE_NOOP("zel", "写数据"); // ui/diagnosis/hand_reg.cpp
 QT_TRANSLATE_NOOP("zel", "读数据"); // ui/diagnosis/hand_reg.cpp
 QT_TRANSLATE_NOOP("zel", "指令："); // ui/diagnosis/traffic_window.cpp
-QT_TRANSLATE_NOOP("zel", "全部"); // ui/diagnosis/traffic_window.cpp
 QT_TRANSLATE_NOOP("zel", "导出"); // ui/diagnosis/traffic_window.cpp
 QT_TRANSLATE_NOOP("zel", "文本文件 (*.txt)"); // ui/diagnosis/traffic_window.cpp
 QT_TRANSLATE_NOOP("zel", "文件保存失败！"); // ui/diagnosis/traffic_window.cpp
@@ -1363,6 +1380,7 @@ QT_TRANSLATE_NOOP("zel", "圆心圆弧"); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "选择2个轴做平面圆弧。与这2个轴的对应的电机参数设置必须相同。"); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "参与圆弧的轴："); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "起点位置："); // ui/dialogs/arc_view.cpp
+QT_TRANSLATE_NOOP("zel", "获取起点位置"); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "终点位置："); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "获取终点位置"); // ui/dialogs/arc_view.cpp
 QT_TRANSLATE_NOOP("zel", "弧点位置："); // ui/dialogs/arc_view.cpp
