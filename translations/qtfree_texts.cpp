@@ -1202,8 +1202,8 @@ QT_TRANSLATE_NOOP("zel", "刀补"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "其他"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "厂家信息"); // ui/page_catalogue.cpp
 QT_TRANSLATE_NOOP("zel", "厂家设置"); // ui/page_catalogue.cpp
+QT_TRANSLATE_NOOP("zel", "全部"); // ui/page_context.h
 QT_TRANSLATE_NOOP("zel", "宋体"); // ui/palette.cpp
-QT_TRANSLATE_NOOP("zel", "全部"); // ui/popup.cpp
 QT_TRANSLATE_NOOP("zel", "通讯设置"); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "串口："); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "波特率："); // ui/popup_dev.cpp

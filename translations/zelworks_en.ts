@@ -1655,7 +1655,22 @@ stop any constant-speed motion before the end.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
+        <source>没有选择调用的程序</source>
+        <translation>no program is chosen to call</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>调用的程序“%s”不存在</source>
+        <translation>the called program &quot;%s&quot; does not exist</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>警告：</source>
+        <translation>Warning: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>空指令</source>
         <translation>Empty instruction</translation>
     </message>
@@ -1785,7 +1800,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Run state control</translation>
     </message>
     <message>
-        <location line="-31"/>
+        <location line="-35"/>
         <source>循环</source>
         <translation>Loop</translation>
     </message>
@@ -1795,17 +1810,17 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Condition</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+35"/>
         <source>等待变量</source>
         <translation>Wait for variable</translation>
     </message>
     <message>
-        <location line="-33"/>
+        <location line="-37"/>
         <source>跳转</source>
         <translation>Jump</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+38"/>
         <source>变量设置</source>
         <translation>Set variable</translation>
     </message>
@@ -2175,7 +2190,7 @@ stop any constant-speed motion before the end.<byte value="xd"/>
         <translation>Too many programs and variable initial values: the program table is out of range.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>生成成功！</source>
         <translation>Build succeeded!</translation>
     </message>
@@ -2483,7 +2498,7 @@ Reason:
         <translation>The command could not be sent!</translation>
     </message>
     <message>
-        <location line="-231"/>
+        <location line="-236"/>
         <source>输入检测</source>
         <translation>input check</translation>
     </message>
@@ -2493,7 +2508,7 @@ Reason:
         <translation>input time-out</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+111"/>
         <source>程序文件&quot;%s&quot;%s。</source>
         <translation>Program file &quot;%s&quot;: %s.</translation>
     </message>
@@ -2508,7 +2523,7 @@ Reason:
         <translation>Global variable %s: initial value %s is out of range:%s</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+36"/>
         <source>参数值</source>
         <translation>Parameter value</translation>
     </message>
@@ -3055,7 +3070,7 @@ Reason:
         <translation>Failed</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>文件丢失或出错，无法启动程序！<byte value="xd"/>
 </source>
         <translation>Files are missing or damaged; the program cannot start!<byte value="xd"/>
@@ -3264,7 +3279,7 @@ Reason:
         <translation>New folder %d</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>是否确定将选择的程序文件复制到系统中？</source>
         <translation>Copy the chosen program files into the system?</translation>
     </message>
@@ -3305,7 +3320,7 @@ Open this text file?</translation>
         <translation>The text file could not be saved!</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>正在调试中...</source>
         <translation>Debugging...</translation>
     </message>
@@ -3455,17 +3470,17 @@ Open this text file?</translation>
         <translation>Please tick the serial ports to download to.</translation>
     </message>
     <message>
-        <location line="+560"/>
+        <location line="+569"/>
         <source>组</source>
         <translation>Group</translation>
     </message>
     <message>
-        <location line="-615"/>
+        <location line="-627"/>
         <source>、</source>
         <translation>, </translation>
     </message>
     <message>
-        <location line="-611"/>
+        <location line="-617"/>
         <source>输入/输出错误（设备已断开或被拔出）</source>
         <translation>input/output error (the device was disconnected or unplugged)</translation>
     </message>
@@ -3540,7 +3555,12 @@ Open this text file?</translation>
         <translation>the device server cannot be reached</translation>
     </message>
     <message>
-        <location line="+520"/>
+        <location line="+358"/>
+        <source>警告：程序文件&quot;%s&quot;%s。</source>
+        <translation>Warning: program file &quot;%s&quot; %s.</translation>
+    </message>
+    <message>
+        <location line="+167"/>
         <source>没有设置更新服务器的地址，无法检查更新。<byte value="xd"/>
 </source>
         <translation>No update server address is set; updates cannot be checked.<byte value="xd"/>
@@ -3587,12 +3607,41 @@ Open this text file?</translation>
         <translation>Check for updates</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+37"/>
+        <source>第%zu行：圆弧的起点（%.3f, %.3f）不是上一段运动的终点（%.3f, %.3f）</source>
+        <translation>line %zu: the arc starts at (%.3f, %.3f), not where the previous move ended (%.3f, %.3f)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>行</source>
         <translation>行</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+34"/>
+        <source>程序%s正在编辑中，修改还没有保存。
+覆盖前是否先将它另存为其他名称？选“否”将放弃修改。</source>
+        <translation>Program %s is open in the editor with unsaved changes.
+Save it under another name before it is replaced? &quot;No&quot; drops the changes.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序%s没有被覆盖。</source>
+        <translation>Program %s was not replaced.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序%s已关闭，将被复制的文件覆盖。</source>
+        <translation>Program %s was closed and is replaced by the copied file.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>程序已保存。检查发现以下问题：
+%s</source>
+        <translation>The program was saved. The check found:
+%s</translation>
+    </message>
+    <message>
+        <location line="+37"/>
         <source>已达最大设置数量，无法再增加！</source>
         <translation>The maximum number is reached; no more can be added!</translation>
     </message>
@@ -4506,6 +4555,53 @@ When the position error between master and slave axis exceeds the correction val
     </message>
     <message>
         <location line="+1"/>
+        <source>是否用 %s 还原？</source>
+        <translation>Restore from %s?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%s 不是厂家设置的备份文件：%s。设置没有改变。</source>
+        <translation>%s is not a factory settings backup: %s. The settings were not changed.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%s 不是系统设置的备份文件：%s。设置没有改变。</source>
+        <translation>%s is not a system settings backup: %s. The settings were not changed.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件头不对</source>
+        <translation>its header is wrong</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>第%s行无法识别</source>
+        <translation>line %s is not understood</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>缺少[%s]段</source>
+        <translation>section [%s] is missing</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>[%s]段缺少%s</source>
+        <translation>section [%s] lacks %s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>还原成功！
+原来的设置已备份为 %s</source>
+        <translation>Restored!
+The settings it replaced were backed up as %s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>原来的设置无法备份为 %s，没有还原。</source>
+        <translation>The settings in use could not be backed up as %s; nothing was restored.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>新指令</source>
         <translation>New instruction</translation>
     </message>
@@ -4690,7 +4786,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Link state</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+48"/>
         <source>以下数值不是当前值：上次读取失败或设备已断开</source>
         <translation>The values below are not current: the last read failed or the device is disconnected</translation>
     </message>
@@ -4705,17 +4801,22 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Page or line number</translation>
     </message>
     <message>
-        <location line="+158"/>
+        <location line="+157"/>
         <source>只能下载本软件编译文件夹中的程序包。“%1”不在其中，请用 zelload 下载它。</source>
         <translation>Only packages in this program&apos;s build folder can be downloaded here. &quot;%1&quot; is not there; download it with zelload.</translation>
     </message>
     <message>
-        <location line="+254"/>
+        <location line="+8"/>
+        <source>获取起点位置</source>
+        <translation>Take start point</translation>
+    </message>
+    <message>
+        <location line="+247"/>
         <source>软件启动默认界面</source>
         <translation>Page shown at start</translation>
     </message>
     <message>
-        <location line="-1608"/>
+        <location line="-1626"/>
         <source>安装目录正被另一个程序使用，等待中…</source>
         <translation>The installation folder is in use by another program; waiting…</translation>
     </message>
@@ -4730,7 +4831,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
     </message>
     <message>
-        <location line="+1664"/>
+        <location line="+1682"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4750,7 +4851,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1208"/>
+        <location line="-1221"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -4770,7 +4871,7 @@ When the position error between master and slave axis exceeds the correction val
         <translation>h</translation>
     </message>
     <message>
-        <location line="+403"/>
+        <location line="+415"/>
         <source>轴名称：系统中显示的轴的名称，最多8个字符。为空时使用默认名称。</source>
         <translation>Axis name: the name of the axis shown in the system, at most 8 characters. Empty uses the default name.</translation>
     </message>
@@ -4785,32 +4886,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Controller axis: the axis number of this axis on the controller; two axes cannot have the same number.</translation>
     </message>
     <message>
-        <location line="-430"/>
+        <location line="-442"/>
         <source>位移因子</source>
         <translation>Distance factor</translation>
     </message>
     <message>
-        <location line="+431"/>
+        <location line="+443"/>
         <source>位移因子：决定系统中使用的位移单位。设置每单位位移所需要的脉冲数。如电机1000个脉冲转1圈，如单位为圈，则设为1000，单位为度则设为2.778</source>
         <translation>Distance factor: sets the distance unit of the system, as pulses per unit. If the motor turns once per 1000 pulses, set 1000 for a unit of turns, 2.778 for degrees</translation>
     </message>
     <message>
-        <location line="-430"/>
+        <location line="-442"/>
         <source>时间单位</source>
         <translation>Time unit</translation>
     </message>
     <message>
-        <location line="+431"/>
+        <location line="+443"/>
         <source>时间单位：速度和加速度使用的时间单位。</source>
         <translation>Time unit: the time unit of speeds and accelerations.</translation>
     </message>
     <message>
-        <location line="-430"/>
+        <location line="-442"/>
         <source>平滑因子</source>
         <translation>Smoothing factor</translation>
     </message>
     <message>
-        <location line="+431"/>
+        <location line="+443"/>
         <source>平滑因子：数值越大运动越平滑，但插补运动的轨迹偏差越大。</source>
         <translation>Smoothing factor: larger values move more smoothly, but interpolated paths deviate more.</translation>
     </message>
@@ -5045,82 +5146,82 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Max. speed: the highest axis speed, given by pulse width, distance factor and time unit.</translation>
     </message>
     <message>
-        <location line="-472"/>
+        <location line="-484"/>
         <source>速度1</source>
         <translation>Speed 1</translation>
     </message>
     <message>
-        <location line="+473"/>
+        <location line="+485"/>
         <source>速度1：轴的预设速度1。</source>
         <translation>Speed 1: preset speed 1 of the axis.</translation>
     </message>
     <message>
-        <location line="-472"/>
+        <location line="-484"/>
         <source>速度2</source>
         <translation>Speed 2</translation>
     </message>
     <message>
-        <location line="+473"/>
+        <location line="+485"/>
         <source>速度2：轴的预设速度2。</source>
         <translation>Speed 2: preset speed 2 of the axis.</translation>
     </message>
     <message>
-        <location line="-472"/>
+        <location line="-484"/>
         <source>搜零高速</source>
         <translation>Homing fast speed</translation>
     </message>
     <message>
-        <location line="+473"/>
+        <location line="+485"/>
         <source>搜零高速：搜索原点时的高速。</source>
         <translation>Homing fast speed: the fast speed of the home search.</translation>
     </message>
     <message>
-        <location line="-472"/>
+        <location line="-484"/>
         <source>搜零低速</source>
         <translation>Homing slow speed</translation>
     </message>
     <message>
-        <location line="+473"/>
+        <location line="+485"/>
         <source>搜零低速：搜索原点时的低速。</source>
         <translation>Homing slow speed: the slow speed of the home search.</translation>
     </message>
     <message>
-        <location line="-472"/>
+        <location line="-484"/>
         <source>加速度</source>
         <translation>Acceleration</translation>
     </message>
     <message>
-        <location line="+473"/>
+        <location line="+485"/>
         <source>加速度：轴的加速度；插补轨迹行为插补运动的加速度。</source>
         <translation>Acceleration: the acceleration of the axis; the interpolation path row is the acceleration of interpolated motion.</translation>
     </message>
     <message>
-        <location line="-472"/>
+        <location line="-484"/>
         <source>减速度</source>
         <translation>Deceleration</translation>
     </message>
     <message>
-        <location line="+473"/>
+        <location line="+485"/>
         <source>减速度：轴的减速度。</source>
         <translation>Deceleration: the deceleration of the axis.</translation>
     </message>
     <message>
-        <location line="-482"/>
+        <location line="-494"/>
         <source>脉冲宽度</source>
         <translation>Pulse width</translation>
     </message>
     <message>
-        <location line="+483"/>
+        <location line="+495"/>
         <source>脉冲宽度：清除驱动器误差计数器的SRST脉冲宽度，单位为125微秒，范围1到15（8为1毫秒）。</source>
         <translation>Pulse width: width of the SRST pulse that clears the drive&apos;s error counter, in units of 125 us, 1 to 15 (8 is 1 ms).</translation>
     </message>
     <message>
-        <location line="-480"/>
+        <location line="-492"/>
         <source>零点偏移</source>
         <translation>Home offset</translation>
     </message>
     <message>
-        <location line="+481"/>
+        <location line="+493"/>
         <source>零点偏移：找到原点后赋给原点的位置值。</source>
         <translation>Home offset: the position given to the home once it is found.</translation>
     </message>
@@ -5260,32 +5361,32 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Backlash compensation: click to switch it on or off.</translation>
     </message>
     <message>
-        <location line="-501"/>
+        <location line="-513"/>
         <source>间隙大小</source>
         <translation>Backlash</translation>
     </message>
     <message>
-        <location line="+502"/>
+        <location line="+514"/>
         <source>间隙大小：反向间隙的大小，单位为轴的位移单位。</source>
         <translation>Backlash: the size of the reversal backlash, in the distance unit of the axis.</translation>
     </message>
     <message>
-        <location line="-549"/>
+        <location line="-561"/>
         <source>起始速度</source>
         <translation>Start speed</translation>
     </message>
     <message>
-        <location line="+550"/>
+        <location line="+562"/>
         <source>起始速度：补偿运动的起始速度。</source>
         <translation>Start speed: the start speed of the compensating move.</translation>
     </message>
     <message>
-        <location line="-549"/>
+        <location line="-561"/>
         <source>终止速度</source>
         <translation>End speed</translation>
     </message>
     <message>
-        <location line="+550"/>
+        <location line="+562"/>
         <source>终止速度：补偿运动的终止速度。</source>
         <translation>End speed: the end speed of the compensating move.</translation>
     </message>
@@ -5485,27 +5586,27 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+179"/>
+        <location line="+180"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-177"/>
+        <location line="-178"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
     <message>
-        <location line="-717"/>
+        <location line="-730"/>
         <source>%lld、</source>
         <translation>%lld. </translation>
     </message>
     <message>
-        <location line="+415"/>
+        <location line="+419"/>
         <source>程序%d</source>
         <translation>Program %d</translation>
     </message>
     <message>
-        <location line="+301"/>
+        <location line="+310"/>
         <source>主线程1的程序%d选择</source>
         <translation>Main thread 1 program %d</translation>
     </message>
@@ -5717,12 +5818,12 @@ When the position error between master and slave axis exceeds the correction val
         <translation>Connected</translation>
     </message>
     <message>
-        <location line="-513"/>
+        <location line="-525"/>
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location line="+514"/>
+        <location line="+526"/>
         <source>连接</source>
         <translation>Connect</translation>
     </message>
@@ -6051,12 +6152,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Motor</translation>
     </message>
     <message>
-        <location line="-450"/>
+        <location line="-459"/>
         <source>速度</source>
         <translation>Speed</translation>
     </message>
     <message>
-        <location line="+451"/>
+        <location line="+460"/>
         <source>搜零</source>
         <translation>Homing</translation>
     </message>
@@ -6101,7 +6202,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-690"/>
+        <location line="-702"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -6111,7 +6212,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+690"/>
+        <location line="+702"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6126,7 +6227,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Factory</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>宋体</source>
         <translation>宋体</translation>
     </message>
@@ -6206,7 +6307,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Current program</translation>
     </message>
     <message>
-        <location line="-556"/>
+        <location line="-565"/>
         <source>开始行</source>
         <translation>Start line</translation>
     </message>
@@ -6216,7 +6317,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>End line</translation>
     </message>
     <message>
-        <location line="+557"/>
+        <location line="+566"/>
         <source>当前执行的行:</source>
         <translation>Current line:</translation>
     </message>
@@ -6566,7 +6667,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Choose:</translation>
     </message>
     <message>
-        <location line="-201"/>
+        <location line="-202"/>
         <source>主线程1</source>
         <translation>Main thread 1</translation>
     </message>
@@ -6576,7 +6677,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Main thread 2</translation>
     </message>
     <message>
-        <location line="+201"/>
+        <location line="+202"/>
         <source>暂停波形</source>
         <translation>Pause plot</translation>
     </message>
@@ -6706,7 +6807,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-830"/>
+        <location line="-843"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -6716,17 +6817,17 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Compensation end speed</translation>
     </message>
     <message>
-        <location line="+301"/>
+        <location line="+304"/>
         <source>补偿最高速度</source>
         <translation>Compensation max. speed</translation>
     </message>
     <message>
-        <location line="-299"/>
+        <location line="-302"/>
         <source>补偿加速度</source>
         <translation>Compensation acceleration</translation>
     </message>
     <message>
-        <location line="-477"/>
+        <location line="-482"/>
         <source>%1 不是串口设备，请选择串口。</source>
         <translation>%1 is not a serial device; please choose a serial port.</translation>
     </message>
@@ -6741,12 +6842,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>, but the program has %ld lines</translation>
     </message>
     <message>
-        <location line="+111"/>
+        <location line="+115"/>
         <source>厂家设置%s（%s）的值%s超出范围，应在 %s 之间。</source>
         <translation>Factory setting %s (%s): the value %s is out of range; it must be within %s.</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+28"/>
         <source>安装包已损坏：内容与校验和不符，下载失败，未发送任何数据。</source>
         <translation>The package is damaged: its content does not match its checksum; download failed, nothing was sent.</translation>
     </message>
@@ -6813,7 +6914,7 @@ could not be opened! Reason:<byte value="xd"/>
 Port: </translation>
     </message>
     <message>
-        <location line="+118"/>
+        <location line="+119"/>
         <source>是否确定删除以下程序文件？
 %s</source>
         <translation>Delete these program files?
@@ -6830,17 +6931,12 @@ Port: </translation>
         <translation>Program %s is open in the editor; close it before deleting it.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>程序%s正在编辑中，请先关闭再覆盖，它没有被复制。</source>
-        <translation>Program %s is open in the editor; close it before replacing it. It was not copied.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>%s 已存在，是否覆盖？</source>
         <translation>%s already exists. Overwrite it?</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>第%d行执行完毕</source>
         <translation>Line %d done</translation>
     </message>
@@ -6850,7 +6946,7 @@ Port: </translation>
         <translation>Stopped at the breakpoint of line %d</translation>
     </message>
     <message>
-        <location line="+415"/>
+        <location line="+423"/>
         <source>主线程%d的程序没有一起预览：%s</source>
         <translation>Main thread %d&apos;s programs are not in the preview: %s</translation>
     </message>
@@ -6930,7 +7026,7 @@ Port: </translation>
         <translation>Controller position</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+131"/>
         <source>多台下载…</source>
         <translation>Multi-download…</translation>
     </message>
@@ -6985,17 +7081,17 @@ Port: </translation>
         <translation>Download messages</translation>
     </message>
     <message>
-        <location line="-453"/>
+        <location line="-463"/>
         <source>间隙补偿距离</source>
         <translation>Backlash distance</translation>
     </message>
     <message>
-        <location line="+528"/>
+        <location line="+538"/>
         <source>使能补偿功能</source>
         <translation>Enable compensation</translation>
     </message>
     <message>
-        <location line="-231"/>
+        <location line="-232"/>
         <source>轴：</source>
         <translation>Axis:</translation>
     </message>
@@ -7015,7 +7111,7 @@ Port: </translation>
         <translation>Waiting at most %1 seconds.</translation>
     </message>
     <message>
-        <location line="+200"/>
+        <location line="+201"/>
         <source>设置间隙补偿</source>
         <translation>Set backlash compensation</translation>
     </message>
@@ -7035,7 +7131,7 @@ Port: </translation>
         <translation>Slave axis:</translation>
     </message>
     <message>
-        <location line="-878"/>
+        <location line="-891"/>
         <source>位置偏差修正系数</source>
         <translation>Position error correction factor</translation>
     </message>
@@ -7050,7 +7146,7 @@ Port: </translation>
         <translation>Position error correction</translation>
     </message>
     <message>
-        <location line="+877"/>
+        <location line="+890"/>
         <source>点动控制主动轴</source>
         <translation>Jog the master axis</translation>
     </message>
@@ -7155,12 +7251,12 @@ Port: </translation>
         <translation>Commands:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-155"/>
         <source>全部</source>
         <translation>All</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+156"/>
         <source>导出</source>
         <translation>Export</translation>
     </message>
@@ -7265,7 +7361,7 @@ Port: </translation>
         <translation>Start point:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>终点位置：</source>
         <translation>End point:</translation>
     </message>
@@ -7680,12 +7776,12 @@ Port: </translation>
         <translation>Compare distance</translation>
     </message>
     <message>
-        <location line="-991"/>
+        <location line="-1004"/>
         <source>比较位置</source>
         <translation>Compare position</translation>
     </message>
     <message>
-        <location line="-410"/>
+        <location line="-415"/>
         <source>%1 到 %2</source>
         <translation>%1 to %2</translation>
     </message>
@@ -7761,7 +7857,7 @@ Port: </translation>
   </translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>%1：%2指向%3</source>
         <translation>%1: %2 points to %3</translation>
     </message>
@@ -7771,12 +7867,12 @@ Port: </translation>
         <translation>%1: the loop start line %2 is not before the loop</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+49"/>
         <source>第%1行的%2指向被删除的行</source>
         <translation>The %2 of line %1 points to a deleted line</translation>
     </message>
     <message>
-        <location line="+235"/>
+        <location line="+236"/>
         <source>%1，不能生成</source>
         <translation>%1; cannot build</translation>
     </message>
@@ -7796,12 +7892,12 @@ Port: </translation>
         <translation>%1 succeeded, %2 did not succeed.</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+98"/>
         <source>型号 %1  版本 %2  参数配置 %3 字节  系统配置 %4 字节  程序 %5 字节</source>
         <translation>Model %1  Version %2  Parameters %3 bytes  System %4 bytes  Programs %5 bytes</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>组%1</source>
         <translation>Group %1</translation>
     </message>
@@ -7841,7 +7937,7 @@ Port: </translation>
         <translation>%1, alias: %2</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+78"/>
         <source>%1应为数字</source>
         <translation>%1 must be a number</translation>
     </message>
@@ -7876,7 +7972,7 @@ Port: </translation>
         <translation>%1: jogs this axis while the input is active.</translation>
     </message>
     <message>
-        <location line="+403"/>
+        <location line="+404"/>
         <source>输出端口输出的脉冲有效电平宽度:</source>
         <translation>Active width of the output pulse:</translation>
     </message>
@@ -8638,12 +8734,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-915"/>
+        <location line="-1341"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+916"/>
+        <location line="+1342"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8748,12 +8844,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>No.</translation>
     </message>
     <message>
-        <location line="-552"/>
+        <location line="-553"/>
         <source>补偿值</source>
         <translation>Compensation</translation>
     </message>
     <message>
-        <location line="+553"/>
+        <location line="+554"/>
         <source>类型</source>
         <translation>Type</translation>
     </message>
@@ -8898,12 +8994,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="-571"/>
+        <location line="-572"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+572"/>
+        <location line="+573"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>
