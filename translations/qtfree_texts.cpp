@@ -1145,6 +1145,8 @@ QT_TRANSLATE_NOOP("zel", "程序“%1”已保存。"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "未命名程序"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "用保存的连接设置重新连接设备"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "正在连接…"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "灰色数值不是当前值"); // ui/main_texts.h
+QT_TRANSLATE_NOOP("zel", "上次读取没有回答、设备已断开或已重新连接：灰色的数值要等下次读取成功后才是当前值"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "选择的程序已被修改，是否要先保存后再调试？"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "请输入密码:(最多8个字符)"); // ui/main_texts.h
 QT_TRANSLATE_NOOP("zel", "密码错误！"); // ui/main_texts.h
@@ -1210,7 +1212,6 @@ QT_TRANSLATE_NOOP("zel", "波特率："); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "设备ID："); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "设备信息"); // ui/popup_dev.cpp
 QT_TRANSLATE_NOOP("zel", "编程用的设备型号："); // ui/popup_dev.cpp
-QT_TRANSLATE_NOOP("zel", "以下数值不是当前值：上次读取失败或设备已断开"); // ui/stale_mark.h
 QT_TRANSLATE_NOOP("zel", "中文"); // ui/ui_language.cpp
 QT_TRANSLATE_NOOP("zel", "跟随系统"); // ui/ui_language.cpp
 QT_TRANSLATE_NOOP("zel", "指令名称或备注"); // ui/editor/ced_edit.cpp

@@ -18,6 +18,9 @@ inline constexpr char kUnnamedProgram[] = "未命名程序";
 inline constexpr char kConnectButton[] = "连接";
 inline constexpr char kConnectTip[] = "用保存的连接设置重新连接设备";
 inline constexpr char kConnecting[] = "正在连接…";
+// The top bar's note while the page shown greys values that are not current.
+inline constexpr char kStaleValues[] = "灰色数值不是当前值";
+inline constexpr char kStaleValuesTip[] = "上次读取没有回答、设备已断开或已重新连接：灰色的数值要等下次读取成功后才是当前值";
 inline constexpr char kSaveBeforeDebug[] = "选择的程序已被修改，是否要先保存后再调试？";
 inline constexpr char kPasswordPrompt[] = "请输入密码:(最多8个字符)";
 inline constexpr char kWrongPassword[] = "密码错误！";

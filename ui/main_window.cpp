@@ -36,8 +36,8 @@
 #include "ui/page_roles.h"
 #include "ui/palette.h"
 #include "ui/qt_text.h"
-#include "ui/stale_mark.h"
 #include "ui/popup.h"
+#include "ui/poll_page.h"
 #include "ui/popup_dev.h"
 #include "ui/popup_pw.h"
 #include "ui/styled_controls.h"
@@ -167,7 +167,18 @@ CMainMenuDlg::CMainMenuDlg(CQorCtrDlg* owner) : QWidget(owner), owner_(owner) {
   notice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   notice_timer_.setSingleShot(true);
   notice_timer_.setInterval(kNoticeMs);
-  connect(&notice_timer_, &QTimer::timeout, notice_, &QLabel::clear);
+  connect(&notice_timer_, &QTimer::timeout, this, [this] {
+    notice_->clear();
+    stale_note_->setVisible(stale_shown_);
+  });
+  // In the notice's place while no notice is shown.
+  stale_note_ = new QLabel(Utf8(main_texts::kStaleValues), this);
+  stale_note_->setObjectName(QStringLiteral("stale_note"));
+  stale_note_->setToolTip(Utf8(main_texts::kStaleValuesTip));
+  stale_note_->setFont(SongFont(16, QFont::Bold));
+  stale_note_->setAlignment(Qt::AlignCenter);
+  stale_note_->setStyleSheet(QStringLiteral("QLabel { background: rgb(250,240,0); color: rgb(3,40,90); padding: 2px 8px; }"));
+  stale_note_->hide();
   back_ = new CMyButton(Utf8(main_texts::kBack), this);
   back_->setObjectName(Utf8(main_texts::kBack));
   back_->setFont(SongFont(20, QFont::Bold));
@@ -199,7 +210,13 @@ void CMainMenuDlg::RefreshTitle(bool force) {
 
 void CMainMenuDlg::ShowNotice(const QString& text) {
   notice_->setText(text);
+  stale_note_->hide();
   notice_timer_.start();
+}
+
+void CMainMenuDlg::ShowStaleNote(bool shown) {
+  stale_shown_ = shown;
+  stale_note_->setVisible(shown && notice_->text().isEmpty());
 }
 
 QString CMainMenuDlg::NoticeText() const { return notice_->text(); }
@@ -218,6 +235,9 @@ void CMainMenuDlg::resizeEvent(QResizeEvent* event) {
   const int title_left = left + lamp_->width() + 92;
   const int right = w - 210;
   notice_->setGeometry(right - 260, 0, 260, h);
+  stale_note_->adjustSize();
+  const int note_width = std::min(stale_note_->width(), 260);
+  stale_note_->setGeometry(right - note_width, (h - stale_note_->height()) / 2, note_width, stale_note_->height());
   title_->setGeometry(title_left, 0, std::max(0, right - 260 - title_left), h);
 }
 
@@ -411,10 +431,7 @@ bool CQorCtrDlg::Initialise(const std::function<bool()>& startup_load) {
   context_.workspace->Dirty().ClearAllBut();
   RefreshWindowTitle();
   title_timer_.setInterval(250);
-  connect(&title_timer_, &QTimer::timeout, this, [this] {
-    RefreshWindowTitle();
-    RefreshPageValues();
-  });
+  connect(&title_timer_, &QTimer::timeout, this, &CQorCtrDlg::RefreshWindowTitle);
   title_timer_.start();
   AddShortcuts();
   if (context_.link) connect(context_.link, &LinkClient::ConnectionChanged, this, &CQorCtrDlg::RefreshLinkState);
@@ -554,6 +571,10 @@ void CQorCtrDlg::CreateItemPage(MenuItem& item) {
   page->InitPage();
   item.page = page;
   creating_page_ = false;
+  // The bar says so while the page shown marks its polled values as not current; looked at once the
+  // switch of pages is over.
+  if (auto* polling = qobject_cast<CPollPage*>(page))
+    connect(polling, &CPollPage::StaleShownChanged, this, &CQorCtrDlg::RefreshStaleNote, Qt::QueuedConnection);
 }
 
 bool CQorCtrDlg::ActivateItem(MenuItem& item) {
@@ -762,7 +783,6 @@ void CQorCtrDlg::ConfirmExit() {
 }
 
 void CQorCtrDlg::DestroyPages() {
-  stale_marks_.clear();  // each belongs to its page
   for (MenuGroup& group : groups_) {
     for (MenuItem& item : group.items) {
       delete item.page;
@@ -821,28 +841,15 @@ void CQorCtrDlg::ShowWindowMenu(const QPoint& at) {
   menu->popup(at);
 }
 
-void CQorCtrDlg::RefreshPageValues() {
-  LinkClient* link = context_.link;
+void CQorCtrDlg::RefreshStaleNote() {
   MenuItem* item = item_menu_ ? item_menu_->CurrentItem() : nullptr;
-  if (!link || !item || !item->page || (group_ != GroupId::Monitor && group_ != GroupId::Diagnosis)) return;
-  // Every exchange counts, whichever page or popup made it: the polls of the page shown are most.
-  const int failures = link->Session().TotalFailures();
-  bool current = link->Connected() && failures == failures_seen_;
-  failures_seen_ = failures;
-  // Values read before the link was made again are not current until the page has polled since.
-  if (link->Connection() != connection_seen_) {
-    connection_seen_ = link->Connection();
-    current = false;
-  }
-  StaleMark*& mark = stale_marks_[item->page];
-  if (!mark) mark = new StaleMark(item->page->Content());
-  mark->Set(!current);
+  const auto* page = item ? qobject_cast<const CPollPage*>(item->page) : nullptr;
+  if (top_bar_) top_bar_->ShowStaleNote(page && page->isVisible() && page->Stale());
 }
 
 void CQorCtrDlg::RefreshLinkState() {
   if (start_) start_->Refresh();
   if (top_bar_) top_bar_->RefreshTitle();
-  RefreshPageValues();
 }
 
 }  // namespace zel

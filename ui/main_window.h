@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "ui/my_dlg.h"
@@ -21,7 +20,6 @@ namespace zel {
 class CMyButton;
 class CMyStaticPNG;
 class CQorCtrDlg;
-class StaleMark;
 
 // The start screen: system and company names centred, the link lamp below them, and the eight
 // buttons in one row across the top.
@@ -69,6 +67,9 @@ class CMainMenuDlg : public QWidget {
   // A notice shown for a few seconds in the bar.
   void ShowNotice(const QString& text);
   QString NoticeText() const;
+  // The note that the values of the page shown are not current.
+  void ShowStaleNote(bool shown);
+  QLabel* StaleNote() const { return stale_note_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +83,8 @@ class CMainMenuDlg : public QWidget {
   CMyButton* connect_;
   QLabel* notice_;
   QTimer notice_timer_;
+  QLabel* stale_note_;
+  bool stale_shown_ = false;
   CMyButton* back_;
   CMyButton* minimise_;
   CMyButton* close_;
@@ -159,7 +162,7 @@ class CQorCtrDlg : public QWidget {
   void OpenHelp();
   void OpenAbout();
   void OpenDevices();
-  // Lamp and title after the link state changed; the values of the page shown follow.
+  // Lamp and title after the link state changed.
   void RefreshLinkState();
   // The window's own menu (minimise, restore, check for updates); made anew for each use.
   QMenu* WindowMenu();
@@ -216,9 +219,8 @@ class CQorCtrDlg : public QWidget {
   void LayoutPanels();
   void DestroyPages();
   void AddShortcuts();
-  // Greys the values of the monitor or diagnosis page shown while they are not current: the link is
-  // down, an exchange failed since the last look, or the link was made again since.
-  void RefreshPageValues();
+  // The bar's note while the polling page shown marks its values as not current.
+  void RefreshStaleNote();
   // Title of the window: the open program's name, "*" while it is modified, and the system name.
   void RefreshWindowTitle();
   // Runs a program action; true when it wrote the program file.
@@ -232,9 +234,6 @@ class CQorCtrDlg : public QWidget {
   CItemMenuDlg* item_menu_ = nullptr;
   CFeature* backdrop_ = nullptr;
   std::vector<std::pair<int, QAction*>> shortcuts_;
-  std::map<CMyDlg*, StaleMark*> stale_marks_;
-  int failures_seen_ = 0;
-  int connection_seen_ = -1;
   QTimer title_timer_;
   bool reconnecting_ = false;
   bool creating_page_ = false;

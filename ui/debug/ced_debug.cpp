@@ -88,6 +88,7 @@ CED_Debug::CED_Debug(PageContext& context, const QString& label, QWidget* parent
   FillStateTable();
   ShowFields();
   ShowButtons();
+  ShowsPolledValues({state_, current_field_});
 }
 
 CED_Debug::~CED_Debug() {

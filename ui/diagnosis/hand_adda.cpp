@@ -93,6 +93,7 @@ CHandADDA::CHandADDA(PageContext& context, const QString& label, QWidget* parent
   grid->setColumnStretch(10, 1);
   Layout()->addLayout(grid);
   Layout()->addStretch(1);
+  ShowsPolledValues({inputs_});
 }
 
 void CHandADDA::ShowChannel(int n) {

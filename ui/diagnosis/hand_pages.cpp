@@ -101,6 +101,7 @@ CHandIn::CHandIn(PageContext& context, const QString& label, QWidget* parent)
   Layout()->addWidget(axes_);
   Layout()->addLayout(Legend(Content(), InputsPresenter::kHighLegend, InputsPresenter::kLowLegend));
   Layout()->addStretch(1);
+  ShowsPolledValues({inputs_, axes_});
 }
 
 bool CHandIn::InputShownHigh(int n) const {
@@ -158,6 +159,7 @@ CHandOut::CHandOut(PageContext& context, const QString& label, QWidget* parent)
   }
   Layout()->addLayout(grid);
   Layout()->addStretch(1);
+  ShowsPolledValues(std::vector<QWidget*>(buttons_.begin(), buttons_.end()));
 }
 
 void CHandOut::Send(const OutputSwitch& change) {
@@ -209,6 +211,7 @@ CHandAxis::CHandAxis(PageContext& context, const QString& label, QWidget* parent
   Layout()->addLayout(buttons);
   Layout()->addStretch(1);
   connect(jog_, &QPushButton::clicked, this, [this] { OpenJogPopup(context_, this); });
+  ShowsPolledValues({table_});
 }
 
 void CHandAxis::Poll() {
@@ -261,6 +264,7 @@ CHandErr::CHandErr(PageContext& context, const QString& label, QWidget* parent)
   auto* notes = MakeLabel(meanings.trimmed(), Content());
   notes->setFont(SongFont(16));
   Layout()->addWidget(notes, 1);
+  ShowsPolledValues({axes_, system_, code_, corrections_});
 }
 
 void CHandErr::Poll() {
@@ -340,6 +344,7 @@ CHandCompen::CHandCompen(PageContext& context, const QString& label, QWidget* pa
     const uint16_t axis = uint16_t(axis_->currentIndex());
     Command([axis](LinkSession& s) { return CancelLinearCompensation(s, axis); });
   });
+  ShowsPolledValues({table_});
 }
 
 void CHandCompen::Poll() {

@@ -141,6 +141,7 @@ CHandZelReg::CHandZelReg(PageContext& context, const QString& label, QWidget* pa
         });
   });
   ShowChoice();
+  ShowsPolledValues({positions_});
 }
 
 void CHandZelReg::ShowChoice() {

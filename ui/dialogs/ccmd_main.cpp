@@ -75,6 +75,15 @@ CCMD_Main::CCMD_Main(PageContext& context, const InstructionRecord& record, int 
   setWindowTitle(DlgTr("指令编辑"));
   // The look and the font of the pages.
   ApplyPageColours(this);
+  {
+    // Lists and plain buttons the platform draws get a blue face under their yellow text, as the
+    // pages' fields are blue under white; the platform's light face would leave yellow on white.
+    QPalette pal = palette();
+    const QColor face = PaletteColour(Colour::PageBackground).darker(125);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      pal.setColor(group, QPalette::Button, face);
+    setPalette(pal);
+  }
   setFont(SongFont(16));
 
   auto* outer = new QVBoxLayout(this);

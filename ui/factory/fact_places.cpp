@@ -94,6 +94,7 @@ CFactPlacesPage::CFactPlacesPage(PageContext& context, PlaceKind kind, const QSt
   connect(get_, &QPushButton::clicked, this, &CFactPlacesPage::GetPosition);
   connect(jog_, &QPushButton::clicked, this, [this] { OpenJogPopup(context_, this); });
   ShowSelection();
+  ShowsPolledValues({list_});  // its first row; the places below are the user's
 }
 
 void CFactPlacesPage::Fill() {
@@ -103,6 +104,7 @@ void CFactPlacesPage::Fill() {
     for (int axis = 0; axis < kAxisCount; ++axis)
       SetCellText(list_, row, kFirstAxisColumn + axis, QString::fromStdString(presenter_.ValueText(row, axis)));
   }
+  if (Stale()) MarkStale(true);
 }
 
 void CFactPlacesPage::ShowSelection() {
@@ -131,6 +133,12 @@ void CFactPlacesPage::Poll() {
     for (int axis : presenter_.SetLivePositions(positions))
       SetCellText(list_, 0, kFirstAxisColumn + axis, QString::fromStdString(presenter_.ValueText(0, axis)));
   });
+}
+
+void CFactPlacesPage::MarkStale(bool stale) {
+  for (int axis = 0; axis < kAxisCount; ++axis)
+    SetCellText(list_, 0, kFirstAxisColumn + axis,
+                stale ? QStringLiteral("—") : QString::fromStdString(presenter_.ValueText(0, axis)));
 }
 
 void CFactPlacesPage::GetPosition() {

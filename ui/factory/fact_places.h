@@ -38,6 +38,8 @@ class CFactPlacesPage : public CPollPage {
  protected:
   void Shown() override;
   void Poll() override;
+  // The live row shows "—" while its positions are not current.
+  void MarkStale(bool stale) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

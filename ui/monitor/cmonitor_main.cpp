@@ -168,6 +168,7 @@ CMonitor_Main::CMonitor_Main(PageContext& context, const QString& label, QWidget
   layout->addWidget(scope_, 1);
 
   clock_.start();
+  ShowsPolledValues({table_, pieces_[0], piece_time_[0], run_time_[0], pieces_[1], piece_time_[1], run_time_[1]});
 }
 
 void CMonitor_Main::Shown() {

@@ -65,6 +65,7 @@ CMonitor_IO::CMonitor_IO(PageContext& context, const QString& label, QWidget* pa
     if (!presenter_.IsSpacer(row)) item->setIcon(LampIcon(Lamp::kOff));
   }
   layout->addWidget(list_, 1);
+  ShowsPolledValues({list_});
 }
 
 void CMonitor_IO::Shown() {
@@ -111,6 +112,7 @@ CMonitor_Home::CMonitor_Home(PageContext& context, const QString& label, QWidget
   connect(stop_, &QPushButton::clicked, this, [this] { Press(HomingAction::kStopHoming); });
   connect(zero_, &QPushButton::clicked, this, [this] { Press(HomingAction::kSetZero); });
   connect(jog_, &QPushButton::clicked, this, [this] { Press(HomingAction::kJog); });
+  ShowsPolledValues({table_});
 }
 
 void CMonitor_Home::Shown() {
@@ -199,6 +201,7 @@ CMonitor_Gvar::CMonitor_Gvar(PageContext& context, const QString& label, QWidget
   connect(table_, &QTableWidget::cellClicked, this,
           [this](int r, int c) { id_->setText(QString::fromStdString(presenter_.IdField(r, c))); });
   connect(set_, &QPushButton::clicked, this, &CMonitor_Gvar::PressSet);
+  ShowsPolledValues({table_});
 }
 
 void CMonitor_Gvar::Shown() {
@@ -265,6 +268,7 @@ CMonitor_Analog::CMonitor_Analog(PageContext& context, const QString& label, QWi
   note_->setVisible(false);
   layout->addWidget(note_);
   layout->addStretch(1);
+  ShowsPolledValues({table_});
 }
 
 bool CMonitor_Analog::AnalogModel() const {
