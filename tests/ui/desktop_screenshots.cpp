@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   // The exit question of a modified program.
   ws.Dirty().Set(zel::Dirty::kProgramModified);
   zel::CPopup_Warn question(QStringLiteral("编辑的程序还没保存！\r\n\r\n是否要退出软件？"), QStringLiteral("提示"),
-                            QStringList{QStringLiteral("保存并退出"), QStringLiteral("不保存退出"), QStringLiteral("取消")},
+                            std::vector<const char*>{"保存并退出", "不保存退出", "取消"},
                             &window);
   ok = ShootModal(question, out + "/exit_question_1366x768.png") && ok;
   ws.Dirty().Set(zel::Dirty::kProgramModified, false);
