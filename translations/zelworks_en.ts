@@ -3470,12 +3470,12 @@ Open this text file?</translation>
         <translation>Please tick the serial ports to download to.</translation>
     </message>
     <message>
-        <location line="+569"/>
+        <location line="+570"/>
         <source>组</source>
         <translation>Group</translation>
     </message>
     <message>
-        <location line="-627"/>
+        <location line="-628"/>
         <source>、</source>
         <translation>, </translation>
     </message>
@@ -4781,17 +4781,22 @@ The settings it replaced were backed up as %s</translation>
         <translation>Connecting…</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>灰色数值不是当前值</source>
+        <translation>Grey values are not current</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>上次读取没有回答、设备已断开或已重新连接：灰色的数值要等下次读取成功后才是当前值</source>
+        <translation>The last read got no answer, the device is disconnected or was connected again: grey values are current again after the next read that is answered</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>连接状态</source>
         <translation>Link state</translation>
     </message>
     <message>
-        <location line="+48"/>
-        <source>以下数值不是当前值：上次读取失败或设备已断开</source>
-        <translation>The values below are not current: the last read failed or the device is disconnected</translation>
-    </message>
-    <message>
-        <location line="+4"/>
+        <location line="+51"/>
         <source>输入页码跳到该页；输入行号（如 120行 或 :120）跳到该行</source>
         <translation>Type a page number to go to that page, or a line number (such as :120) to go to that line</translation>
     </message>
@@ -4816,7 +4821,7 @@ The settings it replaced were backed up as %s</translation>
         <translation>Page shown at start</translation>
     </message>
     <message>
-        <location line="-1626"/>
+        <location line="-1627"/>
         <source>安装目录正被另一个程序使用，等待中…</source>
         <translation>The installation folder is in use by another program; waiting…</translation>
     </message>
@@ -4831,7 +4836,7 @@ The settings it replaced were backed up as %s</translation>
         <translation>Waited %d s; the installation folder is still in use; giving up.</translation>
     </message>
     <message>
-        <location line="+1682"/>
+        <location line="+1683"/>
         <source>%.3f 秒：%s</source>
         <translation>%.3f s: %s</translation>
     </message>
@@ -4851,7 +4856,7 @@ The settings it replaced were backed up as %s</translation>
         <translation>line: main thread 1 not running</translation>
     </message>
     <message>
-        <location line="-1221"/>
+        <location line="-1222"/>
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
@@ -5586,12 +5591,12 @@ The settings it replaced were backed up as %s</translation>
         <translation>Main thread 1 stop: main thread 1 stops at the end of its program (only with cyclic start).</translation>
     </message>
     <message>
-        <location line="+180"/>
+        <location line="+181"/>
         <source>选择</source>
         <translation>Choose</translation>
     </message>
     <message>
-        <location line="-178"/>
+        <location line="-179"/>
         <source>主线程2启动</source>
         <translation>Main thread 2 start</translation>
     </message>
@@ -5924,7 +5929,7 @@ Quit the software anyway?</translation>
         <translation>Quit the software?</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>选择的程序已被修改，是否要先保存后再调试？</source>
         <translation>The chosen program was changed. Save it before debugging?</translation>
     </message>
@@ -6152,12 +6157,12 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Motor</translation>
     </message>
     <message>
-        <location line="-459"/>
+        <location line="-461"/>
         <source>速度</source>
         <translation>Speed</translation>
     </message>
     <message>
-        <location line="+460"/>
+        <location line="+462"/>
         <source>搜零</source>
         <translation>Homing</translation>
     </message>
@@ -6202,7 +6207,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Tool comp.</translation>
     </message>
     <message>
-        <location line="-702"/>
+        <location line="-704"/>
         <source>坐标系</source>
         <translation>Coordinates</translation>
     </message>
@@ -6212,7 +6217,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Positions</translation>
     </message>
     <message>
-        <location line="+702"/>
+        <location line="+704"/>
         <source>其他</source>
         <translation>Other</translation>
     </message>
@@ -6262,7 +6267,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Device model for programming: </translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>中文</source>
         <translation>中文</translation>
     </message>
@@ -6307,7 +6312,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Current program</translation>
     </message>
     <message>
-        <location line="-565"/>
+        <location line="-566"/>
         <source>开始行</source>
         <translation>Start line</translation>
     </message>
@@ -6317,7 +6322,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>End line</translation>
     </message>
     <message>
-        <location line="+566"/>
+        <location line="+567"/>
         <source>当前执行的行:</source>
         <translation>Current line:</translation>
     </message>
@@ -6667,7 +6672,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Choose:</translation>
     </message>
     <message>
-        <location line="-202"/>
+        <location line="-203"/>
         <source>主线程1</source>
         <translation>Main thread 1</translation>
     </message>
@@ -6677,7 +6682,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Main thread 2</translation>
     </message>
     <message>
-        <location line="+202"/>
+        <location line="+203"/>
         <source>暂停波形</source>
         <translation>Pause plot</translation>
     </message>
@@ -6807,7 +6812,7 @@ could not be opened! Reason:<byte value="xd"/>
         <translation>Logical position</translation>
     </message>
     <message>
-        <location line="-843"/>
+        <location line="-844"/>
         <source>补偿起始速度</source>
         <translation>Compensation start speed</translation>
     </message>
@@ -7026,7 +7031,7 @@ Port: </translation>
         <translation>Controller position</translation>
     </message>
     <message>
-        <location line="+131"/>
+        <location line="+132"/>
         <source>多台下载…</source>
         <translation>Multi-download…</translation>
     </message>
@@ -7081,17 +7086,17 @@ Port: </translation>
         <translation>Download messages</translation>
     </message>
     <message>
-        <location line="-463"/>
+        <location line="-464"/>
         <source>间隙补偿距离</source>
         <translation>Backlash distance</translation>
     </message>
     <message>
-        <location line="+538"/>
+        <location line="+539"/>
         <source>使能补偿功能</source>
         <translation>Enable compensation</translation>
     </message>
     <message>
-        <location line="-232"/>
+        <location line="-233"/>
         <source>轴：</source>
         <translation>Axis:</translation>
     </message>
@@ -7111,7 +7116,7 @@ Port: </translation>
         <translation>Waiting at most %1 seconds.</translation>
     </message>
     <message>
-        <location line="+201"/>
+        <location line="+202"/>
         <source>设置间隙补偿</source>
         <translation>Set backlash compensation</translation>
     </message>
@@ -7131,7 +7136,7 @@ Port: </translation>
         <translation>Slave axis:</translation>
     </message>
     <message>
-        <location line="-891"/>
+        <location line="-892"/>
         <source>位置偏差修正系数</source>
         <translation>Position error correction factor</translation>
     </message>
@@ -7146,7 +7151,7 @@ Port: </translation>
         <translation>Position error correction</translation>
     </message>
     <message>
-        <location line="+890"/>
+        <location line="+891"/>
         <source>点动控制主动轴</source>
         <translation>Jog the master axis</translation>
     </message>
@@ -7251,12 +7256,12 @@ Port: </translation>
         <translation>Commands:</translation>
     </message>
     <message>
-        <location line="-155"/>
+        <location line="-154"/>
         <source>全部</source>
         <translation>All</translation>
     </message>
     <message>
-        <location line="+156"/>
+        <location line="+155"/>
         <source>导出</source>
         <translation>Export</translation>
     </message>
@@ -7776,7 +7781,7 @@ Port: </translation>
         <translation>Compare distance</translation>
     </message>
     <message>
-        <location line="-1004"/>
+        <location line="-1005"/>
         <source>比较位置</source>
         <translation>Compare position</translation>
     </message>
@@ -7972,7 +7977,7 @@ Port: </translation>
         <translation>%1: jogs this axis while the input is active.</translation>
     </message>
     <message>
-        <location line="+404"/>
+        <location line="+405"/>
         <source>输出端口输出的脉冲有效电平宽度:</source>
         <translation>Active width of the output pulse:</translation>
     </message>
@@ -8734,12 +8739,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Devices:</translation>
     </message>
     <message>
-        <location line="-1341"/>
+        <location line="-1342"/>
         <source>：</source>
         <translation>:</translation>
     </message>
     <message>
-        <location line="+1342"/>
+        <location line="+1343"/>
         <source>功能</source>
         <translation>Function</translation>
     </message>
@@ -8844,12 +8849,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>No.</translation>
     </message>
     <message>
-        <location line="-553"/>
+        <location line="-554"/>
         <source>补偿值</source>
         <translation>Compensation</translation>
     </message>
     <message>
-        <location line="+554"/>
+        <location line="+555"/>
         <source>类型</source>
         <translation>Type</translation>
     </message>
@@ -8994,12 +8999,12 @@ A factor of 0 switches position error correction off.</translation>
         <translation>Outputs: 0x%04X%04X%04X</translation>
     </message>
     <message>
-        <location line="-572"/>
+        <location line="-573"/>
         <source>主线程%d：</source>
         <translation>Main thread %d: </translation>
     </message>
     <message>
-        <location line="+573"/>
+        <location line="+574"/>
         <source>运行</source>
         <translation>Run</translation>
     </message>
