@@ -455,11 +455,14 @@ class EveryTypeE2eTest : public QObject, protected test::PageFixture {
         QTest::mouseClick(page_->Button(edit_page_texts::kPaletteForward), Qt::LeftButton);
       test::PopupScript script;
       for (const Step& step : entry.steps) script.Then(step);
-      script.Then([](QWidget* popup) {
-        auto* repeat = qobject_cast<CCMD_Main*>(popup);
-        QVERIFY2(repeat, "the repeated entry did not open");
-        QMetaObject::invokeMethod(repeat->CancelButton(), &QAbstractButton::click, Qt::QueuedConnection);
-      });
+      // The program's end is the last line: its entry does not open again for the next one.
+      if (entry.type != code::kProgramEnd) {
+        script.Then([](QWidget* popup) {
+          auto* repeat = qobject_cast<CCMD_Main*>(popup);
+          QVERIFY2(repeat, "the repeated entry did not open");
+          QMetaObject::invokeMethod(repeat->CancelButton(), &QAbstractButton::click, Qt::QueuedConnection);
+        });
+      }
       QTest::mouseClick(page_->PaletteButtons()[size_t(index % 20)], Qt::LeftButton);
       QTRY_VERIFY2(script.Unanswered() == 0,
                    qPrintable(QStringLiteral("type %1: %2").arg(entry.type).arg(messages_.shown.join('|'))));
