@@ -679,9 +679,7 @@ bool Engine::ExecAnalogInput(Thread& th, int t, const uint8_t* p) {
   const bool on = (GetU16(p + op::kAdOnAndModule) & 0xFF) != 0;
   const int64_t id = GetU16(p + op::kAdVariable);
   if (on && Int(p, l.ad_mode) == 0) {
-    if (!VariableOk(id)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(id)) return Fail(th, EngineError::kBadVariable);
     machine_.SetVariable(int(id), machine_.analog_in[size_t(channel)] * 10.0 / 4096.0);
   }
   return NextLine(th);
@@ -703,9 +701,7 @@ bool Engine::ExecAnalogOutput(Thread& th, int t, const uint8_t* p) {
     machine_.analog_out[size_t(channel)] = int32_t(Int(p, l.da_voltage));
   } else if (source == kSourceVariable) {
     const int64_t id = Int(p, l.da_var);
-    if (!VariableOk(id)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(id)) return Fail(th, EngineError::kBadVariable);
     const double raw = std::trunc(machine_.Variable(int(id)) * 4096 / 10);
     machine_.analog_out[size_t(channel)] = int32_t(std::clamp(raw, -4095.0, 4095.0));
   }
@@ -781,9 +777,7 @@ bool Engine::ExecLoop(Thread& th, int t, const uint8_t* p) {
   const Layout& l = L();
   int64_t count = Int(p, l.loop_count);
   if (Int(p, l.loop_var) != 0) {
-    if (!VariableOk(count)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(count)) return Fail(th, EngineError::kBadVariable);
     count = int64_t(machine_.Variable(int(count)));
   }
   const int32_t start = GetI32(p + op::kLoopStart);
@@ -894,9 +888,7 @@ bool Engine::ExecSetPosition(Thread& th, int t, const uint8_t* p) {
   const int32_t value = GetI32(p + op::kSetPosValue);
   double pulses = value;
   if (Int(p, l.sp_var) != 0) {
-    if (!VariableOk(value)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(value)) return Fail(th, EngineError::kBadVariable);
     pulses = UnitToPulses(int(axis), machine_.Variable(value));
   }
   if (AxesBusyWait(th, uint16_t(1u << axis))) return false;
@@ -908,9 +900,7 @@ bool Engine::ExecCoordinateSystem(Thread& th, int t, const uint8_t* p) {
   const Layout& l = L();
   int64_t number = Int(p, l.coord_number);
   if (Int(p, l.coord_var) != 0) {
-    if (!VariableOk(number)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(number)) return Fail(th, EngineError::kBadVariable);
     number = int64_t(machine_.Variable(int(number))) - 1;  // variables count systems from 1
   }
   const bool known = settings_.coordinate_origins.empty()
@@ -941,9 +931,7 @@ bool Engine::ExecToolCompensation(Thread& th, int t, const uint8_t* p) {
     return NextLine(th);
   }
   if (Int(p, l.tool_var) != 0) {
-    if (!VariableOk(number)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(number)) return Fail(th, EngineError::kBadVariable);
     number = int64_t(machine_.Variable(int(number))) - 1;
   }
   if (number < 0 || size_t(number) >= settings_.tool_lengths.size()) return Fail(th, EngineError::kNoPreset);
@@ -963,16 +951,16 @@ bool Engine::ExecSlaveAccess(Thread& th, int t, const uint8_t* p) {
   auto device = machine_.slaves.find(address);
   if (device == machine_.slaves.end()) {
     if (!machine_.slaves_all_answer) {
-    return Fail(th, EngineError::kSlaveNoAnswer);
-  }
+      return Fail(th, EngineError::kSlaveNoAnswer);
+    }
     device = machine_.slaves.emplace(address, std::map<std::pair<uint16_t, uint16_t>, int32_t>{}).first;
   }
   if (write) {
     int64_t value = Int(p, l.sw_value);
     if (Int(p, l.sw_const) == 0) {
       if (!VariableOk(value)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+        return Fail(th, EngineError::kBadVariable);
+      }
       value = int64_t(machine_.Variable(int(value)));
     }
     device->second[{kind, reg}] = int32_t(value);
@@ -1178,9 +1166,7 @@ bool Engine::ExecPointToPoint(Thread& th, int t, const uint8_t* p) {
   const int32_t coded = GetI32(p + op::kP2pTarget);
   double value = coded;
   if (from_var) {
-    if (!VariableOk(coded)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(coded)) return Fail(th, EngineError::kBadVariable);
     value = kind == 2 ? machine_.Variable(coded) - 1 : UnitToPulses(k, machine_.Variable(coded));
   }
   std::array<double, kEngineAxes> target = machine_.position;
@@ -1191,8 +1177,8 @@ bool Engine::ExecPointToPoint(Thread& th, int t, const uint8_t* p) {
   } else {
     const int64_t preset = int64_t(value);
     if (preset < 0 || size_t(preset) >= settings_.presets.size()) {
-    return Fail(th, EngineError::kNoPreset);
-  }
+      return Fail(th, EngineError::kNoPreset);
+    }
     target[size_t(k)] = UnitToPulses(k, settings_.presets[size_t(preset)][size_t(k)]) + CoordinateOffset(k);
   }
   const double speed = Int(p, l.p2p_speed) / kFixed;
@@ -1209,9 +1195,7 @@ bool Engine::ExecPresetMove(Thread& th, int t, const uint8_t* p) {
   if (AxesBusyWait(th, mask)) return false;
   int64_t preset = Int(p, l.pre_number);
   if (Int(p, l.pre_var) != 0) {
-    if (!VariableOk(preset)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+    if (!VariableOk(preset)) return Fail(th, EngineError::kBadVariable);
     preset = int64_t(machine_.Variable(int(preset))) - 1;  // variables count presets from 1
   }
   if (preset < 0 || size_t(preset) >= settings_.presets.size()) return Fail(th, EngineError::kNoPreset);
@@ -1234,8 +1218,8 @@ bool Engine::ExecHome(Thread& th, int t, const uint8_t* p) {
   uint16_t axes = value;
   if (GetU16(p + op::kHomeListForm) == 0) {
     if (!IsAxis(value)) {
-    return Fail(th, EngineError::kBadAxis);
-  }
+      return Fail(th, EngineError::kBadAxis);
+    }
     axes = uint16_t(1u << value);
   }
   if (AxesBusyWait(th, axes)) return false;
@@ -1266,8 +1250,8 @@ bool Engine::ExecVelocity(Thread& th, int t, const uint8_t* p) {
     double radius = Real(p, l.lv_radius);
     if (variable > 0) {
       if (!VariableOk(variable - 1)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+        return Fail(th, EngineError::kBadVariable);
+      }
       radius = machine_.Variable(variable - 1);
     }
     if (radius == 0) return Fail(th, EngineError::kDivideByZero);
@@ -1329,8 +1313,8 @@ bool Engine::ExecCoupling(Thread& th, int t, const uint8_t* p) {
     ratio = double(GetI64(p + op::kGearRatio)) / 4294967296.0;
     if (variable > 0) {
       if (!VariableOk(variable - 1)) {
-    return Fail(th, EngineError::kBadVariable);
-  }
+        return Fail(th, EngineError::kBadVariable);
+      }
       ratio = machine_.Variable(variable - 1);
     }
   }

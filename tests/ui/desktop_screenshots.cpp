@@ -18,6 +18,7 @@
 #include "core/program_file.h"
 #include "services/startup_load.h"
 #include "services/workspace.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/dialogs/ccmd_main.h"
 #include "ui/editor_link.h"
@@ -29,23 +30,11 @@
 
 namespace {
 
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-bool Shoot(const QString& path) {
-  const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
-  std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-  return ok;
-}
-
 // Shows a modal dialog, shoots it once it is drawn, and closes it.
 bool ShootModal(QDialog& dialog, const QString& path) {
   bool ok = false;
   QTimer::singleShot(1200, &dialog, [&] {
-    ok = Shoot(path);
+    ok = zel::test::SaveScreenShot(path);
     dialog.reject();
   });
   dialog.exec();
@@ -75,11 +64,11 @@ int main(int argc, char** argv) {
   context.connection = &link;
   zel::CQorCtrDlg window(context);
   if (!window.Initialise([&ws] { return zel::RunStartupLoad(ws) == zel::StartupResult::kOk; })) return 1;
-  for (int waited = 0; waited < 15000 && !link.Client().Connected(); waited += 100) Wait(100);
-  Wait(1200);
+  for (int waited = 0; waited < 15000 && !link.Client().Connected(); waited += 100) zel::test::WaitWithEvents(100);
+  zel::test::WaitWithEvents(1200);
   window.SwitchGroup(2, zel::GroupId::Diagnosis);
-  Wait(2500);
-  bool ok = Shoot(out + "/titlebar_connected_1366x768.png");
+  zel::test::WaitWithEvents(2500);
+  bool ok = zel::test::SaveScreenShot(out + "/titlebar_connected_1366x768.png");
 
   // Instruction dialogs over the connected editor.
   for (const auto& [type, name] : {std::pair<int, const char*>{zel::code::kLine, "instruction_dialog_line"},
@@ -91,8 +80,8 @@ int main(int argc, char** argv) {
 
   // The simulator dies while the diagnosis page polls: the title says so, the values turn stale.
   ::kill(pid_t(link.SimulatorProcessId()), SIGKILL);
-  Wait(3000);
-  ok = Shoot(out + "/titlebar_disconnected_stale_1366x768.png") && ok;
+  zel::test::WaitWithEvents(3000);
+  ok = zel::test::SaveScreenShot(out + "/titlebar_disconnected_stale_1366x768.png") && ok;
 
   // A file dialog on the program folder with long names.
   const std::string save = inst.Path("save");

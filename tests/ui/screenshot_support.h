@@ -1,9 +1,11 @@
 #pragma once
 // What the screenshot tools share: waiting with the window's events running, making a page of a
-// class, the page area of an editor window of a given size, and saving a grab as PNG.
+// class, the page area of an editor window of a given size, and saving a grab or the screen as PNG.
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -43,6 +45,11 @@ inline bool SaveShot(const QPixmap& picture, const QString& path) {
   const bool saved = picture.save(path, "PNG");
   std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
   return saved;
+}
+
+// Saves the whole screen, popups and their owner windows together.
+inline bool SaveScreenShot(const QString& path) {
+  return SaveShot(QGuiApplication::primaryScreen()->grabWindow(0), path);
 }
 
 }  // namespace zel::test

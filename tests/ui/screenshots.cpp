@@ -12,6 +12,7 @@
 
 #include "services/startup_load.h"
 #include "services/workspace.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/editor_link.h"
 #include "ui/link_client.h"
@@ -19,21 +20,6 @@
 #include "ui/popup_dev.h"
 #include "ui/qor_app.h"
 
-namespace {
-
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-bool Shoot(const QString& path) {
-  const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
-  std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-  return ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   zel::CQorCtrApp app(argc, argv);
@@ -53,22 +39,22 @@ int main(int argc, char** argv) {
   context.connection = &link;
   zel::CQorCtrDlg window(context);
   if (!window.Initialise([&ws] { return zel::RunStartupLoad(ws) == zel::StartupResult::kOk; })) return 1;
-  Wait(1200);  // reveal and fade-in
-  bool ok = Shoot(out + "/start_screen.png");
+  zel::test::WaitWithEvents(1200);  // reveal and fade-in
+  bool ok = zel::test::SaveScreenShot(out + "/start_screen.png");
 
   window.SwitchGroup(2, zel::GroupId::FactorySettings);
-  Wait(900);
-  ok &= Shoot(out + "/open_group.png");
+  zel::test::WaitWithEvents(900);
+  ok &= zel::test::SaveScreenShot(out + "/open_group.png");
 
   window.SwitchGroup(1, zel::GroupId::None);
   zel::CPopup_Dev dialog(ws, &link, &window);
   dialog.show();
   dialog.move((window.width() - dialog.width()) / 2, (window.height() - dialog.height()) / 2);
-  Wait(200);
+  zel::test::WaitWithEvents(200);
   dialog.Ports()->setCurrentIndex(dialog.Ports()->findText(QStringLiteral("模拟控制器")));
   dialog.ConnectClicked();
-  Wait(1500);  // the simulator starts and answers on the link worker
-  ok &= Shoot(out + "/connection_dialog.png");
+  zel::test::WaitWithEvents(1500);  // the simulator starts and answers on the link worker
+  ok &= zel::test::SaveScreenShot(out + "/connection_dialog.png");
   link.Close();
   return ok ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include "settings/catalogues.h"
 #include "settings/system_settings.h"
 #include "tests/support/zelsim_process.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/choosers/ced_gvar.h"
 #include "ui/choosers/choosers.h"
@@ -32,25 +33,13 @@
 
 namespace {
 
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-bool Shoot(const QString& path) {
-  const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
-  std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-  return ok;
-}
-
 // Shows `popup` centred on the screen, lets it draw, shoots it and closes it.
 bool ShootPopup(QDialog& popup, const QString& path) {
   popup.show();
   popup.adjustSize();
   popup.move(QGuiApplication::primaryScreen()->geometry().center() - popup.rect().center());
-  Wait(300);
-  const bool ok = Shoot(path);
+  zel::test::WaitWithEvents(300);
+  const bool ok = zel::test::SaveScreenShot(path);
   popup.reject();
   return ok;
 }
@@ -105,8 +94,8 @@ int main(int argc, char** argv) {
   page.show();
   page.IdField()->setText(QStringLiteral("512"));
   page.ValueField()->setText(QStringLiteral("25.500"));
-  Wait(400);
-  bool ok = Shoot(out + "/variables_page.png");
+  zel::test::WaitWithEvents(400);
+  bool ok = zel::test::SaveScreenShot(out + "/variables_page.png");
 
   zel::CPopup_File file(context, zel::ChooserFileType::kProgram, zel::FilePurpose::kSaveAs, &page);
   file.Entry()->setText(QStringLiteral("点胶"));

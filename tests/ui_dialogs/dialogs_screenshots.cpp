@@ -20,6 +20,7 @@
 #include "settings/factory_settings.h"
 #include "settings/system_settings.h"
 #include "tests/ui/page_test_support.h"
+#include "tests/ui/screenshot_support.h"
 #include "tests/ui/simulator_link.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui_dialogs/sample_lines.h"
@@ -29,12 +30,6 @@
 #include "ui/qor_app.h"
 
 namespace {
-
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 // Names and catalogues a machine builder would have filled in.
 void FillWorkspace(zel::Workspace& ws, const zel::test::TempInstallation& inst) {
@@ -65,7 +60,7 @@ bool RefusedFieldScreenshot(zel::PageContext& context, zel::LinkClient& link, co
     dialog->resize(1366, 768);
     dialog->move(0, 0);
     dialog->show();
-    Wait(400);
+    zel::test::WaitWithEvents(400);
     link.Settle();
     for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
       if (field->text() == QStringLiteral("80.000")) {
@@ -78,7 +73,7 @@ bool RefusedFieldScreenshot(zel::PageContext& context, zel::LinkClient& link, co
       if (QWidget* notice = QApplication::activeModalWidget()) notice->close();
     });
     dialog->ConfirmButton()->click();
-    Wait(200);
+    zel::test::WaitWithEvents(200);
     std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
     dialog->CancelButton()->click();
     link.Settle();
@@ -122,9 +117,9 @@ int main(int argc, char** argv) {
       // Turn the hand-wheel on X so the position list shows the simulator moving.
       sim.Control("handwheel 45250");
     }
-    Wait(400);
+    zel::test::WaitWithEvents(400);
     link.Settle();
-    Wait(100);
+    zel::test::WaitWithEvents(100);
     const QString path = QStringLiteral("%1/dialog_%2.png").arg(out, QLatin1String(line.name));
     const bool saved = dialog->grab().save(path, "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
