@@ -12,6 +12,7 @@
 #include "services/program_preview.h"
 #include "services/workspace.h"
 #include "temp_install.h"
+#include "tests/support/sample_programs.h"
 
 namespace zel {
 namespace {
@@ -20,14 +21,8 @@ constexpr int32_t kModel = 0x0803;  // 3 axes in the test catalogue
 
 // A straight move of X and Y, to (x, y) or by (x, y).
 InstructionRecord Move(double x, double y, bool absolute = true) {
-  InstructionRecord r(code::kLine);
-  r.SetInt(Field::kLineAxisMask, 0b11);
-  r.SetReal(Field::kLineTarget, x, 0);
-  r.SetReal(Field::kLineTarget, y, 1);
+  InstructionRecord r = test::LinearTo({{0, x}, {1, y}}, 50);
   r.SetInt(Field::kLineAbsolute, absolute ? 1 : 0);
-  r.SetInt(Field::kLineStopAtEnd, 1);
-  r.SetInt(Field::kLineSpeedMode, 1);
-  r.SetReal(Field::kLineSpeed, 50);
   return r;
 }
 
